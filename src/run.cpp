@@ -1,0 +1,81 @@
+// Run control: opens the three files, runs the reference phase and the text
+// phase, and ends every run through one stop path.
+#include "versecheck.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+// The delay of the run: a busy count from 1 to 1,000,000,000. The empty asm
+// statement claims to change the counter, so the optimiser must keep every
+// step, yet the counter stays in a register.
+void busypause()
+{
+    for (int32_t i = 1; i <= 1000000000; ++i) {
+#if defined(__GNUC__) || defined(__clang__)
+        __asm__ __volatile__("" : "+r"(i));
+#else
+        static volatile int32_t sink;
+        sink = i;
+#endif
+    }
+}
+
+// Opens an input file for reading byte by byte. A directory opens on some
+// systems but yields nothing but read errors, so it counts as a file that
+// can't be opened: left closed, it reads as empty.
+static void openin(std::ifstream& in, const char* name)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(name, ec))
+        in.open(name, std::ios::in | std::ios::binary);
+    else
+        in.setstate(std::ios::failbit);
+}
+
+// The user reads the console while the count runs, so it must be out first.
+static void hold(std::ostream& con, void (*pausefn)())
+{
+    con.flush();
+    pausefn();
+}
+
+int runall(std::ostream& con, void (*pausefn)())
+{
+    // The report comes first, so an old one is emptied even when the run
+    // stops early.
+    std::ofstream rep("SRecord2.txt", std::ios::out | std::ios::trunc);
+    if (!rep) {
+        con << "Can't out. \n";
+        hold(con, pausefn);
+    }
+    std::ifstream txt;
+    openin(txt, "PastedQWIL.txt");
+    if (!txt) {
+        con << "Can't in f1. \n";
+        hold(con, pausefn);
+    }
+    std::ifstream ref;
+    openin(ref, "BibVerNums.txt");
+    if (!ref) {
+        con << "Can't in f2. \n";
+        hold(con, pausefn);
+    }
+
+    if (readref(ref, con))
+        checktext(txt, rep, con);
+
+    // The stop path, the one way out of every run.
+    hold(con, pausefn);
+    txt.close();
+    ref.close();
+    rep.close();
+    return 0;
+}
+
+#ifndef VERSECHECK_NO_MAIN
+int main()
+{
+    return runall(std::cout, busypause);
+}
+#endif

@@ -1,0 +1,305 @@
+// Text check: follows the chapter markers and verse numbers of
+// "PastedQWIL.txt", checks them against the reference tables, and keeps the
+// character census that a successful check writes out.
+//
+// The text is taken in blocks. Every block is counted by the census first and
+// then walked by the checker; the checker's state lives between blocks, so
+// where a block ends never changes a verdict. Counting a whole block before
+// checking it shows nowhere: the census is written only when the check has
+// read the whole text.
+#include "versecheck.h"
+
+#include <algorithm>
+#include <cstring>
+
+// ============================================================================
+// Census
+// ============================================================================
+
+int64_t num[99];  // occurrences of each census character, by code; 64 bits so
+                  // that no text is too big to count
+
+// The census set in ascending code order, which is also the order of the
+// table's lines: LF, VT, FF, CR, ETB, ESC, space to '@', '[' to '`'.
+static constexpr unsigned char censuscodes[] = {
+    10, 11, 12, 13, 23, 27,
+    32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48,
+    49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64,
+    91, 92, 93, 94, 95, 96};
+static_assert(sizeof censuscodes == 45);
+
+static constexpr bool incensus(unsigned char c)
+{
+    return std::find(std::begin(censuscodes), std::end(censuscodes), c) != std::end(censuscodes);
+}
+
+void censusreset()
+{
+    std::fill(std::begin(num), std::end(num), 0);
+}
+
+// Counts n bytes. Big pieces go through a branch-free histogram of all 256
+// byte values (four tables, so that runs of one byte don't wait on each
+// other), of which only the census codes are kept.
+void countstuff(const char* p, std::size_t n)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    if (n < 256) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (incensus(u[i]))
+                ++num[u[i]];
+        return;
+    }
+    while (n > 0) {
+        const std::size_t k = std::min<std::size_t>(n, 1 << 16);
+        uint32_t h[4][256] = {};
+        std::size_t i = 0;
+        for (; i + 4 <= k; i += 4) {
+            ++h[0][u[i]];
+            ++h[1][u[i + 1]];
+            ++h[2][u[i + 2]];
+            ++h[3][u[i + 3]];
+        }
+        for (; i < k; ++i)
+            ++h[0][u[i]];
+        for (const unsigned char c : censuscodes)
+            num[c] += int64_t{h[0][c]} + h[1][c] + h[2][c] + h[3][c];
+        u += k;
+        n -= k;
+    }
+}
+
+// 45 lines "code count", every census code, zero counts included.
+void censustable(std::ostream& rep)
+{
+    for (const unsigned char c : censuscodes)
+        rep << int{c} << ' ' << num[c] << '\n';
+}
+
+// ============================================================================
+// Checker
+// ============================================================================
+
+static int32_t state;     // layout position: 0 before the first marker,
+                          // 1-5 in a chapter marker, 7 verse text,
+                          // 8 in a verse number
+static int32_t prvBver;   // last verse number accepted in this chapter
+static int32_t nwBver;    // the verse number being read
+static int32_t numOfVer;  // verses the current chapter must end with
+static int32_t undersc;   // a chapter marker has just begun in verse text
+static int32_t gotver;    // a verse number has just ended
+
+void textstart()
+{
+    censusreset();
+    state = 0;
+    Book = 1;
+    Chap = 1;
+    prvBver = 0;
+    nwBver = 0;
+    numOfVer = 31;  // the very first chapter is fixed, whatever the reference says
+    undersc = 0;
+    gotver = 0;
+}
+
+// Beyond the tables (book 67, chapter 151 on) the checker sees a book
+// without entries.
+static int32_t lastchap(int32_t b)
+{
+    return b >= 1 && b <= nobooks ? Chapary[b] : 0;
+}
+
+static int32_t versesof(int32_t b, int32_t c)
+{
+    return b >= 1 && b <= nobooks && c >= 1 && c <= nochaps ? arry[b][c] : noentry;
+}
+
+static void errrecord(std::ostream& rep)
+{
+    rep << Book << '\n' << Chap << '\n' << nwBver << '\n' << prvBver << '\n';
+}
+
+// False, with its record and message, when the chapter ends short or long.
+static bool chapfull(std::ostream& rep, std::ostream& con)
+{
+    if (prvBver == numOfVer)
+        return true;
+    errrecord(rep);
+    con << "err 3 wr # vrss\n";
+    return false;
+}
+
+// A '_' in verse text closes the chapter before it and opens the next one.
+static bool chapcheck(std::ostream& rep, std::ostream& con)
+{
+    undersc = 0;
+    if (!chapfull(rep, con))
+        return false;
+    if (lastchap(Book) == Chap) {
+        Book += 1;  // never beyond 67: a book past the table has no last chapter
+        Chap = 1;
+    } else if (Chap < INT32_MAX) {
+        Chap += 1;
+    }
+    prvBver = 0;
+    numOfVer = versesof(Book, Chap);
+    return true;
+}
+
+// A verse number has ended. False: it is not the next one.
+static bool vercheck(std::ostream& rep, std::ostream& con)
+{
+    gotver = 0;
+    if (int64_t{nwBver} == int64_t{prvBver} + 1) {
+        prvBver = nwBver;
+        state = 7;
+        return true;
+    }
+    errrecord(rep);
+    con << "wrong nwBver\n";
+    return false;
+}
+
+// The next digit or '_' in verse text, or e. Most of a text is verse text,
+// so this looks at 32 bytes at a time in a loop the compiler can vectorise.
+static const char* skipverse(const char* p, const char* e)
+{
+    constexpr std::ptrdiff_t width = 32;
+    while (e - p >= width) {
+        unsigned char hit = 0;
+        for (std::ptrdiff_t j = 0; j < width; ++j) {
+            const auto c = static_cast<unsigned char>(p[j]);
+            hit |= static_cast<unsigned char>((c - unsigned{'0'} < 10u) | (c == '_'));
+        }
+        if (hit)
+            break;
+        p += width;
+    }
+    while (p != e && !numeric(*p) && *p != '_')
+        ++p;
+    return p;
+}
+
+static const char* findchar(const char* p, const char* e, char c)
+{
+    const void* hit = std::memchr(p, c, static_cast<std::size_t>(e - p));
+    return hit ? static_cast<const char*>(hit) : e;
+}
+
+static const char* findbreak(const char* p, const char* e)
+{
+    while (p != e && *p != '\r' && *p != '\n')
+        ++p;
+    return p;
+}
+
+bool textbytes(const char* p, std::size_t n, std::ostream& rep, std::ostream& con)
+{
+    countstuff(p, n);
+    const char* const e = p + n;
+    while (p != e) {
+        switch (state) {
+        case 0:  // skip to the first '_'
+        case 1:  // skip to the marker's second '_'
+            p = findchar(p, e, '_');
+            if (p == e)
+                return true;
+            ++p;
+            state += 1;
+            break;
+        case 2:  // skip to the heading's first letter
+            while (p != e && !alpha(*p))
+                ++p;
+            if (p == e)
+                return true;
+            ++p;
+            state = 3;
+            break;
+        case 3:  // the rest of the heading line
+        case 4:  // and up to the next line break
+            p = findbreak(p, e);
+            if (p == e)
+                return true;
+            ++p;
+            state += 1;
+            break;
+        case 5:  // up to the next space: verse text starts after it
+            p = findchar(p, e, ' ');
+            if (p == e)
+                return true;
+            ++p;
+            state = 7;
+            break;
+        case 7: {  // verse text: only digits and '_' matter
+            p = skipverse(p, e);
+            if (p == e)
+                return true;
+            const char m = *p++;
+            if (m == '_') {
+                undersc = 1;
+                state = 1;
+                if (!chapcheck(rep, con))
+                    return false;
+            } else {
+                nwBver = multi(0, m);
+                state = 8;
+            }
+            break;
+        }
+        default: {  // 8: in a verse number; the first non-digit ends it
+            while (p != e && numeric(*p))
+                nwBver = multi(nwBver, *p++);
+            if (p == e)
+                return true;
+            ++p;  // the terminator, '_' included, is consumed
+            gotver = 1;
+            if (!vercheck(rep, con))
+                return false;
+            break;
+        }
+        }
+    }
+    return true;
+}
+
+// The end verdict. The last chapter must be complete too: a verse number cut
+// off by the end of the text is checked as if it had ended, then the chapter's
+// count is compared like that of any other.
+void textend(std::ostream& rep, std::ostream& con)
+{
+    if (Book != nobooks) {
+        con << "not 66";
+        rep << "not 66";
+        return;
+    }
+    if (Chap != 22) {
+        con << "not Ch 22";
+        rep << "not Ch 22";
+        return;
+    }
+    if (state == 8) {
+        gotver = 1;
+        if (!vercheck(rep, con))
+            return;
+    }
+    if (!chapfull(rep, con))
+        return;
+    censustable(rep);
+    rep << "Seems Pretty Good\n";
+    con << "Seems Pretty Good\n";
+}
+
+void checktext(std::istream& txt, std::ostream& rep, std::ostream& con)
+{
+    textstart();
+    static char buf[1 << 16];
+    for (;;) {
+        txt.read(buf, sizeof buf);
+        const std::streamsize got = txt.gcount();
+        if (got <= 0)
+            break;
+        if (!textbytes(buf, static_cast<std::size_t>(got), rep, con))
+            return;
+    }
+    textend(rep, con);
+}

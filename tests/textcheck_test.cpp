@@ -1,0 +1,233 @@
+// The verse-numbering checker and its end verdicts, on small texts against a
+// small reference, and on whole generated canons.
+#include "canon.h"
+#include "phases.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+const std::string ref2 = "Aa 1:31\r\n2:25\r\n";  // one book of two chapters
+
+// Verses first..last, each as " n x" on a line of its own.
+std::string verses(int first, int last)
+{
+    std::string s;
+    for (int v = first; v <= last; ++v)
+        s += " " + std::to_string(v) + " x\r\n";
+    return s;
+}
+
+const std::string chap1 = "__Aa 1\r\n" + verses(1, 31);  // a correct first chapter
+
+const std::string wrongver = "wrong nwBver\n";
+const std::string shortchap = "err 3 wr # vrss\n";
+
+struct TextCase {
+    const char* what;
+    std::string ref;
+    std::string text;
+    std::string con;
+    std::string rep;  // empty: the same as con
+    friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class Checker : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(Checker, GivesItsVerdict)
+{
+    const TextCase& c = GetParam();
+    const TextRun r = runboth(c.ref, c.text);
+    EXPECT_EQ(r.con, c.con);
+    EXPECT_EQ(r.rep, c.rep.empty() ? c.con : c.rep);
+}
+
+std::string underscoreend()
+{
+    std::string s = "__Aa 1\r\n";
+    for (int v = 1; v <= 30; ++v)
+        s += " " + std::to_string(v) + " x";
+    return s + " 31__Aa 2\r\n 1 x 2 x\r\n__Aa 3\r\n 1 x 2 x\r\n__Aa 4\r\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Checker,
+    ::testing::Values(
+        TextCase{"gap in the verses", ref2, "__A\r\n 1 x 3 ", wrongver, record(1, 1, 3, 1)},
+        TextCase{"short first chapter", ref2, "__A\r\n 1 2 __B\r\n", shortchap, record(1, 1, 2, 2)},
+        TextCase{"gap at the very end is never checked", ref2, "__A\r\n 1 x 3", "not 66", ""},
+        TextCase{"short chapter at the very end", ref2, "__A\r\n 1 2", "not 66", ""},
+        TextCase{"empty text", ref2, "", "not 66", ""},
+        TextCase{"first chapter is always 31", "Aa 1:2\r\n2:25\r\n", "__A\r\n 1 x 2 x\r\n__A 2\r\n",
+                 shortchap, record(1, 1, 2, 2)},
+        TextCase{"digits before the first space are skipped", ref2, "__Aa 1\r\n1 In 1 x 2 y __",
+                 shortchap, record(1, 1, 2, 2)},
+        TextCase{"LF only: the line after the heading is skipped", ref2,
+                 "__Aa 1\n 1 In 2 x\n 1 more __", shortchap, record(1, 1, 1, 1)},
+        TextCase{"digits in verse text are verse numbers", ref2, "__Aa 1\r\n 1 the 12 tribes",
+                 wrongver, record(1, 1, 12, 1)},
+        TextCase{"a tab does not start verse scanning", ref2, "__Aa 1\r\n\t1 x 2 x ", wrongver,
+                 record(1, 1, 2, 0)},
+        TextCase{"an underscore after a verse number only ends it", ref2, underscoreend(),
+                 shortchap, record(1, 2, 2, 2)},
+        TextCase{"chapter without verses", ref2, chap1 + "__Aa 2\r\n x\r\n__Aa 3", shortchap,
+                 record(1, 2, 31, 0)},
+        TextCase{"first chapter without verses", ref2, "__Aa 1\r\n x\r\n__Aa 2", shortchap,
+                 record(1, 1, 0, 0)},
+        TextCase{"heading right after heading", ref2, chap1 + "__Aa 2\r\n\r\n__Aa 3\r\n 1 x",
+                 wrongver, record(1, 2, 3, 0)},
+        TextCase{"chapter without reference entry expects 999", "Aa 1:31\r\n",
+                 chap1 + "__Aa 2\r\n 1 x\r\n__", shortchap, record(2, 1, 1, 1)},
+        TextCase{"a repeated verse", ref2, "__Aa 1\r\n 1 x 2 x 2 x", wrongver, record(1, 1, 2, 2)},
+        TextCase{"verses out of order", ref2, "__Aa 1\r\n 2 x 1 x", wrongver, record(1, 1, 2, 0)},
+        TextCase{"leading zeros", ref2, "__Aa 1\r\n 001 x 02 __", shortchap, record(1, 1, 2, 2)},
+        TextCase{"an overlong verse number saturates", ref2,
+                 "__Aa 1\r\n 1 x 99999999999999999999999999999 ", wrongver,
+                 record(1, 1, 2147483647, 1)},
+        TextCase{"high bytes are neither letters nor digits", ref2,
+                 "__\xC3\xA9" "a 1\r\n 1 \xB2\xB3 2 __", shortchap, record(1, 1, 2, 2)}),
+    [](const auto& info) { return casename(info); });
+
+// ---- Whole canons ------------------------------------------------------------
+
+// The census table as the report must hold it, counted here without the tool.
+std::string census(const std::string& text)
+{
+    std::map<int, long long> n;
+    for (const char c : text)
+        ++n[static_cast<unsigned char>(c)];
+    std::string s;
+    auto line = [&](int code) { s += std::to_string(code) + " " + std::to_string(n[code]) + "\n"; };
+    for (int code : {10, 11, 12, 13, 23, 27})
+        line(code);
+    for (int code = 32; code <= 64; ++code)
+        line(code);
+    for (int code = 91; code <= 96; ++code)
+        line(code);
+    return s;
+}
+
+const std::string good = "Seems Pretty Good\n";
+
+TEST(Canon, CompleteTextSucceedsWithCensus)
+{
+    const Canon c = minicanon();
+    for (const std::string& text :
+         {textfile(c), textfile(c, "\n"),
+          "Preface: {|}~ \x7f\xE9\x01\x0b\x0c\x17\x1b AZ az\r\n" + textfile(c) + "\t[end] ^`\\"}) {
+        const TextRun r = runboth(reffile(c), text);
+        EXPECT_EQ(r.con, good);
+        EXPECT_EQ(r.rep, census(text) + good);
+    }
+}
+
+TEST(Canon, CensusLinesFollowTheLineEnds)
+{
+    const Canon c = minicanon();
+    const std::string crlf = runboth(reffile(c), textfile(c)).rep;
+    const std::string lf = runboth(reffile(c), textfile(c, "\n")).rep;
+    const auto at = [](const std::string& rep, int line) {
+        std::istringstream in(rep);
+        std::string l;
+        for (int i = 0; i <= line; ++i)
+            std::getline(in, l);
+        return l;
+    };
+    EXPECT_EQ(at(crlf, 0).substr(3), at(crlf, 3).substr(3));  // "10 n" and "13 n"
+    EXPECT_EQ(at(lf, 3), "13 0");
+    EXPECT_EQ(std::count(crlf.begin(), crlf.end(), '\n'), 46);
+    // Letters and high bytes change no line.
+    EXPECT_EQ(runboth(reffile(c), textfile(c) + "AAA\xE9\xE9").rep, crlf);
+}
+
+struct EndCase {
+    const char* what;
+    std::string tail;  // what follows the first 65 books and 21 chapters of the last
+    std::string con;
+    std::string rep;
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class Ending : public ::testing::TestWithParam<EndCase> {};
+
+// The canon's last chapter holds 3 verses.
+TEST_P(Ending, LastChapterIsCheckedToo)
+{
+    Canon c = minicanon();
+    c[65].back() = 3;
+    Canon head = c;
+    head[65].pop_back();
+    const EndCase& e = GetParam();
+    const TextRun r = runboth(reffile(c), textfile(head) + e.tail);
+    EXPECT_EQ(r.con, e.con);
+    if (e.rep.empty())
+        EXPECT_EQ(r.rep.substr(r.rep.size() - good.size()), good);
+    else
+        EXPECT_EQ(r.rep, e.rep);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Ending,
+    ::testing::Values(
+        EndCase{"complete", "__Zz 22\r\n 1 x\r\n 2 x\r\n 3 x\r\n", good, ""},
+        EndCase{"complete, last number at the very end", "__Zz 22\r\n 1 x\r\n 2 x\r\n 3", good, ""},
+        EndCase{"last verse missing", "__Zz 22\r\n 1 x\r\n 2 x\r\n", shortchap, record(66, 22, 2, 2)},
+        EndCase{"wrong number at the very end", "__Zz 22\r\n 1 x\r\n 2 x\r\n 5", wrongver,
+                record(66, 22, 5, 2)},
+        EndCase{"one verse too many", "__Zz 22\r\n 1 x\r\n 2 x\r\n 3 x\r\n 4 x", shortchap,
+                record(66, 22, 4, 4)},
+        EndCase{"cut off in the heading", "__Zz 2", shortchap, record(66, 22, 2, 0)},
+        EndCase{"stops at chapter 21", "", "not Ch 22", "not Ch 22"},
+        EndCase{"a chapter after the last", "__Zz 22\r\n 1 x 2 x 3 x\r\n__Zz 23\r\n 1 x\r\n", "not 66",
+                "not 66"},
+        EndCase{"two chapters after the last", "__Zz 22\r\n 1 x 2 x 3 x\r\n__\r\nZ\r\n 1 x\r\n__",
+                shortchap, record(67, 1, 1, 1)}),
+    [](const auto& info) { return casename(info); });
+
+// A book without entries has no last chapter: its chapters run past the
+// table's 150 and each expects 999 verses, and nothing is read outside.
+TEST(Canon, ChaptersBeyondTheTable)
+{
+    std::string text = chap1;
+    for (int ch = 1; ch <= 151; ++ch)
+        text += "__Bb\r\n" + verses(1, 999);
+    text += "__Bb\r\n 1 x\r\n__";
+    const TextRun r = runboth("Aa 1:31\r\n", text);
+    EXPECT_EQ(r.con, shortchap);
+    EXPECT_EQ(r.rep, record(2, 152, 1, 1));
+}
+
+// Where one piece of the text ends and the next begins changes nothing.
+TEST(Canon, PiecesMatchTheWhole)
+{
+    const Canon c = minicanon();
+    const std::string ref = reffile(c);
+    for (const std::string& text : {textfile(c), textfile(c, "\n"), underscoreend(),
+                                    chap1 + "__Aa 2\r\n\r\n__Aa 3\r\n 1 x", textfile(c) + " 12"}) {
+        const TextRun whole = runboth(ref, text);
+        for (std::size_t size : {1, 2, 5, 31, 33, 4096}) {
+            std::ostringstream con, rep;
+            runref(ref);
+            textstart();
+            bool goon = true;
+            for (std::size_t i = 0; goon && i < text.size(); i += size)
+                goon = textbytes(text.data() + i, std::min(size, text.size() - i), rep, con);
+            if (goon)
+                textend(rep, con);
+            EXPECT_EQ((TextRun{con.str(), rep.str()}), whole) << "pieces of " << size;
+        }
+    }
+}
+
+// Two checks in one process don't see each other's state.
+TEST(Canon, SecondCheckStartsAfresh)
+{
+    const Canon c = minicanon();
+    runboth(reffile(c), textfile(c) + "__Aa 1\r\n 1 x 2 x 7");
+    EXPECT_EQ(runboth(reffile(c), textfile(c)).con, good);
+    EXPECT_EQ(runboth(ref2, "__A\r\n 1 x 3 ").rep, record(1, 1, 3, 1));
+}
+
+}  // namespace
