@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""The built tool on the whole King James text and on damaged copies of it.
+
+Usage: kjv_test.py PATH-TO-versecheck
+
+Makes the text and the reference from the `bible` command's output with
+scripts/kjv.py, checks that the reference equals the shipped data file byte
+for byte, then runs the tool in fresh folders. Each damaged copy's record was
+worked out from the text itself: the book's place in the canon, the chapter,
+the verse number the damage puts where another was due, and the last verse
+accepted before it.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOP = os.path.dirname(HERE)
+TOOL = os.path.abspath(sys.argv[1])
+GOOD = "Seems Pretty Good\n"
+
+
+def bible():
+    if shutil.which("bible") is None:
+        sys.exit("the bible command is missing: run scripts/install-deps")
+    out = subprocess.run(["bible", "-l100000", "Gen1:1-Rev22:21"], check=True,
+                         stdout=subprocess.PIPE).stdout
+    return out
+
+
+def kjv(mode, raw):
+    return subprocess.run([sys.executable, os.path.join(TOP, "scripts", "kjv.py"), mode],
+                          input=raw, check=True, stdout=subprocess.PIPE).stdout
+
+
+def census(text):
+    codes = [10, 11, 12, 13, 23, 27] + list(range(32, 65)) + list(range(91, 97))
+    return "".join("%d %d\n" % (c, text.count(bytes([c]))) for c in codes)
+
+
+def run(reference, text):
+    """Runs the tool in a fresh folder; returns (stdout, report, exit status)."""
+    with tempfile.TemporaryDirectory(prefix="versecheck-kjv-") as d:
+        with open(os.path.join(d, "BibVerNums.txt"), "wb") as f:
+            f.write(reference)
+        with open(os.path.join(d, "PastedQWIL.txt"), "wb") as f:
+            f.write(text)
+        p = subprocess.run([TOOL], cwd=d, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
+        with open(os.path.join(d, "SRecord2.txt"), "rb") as f:
+            return p.stdout.decode(), f.read().decode(), p.returncode
+
+
+class Text:
+    """The text as lines (CR LF kept), with ways to find a chapter or a verse."""
+
+    def __init__(self, data):
+        self.lines = data.splitlines(keepends=True)
+
+    def heading(self, book, chap):
+        return self.lines.index(("__%s %d\r\n" % (book, chap)).encode())
+
+    def verse(self, book, chap, verse):
+        i = self.heading(book, chap) + verse
+        assert self.lines[i].startswith((" %d " % verse).encode()), self.lines[i]
+        return i
+
+    def join(self):
+        return b"".join(self.lines)
+
+
+def record(book, chap, nw, prv):
+    return "%d\n%d\n%d\n%d\n" % (book, chap, nw, prv)
+
+
+def damaged(text):
+    """(what, damaged text, expected stdout, expected report)"""
+    cases = []
+
+    t = Text(text)  # Genesis is book 1; verse 10 of chapter 2 goes
+    del t.lines[t.verse("Genesis", 2, 10)]
+    cases.append(("verse line deleted", t.join(), "wrong nwBver\n", record(1, 2, 11, 9)))
+
+    t = Text(text)  # Exodus is book 2; verse 5 of chapter 3 stands twice
+    i = t.verse("Exodus", 3, 5)
+    t.lines.insert(i, t.lines[i])
+    cases.append(("verse number repeated", t.join(), "wrong nwBver\n", record(2, 3, 5, 5)))
+
+    t = Text(text)  # Psalms is book 19; in Psalm 23 verse 4 comes before 3
+    i = t.verse("Psalms", 23, 3)
+    t.lines[i], t.lines[i + 1] = t.lines[i + 1], t.lines[i]
+    cases.append(("verse lines swapped", t.join(), "wrong nwBver\n", record(19, 23, 4, 2)))
+
+    t = Text(text)  # Ruth is book 8; its chapter 1 (22 verses) runs on into the verses of chapter 2
+    del t.lines[t.heading("Ruth", 2)]
+    cases.append(("chapter heading deleted", t.join(), "wrong nwBver\n", record(8, 1, 1, 22)))
+
+    t = Text(text)  # Revelation 22 has 21 verses; the text ends after verse 20
+    del t.lines[t.verse("Revelation", 22, 21)]
+    cases.append(("last verse deleted", t.join(), "err 3 wr # vrss\n", record(66, 22, 20, 20)))
+
+    t = Text(text)  # the text ends inside the words of Revelation 22:10
+    i = t.verse("Revelation", 22, 10)
+    cut = t.lines[i][:len(t.lines[i]) // 2]
+    cases.append(("cut off inside Revelation 22", b"".join(t.lines[:i]) + cut,
+                  "err 3 wr # vrss\n", record(66, 22, 10, 10)))
+
+    t = Text(text)  # Jude is book 65
+    i = t.verse("Jude", 1, 10)
+    cases.append(("cut off in Jude", b"".join(t.lines[:i]), "not 66", "not 66"))
+    return cases
+
+
+def main():
+    passed = failed = 0
+
+    def check(what, got, want):
+        nonlocal passed, failed
+        if got == want:
+            passed += 1
+        else:
+            failed += 1
+            print("FAIL: %s\n  expected %r\n  got      %r" % (what, want, got))
+
+    raw = bible()
+    reference = kjv("reference", raw)
+    text = kjv("text", raw)
+    with open(os.path.join(TOP, "data", "BibVerNums.txt"), "rb") as f:
+        check("the shipped reference is what the script makes", reference == f.read(), True)
+
+    check("the whole text", run(reference, text), (GOOD, census(text) + GOOD, 0))
+    for what, copy, out, rep in damaged(text):
+        check(what, run(reference, copy), (out, rep, 0))
+
+    print("%d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
