@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs into a temporary prefix and checks the layout, lints the man page,
+# then builds the .deb, unpacks it into a temporary root and runs the unpacked
+# tool on the King James text with the unpacked reference file.
+# Usage: package_test.sh BUILD-DIR SOURCE-DIR
+set -euo pipefail
+build=$(realpath "$1") src=$(realpath "$2")
+work=$(mktemp -d "${TMPDIR:-/tmp}/versecheck-pkg-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failed=0 passed=0
+ok() { passed=$((passed + 1)); }
+fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+for f in bin/versecheck share/man/man1/versecheck.1 share/versecheck/BibVerNums.txt; do
+    [ -f "$work/prefix/$f" ] && ok || fail "cmake --install put no $f"
+done
+
+lint=$(groff -man -t -ww -z "$src/docs/versecheck.1" 2>&1)
+[ -z "$lint" ] && ok || fail "the man page has warnings: $lint"
+
+(cd "$build" && cpack -G DEB -B "$work/deb" >/dev/null)
+deb=$(ls "$work"/deb/versecheck_*.deb)
+dpkg-deb -x "$deb" "$work/root"
+for field in Package Version Description Maintainer Depends; do
+    [ -n "$(dpkg-deb -f "$deb" "$field")" ] && ok || fail "the package has no $field"
+done
+
+mkdir "$work/run"
+cp "$work/root/usr/share/versecheck/BibVerNums.txt" "$work/run"
+bible -l100000 "Gen1:1-Rev22:21" | python3 "$src/scripts/kjv.py" text > "$work/run/PastedQWIL.txt"
+out=$(cd "$work/run" && "$work/root/usr/bin/versecheck")
+[ "$out" == "Seems Pretty Good" ] && ok || fail "the unpacked tool said: $out"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
