@@ -10,7 +10,12 @@
 #include "versecheck.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // ============================================================================
 // Census
@@ -161,20 +166,23 @@ static bool vercheck(std::ostream& rep, std::ostream& con)
 }
 
 // The next digit or '_' in verse text, or e. Most of a text is verse text,
-// so this looks at 32 bytes at a time in a loop the compiler can vectorise.
+// so where the machine has SSE2 this looks at 16 bytes at a time. A signed
+// compare is enough for the digits' range: bytes 0x80-0xFF are negative.
 static const char* skipverse(const char* p, const char* e)
 {
-    constexpr std::ptrdiff_t width = 32;
-    while (e - p >= width) {
-        unsigned char hit = 0;
-        for (std::ptrdiff_t j = 0; j < width; ++j) {
-            const auto c = static_cast<unsigned char>(p[j]);
-            hit |= static_cast<unsigned char>((c - unsigned{'0'} < 10u) | (c == '_'));
-        }
-        if (hit)
-            break;
-        p += width;
+#if defined(__SSE2__)
+    const __m128i below = _mm_set1_epi8('0' - 1);
+    const __m128i above = _mm_set1_epi8('9' + 1);
+    const __m128i under = _mm_set1_epi8('_');
+    while (e - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, below), _mm_cmplt_epi8(v, above));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(digit, _mm_cmpeq_epi8(v, under)));
+        if (hits != 0)
+            return p + std::countr_zero(static_cast<unsigned>(hits));
+        p += 16;
     }
+#endif
     while (p != e && !numeric(*p) && *p != '_')
         ++p;
     return p;
