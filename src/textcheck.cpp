@@ -10,6 +10,7 @@
 #include "versecheck.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -33,10 +34,12 @@ static constexpr unsigned char censuscodes[] = {
     91, 92, 93, 94, 95, 96};
 static_assert(sizeof censuscodes == 45);
 
-static constexpr bool incensus(unsigned char c)
-{
-    return std::find(std::begin(censuscodes), std::end(censuscodes), c) != std::end(censuscodes);
-}
+static constexpr auto incensus = [] {
+    std::array<bool, 256> in{};
+    for (const unsigned char c : censuscodes)
+        in[c] = true;
+    return in;
+}();
 
 void censusreset()
 {
@@ -51,7 +54,7 @@ void countstuff(const char* p, std::size_t n)
     const auto* u = reinterpret_cast<const unsigned char*>(p);
     if (n < 256) {
         for (std::size_t i = 0; i < n; ++i)
-            if (incensus(u[i]))
+            if (incensus[u[i]])
                 ++num[u[i]];
         return;
     }

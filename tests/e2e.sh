@@ -88,5 +88,24 @@ cp "$here/data/small/PastedQWIL.txt" .
 mkdir BibVerNums.txt
 check "reference is a folder" $'Can\'t in f2. \nerr 3 wr # vrss\n' $'1\n2\n1\n1\n'
 
+# The verdict is on the console while the pause still runs.
+fresh
+"$tool" > out.txt &
+pid=$!
+seen=""
+while kill -0 "$pid" 2>/dev/null; do
+    if [ -s out.txt ]; then
+        kill -0 "$pid" 2>/dev/null && seen=yes
+        break
+    fi
+    sleep 0.01
+done
+wait "$pid"
+if [ "$seen" == yes ] && [ "$(cat out.txt; printf x)" == $'Can\'t in f1. \nCan\'t in f2. \nnot 66x' ]; then
+    passed=$((passed + 1))
+else
+    echo "FAIL: nothing on the console while the pause ran"; failed=$((failed + 1))
+fi
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

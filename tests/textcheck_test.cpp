@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"verses out of order", ref2, "__Aa 1\r\n 2 x 1 x", wrongver, record(1, 1, 2, 0)},
         TextCase{"leading zeros", ref2, "__Aa 1\r\n 001 x 02 __", shortchap, record(1, 1, 2, 2)},
         TextCase{"an overlong verse number saturates", ref2,
-                 "__Aa 1\r\n 1 x 99999999999999999999999999999 ", wrongver,
+                 "__Aa 1\r\n 1 x 999999999999999999999999999999 ", wrongver,
                  record(1, 1, 2147483647, 1)},
         TextCase{"high bytes are neither letters nor digits", ref2,
                  "__\xC3\xA9" "a 1\r\n 1 \xB2\xB3 2 __", shortchap, record(1, 1, 2, 2)}),
