@@ -1,6 +1,9 @@
-// A whole run in-process, through the real files in a folder of its own:
-// no open-failure message, and the console and the report are what the
-// phases give for the same bytes.
+// A whole run in-process, through real files in a folder of its own. Now
+// and then (chosen by the input's hash) the report can't be created or an
+// input file is missing. The console must show the open failures in their
+// order, then what the phases give for the same bytes (a missing file reads
+// as empty); the report must hold what the phases wrote; the run pauses once
+// per failure and once at its end; the inputs are left as they were.
 #include "oracle.h"
 
 #include <unistd.h>
@@ -8,9 +11,12 @@
 #include <filesystem>
 #include <fstream>
 
+namespace fs = std::filesystem;
+
 namespace {
 
-void nopause() {}
+int pauses;
+void countpause() { ++pauses; }
 
 void put(const char* name, std::string_view bytes)
 {
@@ -29,9 +35,9 @@ std::string get(const char* name)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "versecheck-fuzz-XXXXXX").string();
+    std::string tmpl = (fs::temp_directory_path() / "versecheck-fuzz-XXXXXX").string();
     require(mkdtemp(tmpl.data()) != nullptr, "a folder to run in");
-    std::filesystem::current_path(tmpl);
+    fs::current_path(tmpl);
     return 0;
 }
 
@@ -39,18 +45,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     std::string_view ref, text;
     split(data, size, ref, text);
-    put("BibVerNums.txt", ref);
-    put("PastedQWIL.txt", text);
-    put("SRecord2.txt", "an old report");
+    const unsigned long long h = hashof({reinterpret_cast<const char*>(data), size});
+    const bool noreport = h % 8 == 0, notext = (h >> 3) % 8 == 0, noref = (h >> 6) % 8 == 0;
+
+    for (const char* name : {"SRecord2.txt", "PastedQWIL.txt", "BibVerNums.txt"})
+        fs::remove_all(name);
+    if (noreport)
+        fs::create_directory("SRecord2.txt");
+    else
+        put("SRecord2.txt", "an old report");
+    if (!notext)
+        put("PastedQWIL.txt", text);
+    if (!noref)
+        put("BibVerNums.txt", ref);
+
     std::ostringstream con;
-    require(runall(con, nopause) == 0, "exit status 0");
-    Outcome run;
-    run.con = con.str();
-    run.rep = get("SRecord2.txt");
-    run.goon = run.con != "err 1 no colon\n" && run.con != "err 2 no # after :\n";
-    requireforms(run, text);
-    const Outcome phases = feedboth(ref, text, {Pieces::random, hashof(text)});
-    require(run.con == phases.con && run.rep == phases.rep, "the run matches its phases");
-    require(get("BibVerNums.txt") == ref && get("PastedQWIL.txt") == text, "inputs unchanged");
+    pauses = 0;
+    require(runall(con, countpause) == 0, "exit status 0");
+
+    const Outcome phases = feedboth(noref ? "" : ref, notext ? "" : text, {Pieces::random, h});
+    requireforms(phases, notext ? "" : text);
+    const std::string failures = std::string(noreport ? "Can't out. \n" : "") +
+                                 (notext ? "Can't in f1. \n" : "") + (noref ? "Can't in f2. \n" : "");
+    require(con.str() == failures + phases.con, "console: failures in order, then the verdict");
+    require(pauses == noreport + notext + noref + 1, "one pause per failure and one at the end");
+    if (!noreport)
+        require(get("SRecord2.txt") == phases.rep, "the report holds what the phases wrote");
+    if (!notext)
+        require(get("PastedQWIL.txt") == text, "text unchanged");
+    if (!noref)
+        require(get("BibVerNums.txt") == ref, "reference unchanged");
     return 0;
 }

@@ -101,14 +101,9 @@ bool readref(std::istream& ref, std::ostream& con)
 {
     refstart();
     static char buf[1 << 16];
-    for (;;) {
-        ref.read(buf, sizeof buf);
-        const std::streamsize got = ref.gcount();
-        if (got <= 0)
-            break;
-        if (!refbytes(buf, static_cast<std::size_t>(got), con))
+    while (const std::size_t got = readblock(ref, buf, sizeof buf))
+        if (!refbytes(buf, got, con))
             return false;
-    }
     refend();
     return true;
 }

@@ -304,13 +304,8 @@ void checktext(std::istream& txt, std::ostream& rep, std::ostream& con)
 {
     textstart();
     static char buf[1 << 16];
-    for (;;) {
-        txt.read(buf, sizeof buf);
-        const std::streamsize got = txt.gcount();
-        if (got <= 0)
-            break;
-        if (!textbytes(buf, static_cast<std::size_t>(got), rep, con))
+    while (const std::size_t got = readblock(txt, buf, sizeof buf))
+        if (!textbytes(buf, got, rep, con))
             return;
-    }
     textend(rep, con);
 }

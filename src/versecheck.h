@@ -29,6 +29,14 @@ inline int32_t multi(int32_t acc, char c)
     return acc * 10 + d;
 }
 
+// Reads the next block of a file, up to size bytes. Returns 0 at the end of
+// the file, after a read error, and on a stream that failed to open.
+inline std::size_t readblock(std::istream& in, char* buf, std::size_t size)
+{
+    in.read(buf, static_cast<std::streamsize>(size));
+    return static_cast<std::size_t>(in.gcount());
+}
+
 // ---- Shared state ------------------------------------------------------------
 
 constexpr int32_t nobooks = 66;   // books of the canon; rows 1-66 of the tables
