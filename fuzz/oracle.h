@@ -4,6 +4,7 @@
 #ifndef VERSECHECK_FUZZ_ORACLE_H
 #define VERSECHECK_FUZZ_ORACLE_H
 
+#include "phases.h"
 #include "versecheck.h"
 
 #include <cstdio>
@@ -115,20 +116,6 @@ inline bool isrecord(std::string_view rep)
     return rep.empty();
 }
 
-// The census of text as the report must hold it, then the closing line.
-inline std::string census(std::string_view text)
-{
-    long long n[256] = {};
-    for (const char c : text)
-        ++n[static_cast<unsigned char>(c)];
-    std::string s;
-    for (int code = 0; code < 99; ++code)
-        if ((code >= 10 && code <= 13) || code == 23 || code == 27 || (code >= 32 && code <= 64) ||
-            (code >= 91 && code <= 96))
-            s += std::to_string(code) + " " + std::to_string(n[code]) + "\n";
-    return s + "Seems Pretty Good\n";
-}
-
 // One message on the console and the report that goes with it.
 inline void requireforms(const Outcome& o, std::string_view text)
 {
@@ -142,7 +129,7 @@ inline void requireforms(const Outcome& o, std::string_view text)
     else if (o.con == "not 66" || o.con == "not Ch 22")
         require(o.rep == o.con, "verdict in the report");
     else if (o.con == "Seems Pretty Good\n")
-        require(o.rep == census(text), "census");
+        require(o.rep == censusreport(text), "census");
     else
         require(false, "console message");
 }

@@ -8,7 +8,6 @@
 
 #include <sys/resource.h>
 
-#include <array>
 #include <functional>
 #include <streambuf>
 
@@ -41,24 +40,6 @@ long peakkib()
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
     return r.ru_maxrss;
-}
-
-using Counts = std::array<long long, 256>;
-
-void add(Counts& n, const std::string& s, long long times = 1)
-{
-    for (const char c : s)
-        n[static_cast<unsigned char>(c)] += times;
-}
-
-std::string table(const Counts& n)
-{
-    std::string s;
-    for (int code = 0; code <= 96; ++code)
-        if ((code >= 10 && code <= 13) || code == 23 || code == 27 || (code >= 32 && code <= 64) ||
-            (code >= 91 && code <= 96))
-            s += std::to_string(code) + " " + std::to_string(n[static_cast<std::size_t>(code)]) + "\n";
-    return s + "Seems Pretty Good\n";
 }
 
 // Runs the check on a text that starts with head and goes on with what more
@@ -96,10 +77,10 @@ TEST(BigText, MoreThan2To31SpacesAreCounted)
         return left > 0;
     });
     Counts n{};
-    add(n, text);
+    addcounts(n, text);
     n[' '] += spaces;
     EXPECT_EQ(r.con, "Seems Pretty Good\n");
-    EXPECT_EQ(r.rep, table(n));
+    EXPECT_EQ(r.rep, censusreport(n));
     const std::size_t line = r.rep.find("\n32 ");
     ASSERT_NE(line, std::string::npos);
     EXPECT_GT(std::stoll(r.rep.substr(line + 4)), 2147483647LL);
@@ -120,13 +101,13 @@ TEST(BigText, Over4GiBStreamsInFlatMemory)
     int v = 0;
     Counts n{};
     const std::string start = textfile(head) + "__Zz 22\r\n";
-    add(n, start);
-    add(n, words, verses);
+    addcounts(n, start);
+    addcounts(n, words, verses);
     const long long before = peakkib();
     const TextRun r = check(reffile(c), start, [&](std::string& buf) {
         for (int i = 0; i < 1000 && v < verses; ++i) {
             const std::string num = std::to_string(++v);
-            add(n, num);
+            addcounts(n, num);
             buf += ' ';
             buf += num;
             buf += words;
@@ -136,7 +117,7 @@ TEST(BigText, Over4GiBStreamsInFlatMemory)
     n[' '] += verses;  // the space before each number
     EXPECT_GT(static_cast<long long>(words.size() + 2) * verses, 1LL << 32);
     EXPECT_EQ(r.con, "Seems Pretty Good\n");
-    EXPECT_EQ(r.rep, table(n));
+    EXPECT_EQ(r.rep, censusreport(n));
     EXPECT_LT(peakkib() - before, 16 * 1024);
 }
 

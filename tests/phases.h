@@ -4,9 +4,11 @@
 
 #include "versecheck.h"
 
+#include <array>
 #include <cctype>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 struct RefRun {
     bool goon;        // the run would go on to the text phase
@@ -42,6 +44,35 @@ inline std::string record(int book, int chap, long long nw, long long prv)
 {
     return std::to_string(book) + "\n" + std::to_string(chap) + "\n" + std::to_string(nw) +
            "\n" + std::to_string(prv) + "\n";
+}
+
+// Byte counts of a text, by byte value.
+using Counts = std::array<long long, 256>;
+
+inline void addcounts(Counts& n, std::string_view s, long long times = 1)
+{
+    for (const char c : s)
+        n[static_cast<unsigned char>(c)] += times;
+}
+
+// What a successful check must leave in the report for a text of these byte
+// counts: the census table, counted here without the tool, and the closing
+// line.
+inline std::string censusreport(const Counts& n)
+{
+    std::string s;
+    for (std::size_t code = 0; code <= 96; ++code)
+        if ((code >= 10 && code <= 13) || code == 23 || code == 27 || (code >= 32 && code <= 64) ||
+            (code >= 91 && code <= 96))
+            s += std::to_string(code) + " " + std::to_string(n[code]) + "\n";
+    return s + "Seems Pretty Good\n";
+}
+
+inline std::string censusreport(std::string_view text)
+{
+    Counts n{};
+    addcounts(n, text);
+    return censusreport(n);
 }
 
 // Test names from a case's description: "a tab" becomes a_tab.

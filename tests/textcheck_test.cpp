@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 namespace {
 
@@ -92,23 +91,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Whole canons ------------------------------------------------------------
 
-// The census table as the report must hold it, counted here without the tool.
-std::string census(const std::string& text)
-{
-    std::map<int, long long> n;
-    for (const char c : text)
-        ++n[static_cast<unsigned char>(c)];
-    std::string s;
-    auto line = [&](int code) { s += std::to_string(code) + " " + std::to_string(n[code]) + "\n"; };
-    for (int code : {10, 11, 12, 13, 23, 27})
-        line(code);
-    for (int code = 32; code <= 64; ++code)
-        line(code);
-    for (int code = 91; code <= 96; ++code)
-        line(code);
-    return s;
-}
-
 const std::string good = "Seems Pretty Good\n";
 
 TEST(Canon, CompleteTextSucceedsWithCensus)
@@ -119,7 +101,7 @@ TEST(Canon, CompleteTextSucceedsWithCensus)
           "Preface: {|}~ \x7f\xE9\x01\x0b\x0c\x17\x1b AZ az\r\n" + textfile(c) + "\t[end] ^`\\"}) {
         const TextRun r = runboth(reffile(c), text);
         EXPECT_EQ(r.con, good);
-        EXPECT_EQ(r.rep, census(text) + good);
+        EXPECT_EQ(r.rep, censusreport(text));
     }
 }
 
