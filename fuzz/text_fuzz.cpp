@@ -1,6 +1,6 @@
 // The text phase after a reference phase, on any bytes split at the first
 // NUL into reference and text: one of the fixed forms, pieces of any size
-// alike.
+// alike; and the census of the text, whatever the verdict.
 #include "oracle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
@@ -11,5 +11,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     requireforms(whole, text);
     require(feedboth(ref, text, {Pieces::bytes, 0}) == whole, "byte by byte");
     require(feedboth(ref, text, {Pieces::random, hashof(text)}) == whole, "random pieces");
+
+    // The census alone, over the whole text in random pieces.
+    censusreset();
+    Pieces pieces{Pieces::random, hashof(ref)};
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = pieces.next(text.size() - i);
+        countstuff(text.data() + i, n);
+        i += n;
+    }
+    std::ostringstream table;
+    censustable(table);
+    require(table.str() + "Seems Pretty Good\n" == censusreport(text), "census counts");
     return 0;
 }

@@ -14,8 +14,13 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
+// SSE2, which every x86-64 machine has, speeds up the census and the skip
+// over verse text; VERSECHECK_PORTABLE builds the plain C++ forms instead.
+#if defined(__SSE2__) && !defined(VERSECHECK_PORTABLE)
+#define VERSECHECK_SSE2 1
 #include <emmintrin.h>
+#else
+#define VERSECHECK_SSE2 0
 #endif
 
 // ============================================================================
@@ -46,12 +51,57 @@ void censusreset()
     std::fill(std::begin(num), std::end(num), 0);
 }
 
-// Counts n bytes. Big pieces go through a branch-free histogram of all 256
-// byte values (four tables, so that runs of one byte don't wait on each
-// other), of which only the census codes are kept.
+#if VERSECHECK_SSE2
+static __m128i within(__m128i v, char lo, char hi)
+{
+    return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(lo - 1))),
+                         _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(hi + 1))));
+}
+
+// Counts the bytes of the whole 64-byte groups at u and returns how many
+// bytes that was. Spaces, the commonest census character, are counted in the
+// vector registers; the other census bytes, a few in a line of verse, are
+// picked out by a bit mask and counted one by one. Letters cost nothing.
+static std::size_t countgroups(const unsigned char* u, std::size_t n)
+{
+    const __m128i space = _mm_set1_epi8(' ');
+    std::size_t i = 0;
+    while (n - i >= 64) {
+        // Each 8-bit lane gains at most 4 a group: 63 groups fit.
+        __m128i spaces = _mm_setzero_si128();
+        for (int group = 0; group < 63 && n - i >= 64; ++group, i += 64) {
+            uint64_t others = 0;
+            for (int k = 0; k < 4; ++k) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i + 16 * k));
+                spaces = _mm_sub_epi8(spaces, _mm_cmpeq_epi8(v, space));
+                const __m128i lone = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(23)),
+                                                  _mm_cmpeq_epi8(v, _mm_set1_epi8(27)));
+                const __m128i other = _mm_or_si128(
+                    _mm_or_si128(within(v, 10, 13), within(v, 33, 64)),
+                    _mm_or_si128(lone, within(v, 91, 96)));
+                others |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(other))} << (16 * k);
+            }
+            for (; others != 0; others &= others - 1)
+                ++num[u[i + static_cast<std::size_t>(std::countr_zero(others))]];
+        }
+        const __m128i sums = _mm_sad_epu8(spaces, _mm_setzero_si128());
+        num[' '] += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+    }
+    return i;
+}
+#endif
+
+// Counts n bytes. Without SSE2, big pieces go through a branch-free
+// histogram of all 256 byte values (four tables, so that runs of one byte
+// don't wait on each other), of which only the census codes are kept.
 void countstuff(const char* p, std::size_t n)
 {
     const auto* u = reinterpret_cast<const unsigned char*>(p);
+#if VERSECHECK_SSE2
+    const std::size_t done = countgroups(u, n);
+    u += done;
+    n -= done;
+#endif
     if (n < 256) {
         for (std::size_t i = 0; i < n; ++i)
             if (incensus[u[i]])
@@ -169,11 +219,11 @@ static bool vercheck(std::ostream& rep, std::ostream& con)
 }
 
 // The next digit or '_' in verse text, or e. Most of a text is verse text,
-// so where the machine has SSE2 this looks at 16 bytes at a time. A signed
+// so with SSE2 this looks at 16 bytes at a time. A signed
 // compare is enough for the digits' range: bytes 0x80-0xFF are negative.
 static const char* skipverse(const char* p, const char* e)
 {
-#if defined(__SSE2__)
+#if VERSECHECK_SSE2
     const __m128i below = _mm_set1_epi8('0' - 1);
     const __m128i above = _mm_set1_epi8('9' + 1);
     const __m128i under = _mm_set1_epi8('_');

@@ -89,6 +89,39 @@ INSTANTIATE_TEST_SUITE_P(
                  "__\xC3\xA9" "a 1\r\n 1 \xB2\xB3 2 __", shortchap, record(1, 1, 2, 2)}),
     [](const auto& info) { return casename(info); });
 
+// ---- Census ------------------------------------------------------------------
+
+// The counters against a recount, for texts of every byte value, lengths on
+// and around the sizes the counting works in, and pieces of several sizes.
+TEST(Census, CountsCensusBytesAndNothingElse)
+{
+    std::string cycle, noise, spaces, dots;
+    unsigned seed = 12345;
+    for (int i = 0; i < 300000; ++i) {
+        cycle += static_cast<char>(i % 256);
+        seed = seed * 1103515245u + 12345u;
+        noise += static_cast<char>(seed >> 24);
+    }
+    spaces.assign(300000, ' ');
+    dots.assign(300000, '.');
+    for (const std::string* text : {&cycle, &noise, &spaces, &dots})
+        for (std::size_t len : {0, 1, 63, 64, 65, 255, 256, 300, 4032, 4033, 4096 + 17, 300000})
+            for (std::size_t piece : {std::size_t{1}, std::size_t{100}, std::size_t{70000}}) {
+                const std::string_view t(text->data(), len);
+                censusreset();
+                for (std::size_t i = 0; i < len; i += piece)
+                    countstuff(t.data() + i, std::min(piece, len - i));
+                Counts n{};
+                addcounts(n, t);
+                const std::string want = censusreport(n);
+                std::ostringstream got;
+                censustable(got);
+                ASSERT_EQ(got.str() + "Seems Pretty Good\n", want) << len << " in pieces of " << piece;
+                for (int code : {0, 9, 14, 22, 24, 26, 28, 31, 65, 90, 97, 98})
+                    ASSERT_EQ(num[code], 0) << "code " << code;
+            }
+}
+
 // ---- Whole canons ------------------------------------------------------------
 
 const std::string good = "Seems Pretty Good\n";
