@@ -85,7 +85,7 @@ static std::size_t countgroups(const unsigned char* u, std::size_t n)
                 ++num[u[i + static_cast<std::size_t>(std::countr_zero(others))]];
         }
         const __m128i sums = _mm_sad_epu8(spaces, _mm_setzero_si128());
-        num[' '] += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+        num[int{' '}] += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
     }
     return i;
 }
