@@ -11,8 +11,8 @@
 #include <ostream>
 
 // ---- Character helpers -----------------------------------------------------
-// Bytes arrive as signed chars: 0x80-0xFF are negative and so never letters
-// or digits.
+// Bytes arrive as chars, read in binary mode: 0x80-0xFF are never letters or
+// digits (nor census characters), whether char is signed or not.
 
 inline bool alpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
