@@ -219,8 +219,8 @@ static bool vercheck(std::ostream& rep, std::ostream& con)
 }
 
 // The next digit or '_' in verse text, or e. Most of a text is verse text,
-// so with SSE2 this looks at 16 bytes at a time. A signed
-// compare is enough for the digits' range: bytes 0x80-0xFF are negative.
+// so with SSE2 this looks at 16 bytes at a time. A signed compare is enough
+// for the digits' range: bytes 0x80-0xFF are negative.
 static const char* skipverse(const char* p, const char* e)
 {
 #if VERSECHECK_SSE2
