@@ -34,6 +34,14 @@ static void step(int32_t& counter, int32_t past)
         ++counter;
 }
 
+static void storeref()
+{
+    if (Book <= nobooks && Chap <= nochaps)
+        arry[Book][Chap] = RfVer;
+    RfVer = 0;
+    gotref = 0;
+}
+
 bool refbytes(const char* p, std::size_t len, std::ostream& con)
 {
     for (const char* e = p + len; p != e; ++p) {
@@ -79,18 +87,22 @@ bool refbytes(const char* p, std::size_t len, std::ostream& con)
             }
             break;
         }
-        if (gotref) {
-            if (Book <= nobooks && Chap <= nochaps)
-                arry[Book][Chap] = RfVer;
-            RfVer = 0;
-            gotref = 0;
-        }
+        if (gotref)
+            storeref();
     }
     return true;
 }
 
+// Editors often save the last line without a line break: a verse count cut
+// off by the end of the file counts as if one followed. An entry cut off
+// earlier, even right after its ':', is dropped.
 void refend()
 {
+    if (sta == 4) {
+        gotref = 1;
+        sta = 0;
+        storeref();
+    }
     for (int32_t b = 1; b <= nobooks; ++b)
         for (int32_t c = 1; c <= nochaps; ++c)
             if (arry[b][c] != noentry)

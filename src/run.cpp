@@ -2,9 +2,14 @@
 // phase, and ends every run through one stop path.
 #include "versecheck.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#endif
 
 // The delay of the run: a busy count from 1 to 1,000,000,000. The empty asm
 // statement claims to change the counter, so the optimiser must keep every
@@ -40,11 +45,29 @@ static void hold(std::ostream& con, void (*pausefn)())
     pausefn();
 }
 
+// True when the report's name leads to the text or the reference itself
+// (a hard link, or a symbolic link to either): emptying it would destroy
+// the input before it is read.
+static bool isaninput(const char* report)
+{
+    std::error_code ec;
+    for (const char* input : {"PastedQWIL.txt", "BibVerNums.txt"})
+        if (std::filesystem::equivalent(report, input, ec))
+            return true;
+    return false;
+}
+
 int runall(std::ostream& con, void (*pausefn)())
 {
     // The report comes first, so an old one is emptied even when the run
-    // stops early.
-    std::ofstream rep("SRecord2.txt", std::ios::out | std::ios::trunc);
+    // stops early. One that is an input is left alone like one that can't
+    // be opened.
+    std::ofstream rep;
+    if (!isaninput("SRecord2.txt"))
+        rep.open("SRecord2.txt", std::ios::out | std::ios::trunc);
+    else
+        rep.setstate(std::ios::failbit);
+    const bool repopen = rep.is_open();
     if (!rep) {
         con << "Can't out. \n";
         hold(con, pausefn);
@@ -64,6 +87,10 @@ int runall(std::ostream& con, void (*pausefn)())
 
     if (readref(ref, con))
         checktext(txt, rep, con);
+    // The text phase has flushed the report; a full disk or an I/O error
+    // shows only now, and the user must not take the verdict for a report.
+    if (repopen && !rep)
+        con << "Can't out. \n";
 
     // The stop path, the one way out of every run.
     hold(con, pausefn);
@@ -74,8 +101,21 @@ int runall(std::ostream& con, void (*pausefn)())
 }
 
 #ifndef VERSECHECK_NO_MAIN
+// A descriptor 0-2 left closed by the caller would be taken by the first
+// file opened: the console messages would land in the report. /dev/null
+// keeps those places.
+static void holdstdfds()
+{
+#ifndef _WIN32
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
+            open("/dev/null", O_RDWR);
+#endif
+}
+
 int main()
 {
+    holdstdfds();
     return runall(std::cout, busypause);
 }
 #endif

@@ -172,9 +172,19 @@ static int32_t versesof(int32_t b, int32_t c)
     return b >= 1 && b <= nobooks && c >= 1 && c <= nochaps ? arry[b][c] : noentry;
 }
 
-static void errrecord(std::ostream& rep)
+// The report is written and flushed before the console shows the verdict:
+// once the user can read it, the report is out of the program's hands, and a
+// Ctrl-C or a closed window during the pause loses nothing.
+static void tell(std::ostream& rep, std::ostream& con, const char* msg)
+{
+    rep.flush();
+    con << msg;
+}
+
+static void errrecord(std::ostream& rep, std::ostream& con, const char* msg)
 {
     rep << Book << '\n' << Chap << '\n' << nwBver << '\n' << prvBver << '\n';
+    tell(rep, con, msg);
 }
 
 // False, with its record and message, when the chapter ends short or long.
@@ -182,8 +192,7 @@ static bool chapfull(std::ostream& rep, std::ostream& con)
 {
     if (prvBver == numOfVer)
         return true;
-    errrecord(rep);
-    con << "err 3 wr # vrss\n";
+    errrecord(rep, con, "err 3 wr # vrss\n");
     return false;
 }
 
@@ -213,8 +222,7 @@ static bool vercheck(std::ostream& rep, std::ostream& con)
         state = 7;
         return true;
     }
-    errrecord(rep);
-    con << "wrong nwBver\n";
+    errrecord(rep, con, "wrong nwBver\n");
     return false;
 }
 
@@ -329,13 +337,13 @@ bool textbytes(const char* p, std::size_t n, std::ostream& rep, std::ostream& co
 void textend(std::ostream& rep, std::ostream& con)
 {
     if (Book != nobooks) {
-        con << "not 66";
         rep << "not 66";
+        tell(rep, con, "not 66");
         return;
     }
     if (Chap != 22) {
-        con << "not Ch 22";
         rep << "not Ch 22";
+        tell(rep, con, "not Ch 22");
         return;
     }
     if (state == 8) {
@@ -347,7 +355,7 @@ void textend(std::ostream& rep, std::ostream& con)
         return;
     censustable(rep);
     rep << "Seems Pretty Good\n";
-    con << "Seems Pretty Good\n";
+    tell(rep, con, "Seems Pretty Good\n");
 }
 
 void checktext(std::istream& txt, std::ostream& rep, std::ostream& con)

@@ -7,12 +7,12 @@ tool=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 failed=0 passed=0
 
-# check NAME EXPECTED-STDOUT EXPECTED-REPORT: runs the tool in the current
-# folder (with arguments, which it ignores) and compares. A report expected
-# as "<device>" is not read.
+# check NAME EXPECTED-STDOUT EXPECTED-REPORT: runs the tool with no
+# arguments in the current folder and compares. A report expected as
+# "<device>" is not read.
 check() {
     local out status
-    out=$("$tool" some arguments 2>&1; printf x)
+    out=$("$tool" 2>&1; printf x)
     status=$?
     out=${out%x}
     local rep=""
@@ -71,11 +71,65 @@ else
     echo "FAIL: the input files changed"; failed=$((failed + 1))
 fi
 
-# Writes to a full device fail unnoticed; the run still ends normally.
+# A report that can't be written is told after the verdict.
 fresh
 cp "$here/data/small/BibVerNums.txt" "$here/data/small/PastedQWIL.txt" .
 ln -s /dev/full SRecord2.txt
-check "report on a full device" $'Seems Pretty Good\n' "<device>"
+check "report on a full device" $'Seems Pretty Good\nCan\'t out. \n' "<device>"
+
+# A report name that leads to an input is not emptied.
+for link in "ln PastedQWIL.txt" "ln -s PastedQWIL.txt" "ln -s BibVerNums.txt"; do
+    fresh
+    cp "$here/data/small/BibVerNums.txt" "$here/data/small/PastedQWIL.txt" .
+    sums=$(md5sum BibVerNums.txt PastedQWIL.txt)
+    $link SRecord2.txt
+    check "report is $link" $'Can\'t out. \nSeems Pretty Good\n' "<device>"
+    if [ "$(md5sum BibVerNums.txt PastedQWIL.txt)" == "$sums" ]; then
+        passed=$((passed + 1))
+    else
+        echo "FAIL: report is $link: an input changed"; failed=$((failed + 1))
+    fi
+done
+
+# The reference's last line without its line break still counts.
+fresh
+cp "$here/data/small/PastedQWIL.txt" .
+head -c -2 "$here/data/small/BibVerNums.txt" > BibVerNums.txt
+check "reference without its last line break" $'Seems Pretty Good\n' "$census"$'\nSeems Pretty Good\n'
+
+# Standard streams closed by the caller: the report still holds its form
+# alone, not the console's messages.
+for closed in ">&-" "2>&-" "<&- >&- 2>&-"; do
+    fresh
+    cp "$here/data/small/BibVerNums.txt" "$here/data/small/PastedQWIL.txt" .
+    eval '"$tool"' "$closed"
+    status=$?
+    if [ "$status" -eq 0 ] && [ "$(cat SRecord2.txt; printf x)" == "$census"$'\nSeems Pretty Good\nx' ]; then
+        passed=$((passed + 1))
+    else
+        echo "FAIL: run with $closed (exit $status)"; failed=$((failed + 1))
+    fi
+done
+
+# Interrupted during the closing pause, the run has already written its
+# report. The signal is put back to its default first: a shell starts
+# background jobs with SIGINT ignored.
+for sig in INT TERM; do
+    fresh
+    cp "$here/data/small/BibVerNums.txt" "$here/data/small/PastedQWIL.txt" .
+    env --default-signal=$sig "$tool" > out.txt &
+    pid=$!
+    while [ ! -s out.txt ] && kill -0 "$pid" 2>/dev/null; do sleep 0.01; done
+    kill -$sig "$pid"
+    wait "$pid"
+    status=$?
+    if [ "$status" -eq $((128 + $(kill -l $sig))) ] &&
+        [ "$(cat SRecord2.txt; printf x)" == "$census"$'\nSeems Pretty Good\nx' ]; then
+        passed=$((passed + 1))
+    else
+        echo "FAIL: SIG$sig during the pause (exit $status): report incomplete"; failed=$((failed + 1))
+    fi
+done
 
 # A folder where an input file should be can't be opened, and reads as empty.
 fresh

@@ -130,6 +130,8 @@ def main():
         check("the shipped reference is what the script makes", reference == f.read(), True)
 
     check("the whole text", run(reference, text), (GOOD, census(text) + GOOD, 0))
+    check("the reference without its last line break", run(reference[:-2], text),
+          (GOOD, census(text) + GOOD, 0))
     for what, copy, out, rep in damaged(text):
         check(what, run(reference, copy), (out, rep, 0))
 

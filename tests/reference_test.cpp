@@ -64,8 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefCase{"space in a name", "Aa Bb 1:31\r\n", colon, {}, {}},
         RefCase{"digit in a name", "Aa2 1:31\r\n", colon, {}, {}},
         RefCase{"byte-order mark", "\xEF\xBB\xBF" "Aa 1:31\r\n", colon, {}, {}},
-        RefCase{"last entry without terminator", "Aa 1:31\r\n22:21", "", {{1, 1, 31}, {1, 2, 999}}, {1}},
+        // A count cut off by the end of the file is stored; an entry cut off
+        // earlier is not.
+        RefCase{"last entry without terminator", "Aa 1:31\r\n22:21", "", {{1, 1, 31}, {1, 2, 21}}, {2}},
+        RefCase{"last count of one digit", "Aa 1:31\r\n2:5", "", {{1, 2, 5}}, {2}},
         RefCase{"cut off after the colon", "Aa 1:", "", {{1, 1, 999}}, {0}},
+        RefCase{"cut off in the chapter digits", "Aa 1:31\r\n22", "", {{1, 2, 999}}, {1}},
         RefCase{"chapter digits are not read", "Aa 1:31\r\n7:25\r\n", "", {{1, 2, 25}, {1, 7, 999}}, {2}},
         RefCase{"line break inside a name", "Aa\r\n1:31\r\n", "", {{1, 1, 31}}, {1}},
         RefCase{"two names are one", "Aa\r\nBb\r\n1:4\r\n", "", {{1, 1, 4}, {2, 1, 999}}, {1}},

@@ -135,4 +135,75 @@ TEST_F(Run, SuccessLeavesCensusAndInputsAlone)
     EXPECT_EQ(get(text), textfile(c));
 }
 
+// The report's name leads to an input: nothing is opened for writing, so the
+// input keeps its bytes, and the run goes on as without a report.
+TEST_F(Run, ReportThatIsAnInputIsLeftAlone)
+{
+    const Canon c = minicanon();
+    for (const char* input : {text, refs})
+        for (const bool hard : {true, false}) {
+            fs::remove(report);
+            put(refs, reffile(c));
+            put(text, textfile(c));
+            if (hard)
+                fs::create_hard_link(input, report);
+            else
+                fs::create_symlink(input, report);
+            pauses = 0;
+            EXPECT_EQ(run(), "Can't out. \nSeems Pretty Good\n") << input << (hard ? " hard" : " symbolic");
+            EXPECT_EQ(pauses, 2);
+            EXPECT_EQ(get(refs), reffile(c));
+            EXPECT_EQ(get(text), textfile(c));
+        }
+}
+
+// A report that takes no bytes says so after the verdict, with no pause of
+// its own; a run that writes nothing to it has nothing to say.
+TEST_F(Run, ReportThatCannotBeWritten)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    const Canon c = minicanon();
+    fs::create_symlink("/dev/full", report);
+    struct {
+        std::string ref, text, con;
+    } cases[] = {
+        {reffile(c), textfile(c), "Seems Pretty Good\nCan't out. \n"},
+        {reffile(c), "__Aa 1\r\n 1 x 3 ", "wrong nwBver\nCan't out. \n"},
+        {reffile(c), "", "not 66Can't out. \n"},
+        {"1x", "", "err 1 no colon\n"},
+    };
+    for (const auto& k : cases) {
+        put(refs, k.ref);
+        put(text, k.text);
+        pauses = 0;
+        EXPECT_EQ(run(), k.con);
+        EXPECT_EQ(pauses, 1);
+    }
+}
+
+// What the pause finds in the report: it must already be complete, so that
+// an interrupted pause loses nothing.
+std::string seen;
+void peekpause()
+{
+    std::ifstream in("SRecord2.txt", std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    seen = s.str();
+}
+
+TEST_F(Run, ReportIsCompleteBeforeThePause)
+{
+    const Canon c = minicanon();
+    put(refs, reffile(c));
+    for (const std::string& t : {textfile(c), std::string("__Aa 1\r\n 1 x 3 "), std::string()}) {
+        put(text, t);
+        std::ostringstream con;
+        runall(con, peekpause);
+        EXPECT_EQ(seen, get(report));
+        EXPECT_FALSE(seen.empty());
+    }
+}
+
 }  // namespace
