@@ -1,9 +1,13 @@
-// Reference table: reads "BibVerNums.txt" into the verse-count table and
-// derives the last chapter of every book. Books and chapters are known by
-// counting alone; the names and chapter numbers in the file are not read.
+// Reference table: reads the reference file of verse counts. The run without
+// arguments fills the verse-count table and derives the last chapter of
+// every book, knowing books and chapters by counting alone; the listing keeps
+// every book by name, as many as the file holds. Both read with one state
+// machine.
 #include "versecheck.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 int32_t Book;                            // current book, counted from 1
 int32_t Chap;                            // current chapter within Book
@@ -15,15 +19,82 @@ static int32_t sta;     // reader state: 0 between entries, 1 in a name,
 static int32_t RfVer;   // the verse count being read
 static int32_t gotref;  // an entry is complete and waits to be stored
 
+// What one byte did to the reader.
+enum Refstep {
+    refnone,     // nothing to act on
+    refbook,     // a letter began a book name (and its first entry)
+    refletter,   // one more letter of the name
+    refopen,     // a byte between entries opened the next chapter's entry
+    refentry,    // an entry is complete: RfVer holds its count
+    refnocolon,  // something else than a digit or ':' before the ':'
+    refnocount,  // no digit after the ':'
+};
+
+static void readerstart()
+{
+    sta = 0;
+    RfVer = 0;
+    gotref = 0;
+}
+
+static Refstep refstep(char n)
+{
+    switch (sta) {
+    case 0:
+        if (n == '\r' || n == '\n')
+            return refnone;
+        sta = alpha(n) ? 1 : 2;
+        return sta == 1 ? refbook : refopen;
+    case 1:
+        if (alpha(n))
+            return refletter;
+        if (!(n == '\r' || n == '\n'))
+            sta = 2;
+        return refnone;
+    case 2:
+        if (n == ':')
+            sta = 3;
+        else if (!numeric(n))
+            return refnocolon;
+        return refnone;
+    case 3:
+        if (!numeric(n))
+            return refnocount;
+        RfVer = multi(RfVer, n);
+        sta = 4;
+        return refnone;
+    default:  // 4
+        if (numeric(n)) {
+            RfVer = multi(RfVer, n);
+            return refnone;
+        }
+        gotref = 1;
+        sta = 0;
+        return refentry;
+    }
+}
+
+// Editors often save the last line without a line break: a verse count cut
+// off by the end of the file counts as if one followed. An entry cut off
+// earlier, even right after its ':', is dropped.
+static bool refcutoff()
+{
+    if (sta != 4)
+        return false;
+    gotref = 1;
+    sta = 0;
+    return true;
+}
+
+// ---- The run without arguments ------------------------------------------------
+
 void refstart()
 {
     std::fill(&arry[0][0], &arry[0][0] + sizeof arry / sizeof arry[0][0], noentry);
     std::fill(std::begin(Chapary), std::end(Chapary), 0);
-    sta = 0;
+    readerstart();
     Book = 0;
     Chap = 0;
-    RfVer = 0;
-    gotref = 0;
 }
 
 // The counters stop one past the table: every entry beyond it is dropped
@@ -45,46 +116,21 @@ static void storeref()
 bool refbytes(const char* p, std::size_t len, std::ostream& con)
 {
     for (const char* e = p + len; p != e; ++p) {
-        const char n = *p;
-        switch (sta) {
-        case 0:
-            if (n == '\r' || n == '\n') {
-            } else if (alpha(n)) {
-                step(Book, nobooks + 1);
-                Chap = 1;
-                sta = 1;
-            } else {
-                step(Chap, nochaps + 1);
-                sta = 2;
-            }
+        switch (refstep(*p)) {
+        case refbook:
+            step(Book, nobooks + 1);
+            Chap = 1;
             break;
-        case 1:
-            if (!(alpha(n) || n == '\r' || n == '\n'))
-                sta = 2;
+        case refopen:
+            step(Chap, nochaps + 1);
             break;
-        case 2:
-            if (n == ':') {
-                sta = 3;
-            } else if (!numeric(n)) {
-                con << "err 1 no colon\n";
-                return false;
-            }
-            break;
-        case 3:
-            if (!numeric(n)) {
-                con << "err 2 no # after :\n";
-                return false;
-            }
-            RfVer = multi(RfVer, n);
-            sta = 4;
-            break;
-        default:  // 4
-            if (numeric(n)) {
-                RfVer = multi(RfVer, n);
-            } else {
-                gotref = 1;
-                sta = 0;
-            }
+        case refnocolon:
+            con << "err 1 no colon\n";
+            return false;
+        case refnocount:
+            con << "err 2 no # after :\n";
+            return false;
+        default:
             break;
         }
         if (gotref)
@@ -93,16 +139,10 @@ bool refbytes(const char* p, std::size_t len, std::ostream& con)
     return true;
 }
 
-// Editors often save the last line without a line break: a verse count cut
-// off by the end of the file counts as if one followed. An entry cut off
-// earlier, even right after its ':', is dropped.
 void refend()
 {
-    if (sta == 4) {
-        gotref = 1;
-        sta = 0;
+    if (refcutoff())
         storeref();
-    }
     for (int32_t b = 1; b <= nobooks; ++b)
         for (int32_t c = 1; c <= nochaps; ++c)
             if (arry[b][c] != noentry)
@@ -118,4 +158,95 @@ bool readref(std::istream& ref, std::ostream& con)
             return false;
     refend();
     return true;
+}
+
+// ---- The listing ------------------------------------------------------------------
+
+// More chapters than any Bible has by far: a bigger file is not a reference,
+// and reading it must not take all memory.
+constexpr std::size_t mostchapters = 100000;
+
+// The entry just read, or cut off by the end of the file, joins its book.
+static bool keepentry(Versification& v, std::size_t& chapters)
+{
+    if (++chapters > mostchapters)
+        return false;
+    v.verses.back().push_back(RfVer);
+    RfVer = 0;
+    gotref = 0;
+    return true;
+}
+
+bool readversification(std::istream& in, const std::string& name, Versification& v, std::ostream& err)
+{
+    v = {};
+    readerstart();
+    int64_t line = 1, col = 0;  // line of the next byte, and bytes before it on that line
+    bool aftercr = false;       // a LF right after a CR ends no line of its own
+    int64_t bookline = 0, bookcol = 0;  // where the current book's name starts
+    std::size_t chapters = 0;
+    const auto fail = [&](int64_t l, int64_t c, const std::string& what) {
+        err << name << ':' << l << ':' << c << ": " << what << '\n';
+        return false;
+    };
+    // Every book needs a chapter: the listing would expect it to be empty.
+    const auto bookdone = [&] {
+        if (!v.verses.empty() && v.verses.back().empty())
+            return fail(bookline, bookcol, "the book " + v.names.back() + " has no chapter entry");
+        return true;
+    };
+    static char buf[1 << 16];
+    bool first = true;
+    while (const std::size_t got = readblock(in, buf, sizeof buf)) {
+        const char* p = buf;
+        const char* const e = buf + got;
+        // A byte-order mark, as some editors write, is no part of a name.
+        if (first && got >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
+            p += 3;
+        first = false;
+        for (; p != e; ++p) {
+            const char n = *p;
+            const int64_t l = line, c = col + 1;
+            if (n == '\r' || (n == '\n' && !aftercr)) {
+                ++line;
+                col = 0;
+            } else if (n != '\n') {
+                ++col;
+            }
+            aftercr = n == '\r';
+            switch (refstep(n)) {
+            case refbook:
+                if (!bookdone())
+                    return false;
+                v.names.emplace_back(1, n);
+                v.verses.emplace_back();
+                bookline = l;
+                bookcol = c;
+                break;
+            case refletter:
+                if (v.names.back().size() < 64)
+                    v.names.back() += n;
+                break;
+            case refopen:
+                if (v.names.empty())
+                    return fail(l, c, "a chapter entry before the first book name");
+                break;
+            case refnocolon:
+                return fail(l, c, "expected a digit or ':' in the chapter entry");
+            case refnocount:
+                return fail(l, c, "expected the number of verses after ':'");
+            default:
+                break;
+            }
+            if (gotref && !keepentry(v, chapters))
+                return fail(l, c, "more than 100000 chapters: not a reference file");
+        }
+    }
+    if (in.bad())
+        return err << "versecheck: " << name << ": " << std::strerror(errno ? errno : EIO) << '\n', false;
+    if (refcutoff() && !keepentry(v, chapters))
+        return fail(line, col, "more than 100000 chapters: not a reference file");
+    if (v.names.empty())
+        return err << "versecheck: " << name << ": no book name in the reference\n", false;
+    return bookdone();
 }

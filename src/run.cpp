@@ -2,14 +2,8 @@
 // phase, and ends every run through one stop path.
 #include "versecheck.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
-
-#ifndef _WIN32
-#include <fcntl.h>
-#endif
 
 // The delay of the run: a busy count from 1 to 1,000,000,000. The empty asm
 // statement claims to change the counter, so the optimiser must keep every
@@ -99,23 +93,3 @@ int runall(std::ostream& con, void (*pausefn)())
     rep.close();
     return 0;
 }
-
-#ifndef VERSECHECK_NO_MAIN
-// A descriptor 0-2 left closed by the caller would be taken by the first
-// file opened: the console messages would land in the report. /dev/null
-// keeps those places.
-static void holdstdfds()
-{
-#ifndef _WIN32
-    for (int fd = 0; fd <= 2; ++fd)
-        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
-            open("/dev/null", O_RDWR);
-#endif
-}
-
-int main()
-{
-    holdstdfds();
-    return runall(std::cout, busypause);
-}
-#endif

@@ -1,14 +1,27 @@
 // versecheck: proof-reads the verse numbering of a pasted Bible text.
-// Shared by the three units: the character helpers, the book and chapter
-// counters, the two tables the reference phase fills and the checker reads,
-// and the entry points of the phases.
+// Shared by the units: the character helpers, the scan over verse text, the
+// two numbering rules, the book and chapter counters and the two tables of
+// the run without arguments, the reference as the listing reads it, and the
+// entry points of the phases.
 #ifndef VERSECHECK_H
 #define VERSECHECK_H
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <string>
+#include <vector>
+
+// SSE2, which every x86-64 machine has, speeds up the census and the scan
+// over verse text; VERSECHECK_PORTABLE builds the plain C++ forms instead.
+#if defined(__SSE2__) && !defined(VERSECHECK_PORTABLE)
+#define VERSECHECK_SSE2 1
+#include <emmintrin.h>
+#else
+#define VERSECHECK_SSE2 0
+#endif
 
 // ---- Character helpers -----------------------------------------------------
 // Bytes arrive as chars, read in binary mode: 0x80-0xFF are never letters or
@@ -37,7 +50,42 @@ inline std::size_t readblock(std::istream& in, char* buf, std::size_t size)
     return static_cast<std::size_t>(in.gcount());
 }
 
-// ---- Shared state ------------------------------------------------------------
+// The next digit, a or b at or after p, or e. Most of a text is verse text
+// between them, so with SSE2 this looks at 16 bytes at a time. A signed
+// compare is enough for the digits' range: bytes 0x80-0xFF are negative.
+// (Internal linkage: the portable build's units and the others each keep
+// their own.)
+static inline const char* skipto(const char* p, const char* e, char a, char b)
+{
+#if VERSECHECK_SSE2
+    const __m128i below = _mm_set1_epi8('0' - 1);
+    const __m128i above = _mm_set1_epi8('9' + 1);
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    while (e - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, below), _mm_cmplt_epi8(v, above));
+        const __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(digit, stop));
+        if (hits != 0)
+            return p + std::countr_zero(static_cast<unsigned>(hits));
+        p += 16;
+    }
+#endif
+    while (p != e && !numeric(*p) && *p != a && *p != b)
+        ++p;
+    return p;
+}
+
+// ---- The two numbering rules, for both modes ---------------------------------
+
+// A verse number must be one more than the last one accepted.
+inline bool nextverse(int32_t prv, int32_t nw) { return int64_t{nw} == int64_t{prv} + 1; }
+
+// A chapter must end on the reference's number of verses.
+inline bool chapterends(int32_t prv, int32_t expected) { return prv == expected; }
+
+// ---- State of the run without arguments ------------------------------------
 
 constexpr int32_t nobooks = 66;   // books of the canon; rows 1-66 of the tables
 constexpr int32_t nochaps = 150;  // most chapters a book can hold; columns 1-150
@@ -59,6 +107,18 @@ void refstart();
 bool refbytes(const char* p, std::size_t n, std::ostream& con);
 void refend();
 
+// The reference as the listing reads it: every book by name, every chapter's
+// count, as many as the file holds.
+struct Versification {
+    std::vector<std::string> names;            // book names, letters only
+    std::vector<std::vector<int32_t>> verses;  // [book][chapter - 1]: verses
+};
+
+// Reads a reference for the listing. False, with "name:LINE:COLUMN: ..." or
+// "versecheck: name: ..." written to err, when it is malformed or can't be
+// read.
+bool readversification(std::istream& in, const std::string& name, Versification& v, std::ostream& err);
+
 // ---- Text phase (textcheck.cpp) ----------------------------------------------
 // Reads the text file to its end or to its first numbering error and writes
 // the verdict to rep and con.
@@ -70,11 +130,56 @@ void textstart();
 bool textbytes(const char* p, std::size_t n, std::ostream& rep, std::ostream& con);
 void textend(std::ostream& rep, std::ostream& con);
 
-// ---- Census (textcheck.cpp) ----------------------------------------------------
+// ---- Census (census.cpp) -------------------------------------------------------
 extern int64_t num[99];                  // occurrences of each census character
 void censusreset();
 void countstuff(const char* p, std::size_t n);
 void censustable(std::ostream& rep);
+
+// ---- Listing (listing.cpp) -----------------------------------------------------
+// Every fault of a text, one "FILE:LINE:COLUMN: message" line each.
+
+enum class Faultkind {
+    verse,     // a verse number not one more than the last
+    noheading, // verse 1 after a complete chapter: a heading is missing
+    count,     // a chapter ends on another number of verses
+    empty,     // a heading with no verse after it
+    repeated,  // the same heading twice, nothing between
+    order,     // a heading not for the next chapter
+    start,     // the first heading is not for the first chapter
+    early,     // the text ends before the reference's last chapter
+    past,      // the text goes on past it
+    none,      // the text has no heading
+};
+
+struct Fault {
+    Faultkind kind;
+    int64_t line, col;      // where, from 1
+    int32_t book, chap;     // the chapter it is in (book from 0), or the heading found
+    int32_t found;          // the verse number read, or the chapter's last
+    int32_t after;          // the verse number before it
+    int32_t expected;       // verses the chapter must have
+    int32_t prevbook, prevchap;  // the chapter before a heading
+    int32_t duebook, duechap;    // the chapter that was due
+};
+
+// What the listing read.
+struct Listed {
+    int64_t faults, books, chapters, verses;
+};
+
+// The listing fed in pieces: liststart, listbytes for each piece in order,
+// listend. Each fault goes to out as one line, and to seen when given.
+void liststart(const Versification& v, const std::string& textname, std::ostream& out,
+               void (*seen)(const Fault&) = nullptr);
+void listbytes(const char* p, std::size_t n);
+Listed listend();
+
+// The whole listing mode: reads the reference and the text by name, lists on
+// out, sums up on err. Returns the exit status: 0 no fault, 1 faults, 2 the
+// check could not be done.
+int listall(const std::string& textname, const std::string& refname, std::ostream& out,
+            std::ostream& err);
 
 // ---- Run control (run.cpp) ---------------------------------------------------
 // One whole run in the working directory; pause is the delay the run takes

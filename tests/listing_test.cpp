@@ -1,0 +1,2 @@
+#include "phases.h"
+#include <gtest/gtest.h>
