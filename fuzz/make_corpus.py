@@ -4,6 +4,8 @@
     fuzz/make_corpus.py        (run from anywhere; rewrites fuzz/corpus/)
 
 reference/: reference files. text/ and run/: a reference file, a NUL, a text.
+listing/: the same behind an even byte, and, behind an odd byte, a shape and
+a list of damages (each an operation and a line number) for a generated text.
 """
 import hashlib
 import os
@@ -86,3 +88,17 @@ def write(folder, inputs):
 write("reference", REFS)
 write("text", texts())
 write("run", texts())
+
+
+def listings():
+    out = [b"\0" + t for t in texts()]
+    out.append(b"\0" + b"\xff\xfe" + "__Aa 1\r\n 1 x \u00e9 3\r\n".encode("utf-16-le"))
+    out.append(b"\0" + b"\xef\xbb\xbf__Aa 1\r 1 x\r 2 x\n")
+    for op in range(16):
+        for line in (3, 40, 300):
+            out.append(b"\1" + bytes([op, op, op, op]) + bytes([op, line >> 8, line & 255]))
+    out.append(b"\1abcd" + bytes([0, 0, 5, 2, 0, 50, 13, 0, 90, 14, 0, 120]))
+    return out
+
+
+write("listing", listings())

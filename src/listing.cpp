@@ -122,10 +122,10 @@ static std::string orderhint(const Fault& f)
         hints.push_back("repeated");
     if (b != pb && f.prevchap < nchaps(pb))
         hints.push_back(bookname(pb) + " has " + std::to_string(nchaps(pb)) + " chapters");
-    if (b > pb + 1 && b < nbooks())
+    if (int64_t{b} > int64_t{pb} + 1 && b < nbooks())
         hints.push_back(b == pb + 2 ? bookname(pb + 1) + " missing"
                                     : bookname(pb + 1) + " to " + bookname(b - 1) + " missing");
-    const int32_t first = b == pb ? f.prevchap + 1 : 1;  // the chapter due in book b
+    const int32_t first = b == pb ? inc(f.prevchap) : 1;  // the chapter due in book b
     if (b >= 0 && b < nbooks() && f.chap > nchaps(b))
         hints.push_back(bookname(b) + " has " + std::to_string(nchaps(b)) + " chapters");
     else if (b >= pb && f.chap > first)

@@ -1,2 +1,328 @@
+// The listing: for small damaged texts of each kind, the exact lines it
+// prints; how it reads line ends and encodings; how it reads a reference.
 #include "phases.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Four books. Bb 2 is long enough for two-digit verse numbers; IIDd takes a
+// Roman numeral, as "2 Dd" in a heading.
+const std::string ref =
+    "Aa 1:3\r\n2:2\r\n3:2\r\n"
+    "Bb 1:2\r\n2:12\r\n"
+    "IIDd 1:1\r\n"
+    "Cc 1:2\r\n2:2\r\n";
+
+Versification refs()
+{
+    Versification v;
+    std::istringstream in(ref);
+    std::ostringstream err;
+    EXPECT_TRUE(readversification(in, "ref.txt", v, err)) << err.str();
+    return v;
+}
+
+using Lines = std::vector<std::string>;
+
+// The text that matches the reference, a line each: headings "__Aa 1" and
+// verse lines " 1 x".
+Lines goodtext()
+{
+    Lines t;
+    const Versification v = refs();
+    for (std::size_t b = 0; b < v.names.size(); ++b)
+        for (std::size_t c = 0; c < v.verses[b].size(); ++c) {
+            t.push_back("__" + (b == 2 ? std::string("2 Dd") : v.names[b]) + " " + std::to_string(c + 1));
+            for (int n = 1; n <= v.verses[b][c]; ++n)
+                t.push_back(" " + std::to_string(n) + " x");
+        }
+    return t;
+}
+
+// The line that holds heading h ("Bb 2") or, with n, its verse n.
+std::size_t at(const Lines& t, const std::string& h, int n = 0)
+{
+    const auto it = std::find(t.begin(), t.end(), "__" + h);
+    EXPECT_NE(it, t.end()) << h;
+    return static_cast<std::size_t>(it - t.begin()) + static_cast<std::size_t>(n);
+}
+
+std::string joined(const Lines& t, const std::string& eol = "\r\n")
+{
+    std::string s;
+    for (const std::string& l : t)
+        s += l + eol;
+    return s;
+}
+
+struct Listing {
+    std::string out;
+    Listed tally;
+};
+
+// The listing of text, fed in pieces of the given size (0: whole).
+Listing list(const std::string& text, std::size_t piece = 0)
+{
+    const Versification v = refs();
+    std::ostringstream out;
+    liststart(v, "t.txt", out);
+    if (piece == 0)
+        piece = text.size() + 1;
+    for (std::size_t i = 0; i < text.size(); i += piece)
+        listbytes(text.data() + i, std::min(piece, text.size() - i));
+    const Listed t = listend();
+    return {out.str(), t};
+}
+
+struct Damage {
+    const char* what;
+    std::function<void(Lines&)> edit;
+    std::string lines;  // what the listing prints
+    friend void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
+};
+
+class Damaged : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(Damaged, ListsEachFaultOnce)
+{
+    const Damage& d = GetParam();
+    Lines t = goodtext();
+    d.edit(t);
+    const std::string text = joined(t);
+    const Listing whole = list(text);
+    EXPECT_EQ(whole.out, d.lines);
+    EXPECT_EQ(whole.tally.faults, std::count(d.lines.begin(), d.lines.end(), '\n'));
+    // Where one piece ends and the next begins changes nothing; nor do the
+    // line ends.
+    for (std::size_t piece : {1, 2, 3, 7})
+        EXPECT_EQ(list(text, piece).out, d.lines) << "pieces of " << piece;
+    EXPECT_EQ(list(joined(t, "\n")).out, d.lines) << "LF";
+    EXPECT_EQ(list(joined(t, "\r")).out, d.lines) << "CR";
+}
+
+void nothing(Lines&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Damaged,
+    ::testing::Values(
+        Damage{"clean", nothing, ""},
+        Damage{"verse deleted", [](Lines& t) { t.erase(t.begin() + at(t, "Bb 2", 4)); },
+               "t.txt:18:2: Bb 2: verse 5 follows verse 3, expected verse 4\n"},
+        Damage{"last verse of a chapter deleted", [](Lines& t) { t.erase(t.begin() + at(t, "Aa 1", 3)); },
+               "t.txt:4:1: Aa 1: the chapter ends at verse 2, expected 3 verses\n"},
+        Damage{"last verse of the text deleted", [](Lines& t) { t.pop_back(); },
+               "t.txt:33:1: Cc 2: the chapter ends at verse 1, expected 2 verses\n"},
+        Damage{"verse number repeated", [](Lines& t) { t.insert(t.begin() + at(t, "Bb 2", 3), " 3 x"); },
+               "t.txt:18:2: Bb 2: verse 3 follows verse 3, expected verse 4 (repeated)\n"},
+        Damage{"two verses swapped", [](Lines& t) { std::swap(t[at(t, "Bb 2", 3)], t[at(t, "Bb 2", 4)]); },
+               "t.txt:17:2: Bb 2: verse 4 follows verse 2, expected verse 3\n"},
+        Damage{"verse number dropped", [](Lines& t) { t[at(t, "Bb 2", 4)] = " x"; },
+               "t.txt:19:2: Bb 2: verse 5 follows verse 3, expected verse 4\n"},
+        Damage{"verse number split", [](Lines& t) { t[at(t, "Bb 2", 11)] = " 1 1 x"; },
+               "t.txt:25:2: Bb 2: verse 1 follows verse 10, expected verse 11\n"
+               "t.txt:25:4: Bb 2: verse 1 follows verse 1, expected verse 2 (repeated)\n"},
+        Damage{"letter for a digit", [](Lines& t) { t[at(t, "Bb 2", 11)] = " 1l x"; },
+               "t.txt:25:2: Bb 2: verse 1 follows verse 10, expected verse 11\n"},
+        Damage{"O for a zero", [](Lines& t) { t[at(t, "Bb 2", 10)] = " 1O x"; },
+               "t.txt:24:2: Bb 2: verse 1 follows verse 9, expected verse 10\n"},
+        Damage{"stray digits", [](Lines& t) { t[at(t, "Bb 2", 5)] = " 5 the 12 tribes"; },
+               "t.txt:19:8: Bb 2: verse 12 follows verse 5, expected verse 6\n"},
+        Damage{"heading deleted", [](Lines& t) { t.erase(t.begin() + at(t, "Aa 2")); },
+               "t.txt:5:2: Aa 1: verse 1 follows verse 3, the chapter's last: the heading of Aa 2 is missing\n"},
+        Damage{"first heading of a book deleted", [](Lines& t) { t.erase(t.begin() + at(t, "Bb 1")); },
+               "t.txt:11:2: Aa 3: verse 1 follows verse 2, the chapter's last: the heading of Bb 1 is missing\n"},
+        Damage{"heading repeated", [](Lines& t) { t.insert(t.begin() + at(t, "Aa 2"), "__Aa 2"); },
+               "t.txt:6:1: Aa 2: heading repeated\n"},
+        Damage{"chapter deleted",
+               [](Lines& t) { t.erase(t.begin() + at(t, "Aa 2"), t.begin() + at(t, "Aa 3")); },
+               "t.txt:5:1: Aa 3 follows Aa 1, expected Aa 2 (chapter 2 missing)\n"},
+        Damage{"chapter repeated",
+               [](Lines& t) {
+                   const Lines copy(t.begin() + at(t, "Aa 2"), t.begin() + at(t, "Aa 3"));
+                   t.insert(t.begin() + at(t, "Aa 3"), copy.begin(), copy.end());
+               },
+               "t.txt:8:1: Aa 2 follows Aa 2, expected Aa 3 (repeated)\n"},
+        Damage{"chapters out of order",
+               [](Lines& t) {
+                   const Lines two(t.begin() + at(t, "Aa 2"), t.begin() + at(t, "Aa 3"));
+                   t.erase(t.begin() + at(t, "Aa 2"), t.begin() + at(t, "Aa 3"));
+                   t.insert(t.begin() + at(t, "Bb 1"), two.begin(), two.end());
+               },
+               "t.txt:5:1: Aa 3 follows Aa 1, expected Aa 2 (chapter 2 missing)\n"
+               "t.txt:8:1: Aa 2 follows Aa 3, expected Bb 1 (out of order)\n"
+               "t.txt:11:1: Bb 1 follows Aa 2, expected Aa 3 (Aa has 3 chapters)\n"},
+        Damage{"last chapter of a book deleted",
+               [](Lines& t) { t.erase(t.begin() + at(t, "Aa 3"), t.begin() + at(t, "Bb 1")); },
+               "t.txt:8:1: Bb 1 follows Aa 2, expected Aa 3 (Aa has 3 chapters)\n"},
+        Damage{"a book deleted",
+               [](Lines& t) { t.erase(t.begin() + at(t, "Bb 1"), t.begin() + at(t, "2 Dd 1")); },
+               "t.txt:11:1: IIDd 1 follows Aa 3, expected Bb 1 (Bb missing)\n"},
+        Damage{"two books deleted",
+               [](Lines& t) { t.erase(t.begin() + at(t, "Bb 1"), t.begin() + at(t, "Cc 1")); },
+               "t.txt:11:1: Cc 1 follows Aa 3, expected Bb 1 (Bb to IIDd missing)\n"},
+        Damage{"a chapter past the book's last",
+               [](Lines& t) { t.insert(t.begin() + at(t, "Bb 1"), {"__Aa 4", " 1 x"}); },
+               "t.txt:11:1: Aa 4 follows Aa 3, expected Bb 1 (Aa has 3 chapters)\n"},
+        Damage{"a chapter without verses", [](Lines& t) { t[at(t, "Aa 2", 1)] = t[at(t, "Aa 2", 2)] = " x"; },
+               "t.txt:8:1: Aa 2: no verse after the heading, expected 2 verses\n"},
+        Damage{"a chapter that starts late", [](Lines& t) { t.erase(t.begin() + at(t, "Aa 2", 1)); },
+               "t.txt:6:2: Aa 2: verse 2 opens the chapter, expected verse 1\n"},
+        Damage{"text ends early", [](Lines& t) { t.erase(t.begin() + at(t, "Cc 1"), t.end()); },
+               "t.txt:28:1: the text ends in IIDd 1, expected it to end with Cc 2\n"},
+        Damage{"text ends inside a chapter", [](Lines& t) { t.erase(t.begin() + at(t, "Cc 1", 2), t.end()); },
+               "t.txt:30:1: Cc 1: the chapter ends at verse 1, expected 2 verses\n"
+               "t.txt:30:1: the text ends in Cc 1, expected it to end with Cc 2\n"},
+        Damage{"text goes on past the end",
+               [](Lines& t) { t.insert(t.end(), {"__Aa 1", " 1 x", " 7 x", "__Cc 3"}); },
+               "t.txt:35:1: the text goes on past Cc 2: it ends in Cc 3\n"},
+        Damage{"text starts late", [](Lines& t) { t.erase(t.begin(), t.begin() + at(t, "Aa 2")); },
+               "t.txt:1:1: the text starts at Aa 2, expected Aa 1\n"},
+        Damage{"no heading at all", [](Lines& t) { t = {" 1 x", " 2 x"}; },
+               "t.txt:2:1: no chapter heading (a line that starts with __), expected Aa 1 first\n"},
+        // What breaks no numbering gives no line.
+        Damage{"preface with numbers", [](Lines& t) { t.insert(t.begin(), {"Printed 1611", "_ 7 _"}); }, ""},
+        Damage{"two verses on one line",
+               [](Lines& t) {
+                   const std::size_t i = at(t, "Bb 2", 3);
+                   t[i] += t[i + 1];
+                   t.erase(t.begin() + i + 1);
+               },
+               ""},
+        Damage{"a verse wrapped", [](Lines& t) { t.insert(t.begin() + at(t, "Bb 2", 4), "   and so on"); }, ""},
+        Damage{"blank lines", [](Lines& t) { t.insert(t.begin() + at(t, "Bb 2", 4), {"", "", ""}); }, ""},
+        Damage{"headings renamed or upper-cased",
+               [](Lines& t) {
+                   t[at(t, "Aa 2")] = "__AA 2";
+                   t[at(t, "Bb 1")] = "__Livre 1";
+                   t[at(t, "2 Dd 1")] = "__II DD 1";
+                   t[at(t, "Cc 2")] = "__  Chapter 2";
+               },
+               ""},
+        Damage{"heading without a number", [](Lines& t) { t[at(t, "Aa 2")] = "__Aa"; }, ""}),
+    [](const auto& info) { return casename(info); });
+
+// Many damages in one text: each gives its own lines, as when alone.
+TEST(Listing, ManyDamagesInOneText)
+{
+    Lines t = goodtext();
+    std::swap(t[at(t, "Bb 2", 3)], t[at(t, "Bb 2", 4)]);
+    t.erase(t.begin() + at(t, "Aa 3"));
+    t.erase(t.begin() + at(t, "Aa 1", 2));
+    t.insert(t.begin() + at(t, "Cc 2"), "__Cc 2");
+    EXPECT_EQ(list(joined(t)).out,
+              "t.txt:3:2: Aa 1: verse 3 follows verse 1, expected verse 2\n"
+              "t.txt:7:2: Aa 2: verse 1 follows verse 2, the chapter's last: the heading of Aa 3 is missing\n"
+              "t.txt:15:2: Bb 2: verse 4 follows verse 2, expected verse 3\n"
+              "t.txt:31:1: Cc 2: heading repeated\n");
+}
+
+// What was read, whatever the faults.
+TEST(Listing, CountsWhatItRead)
+{
+    const Listing l = list(joined(goodtext()));
+    EXPECT_EQ(l.tally.faults, 0);
+    EXPECT_EQ(l.tally.books, 4);
+    EXPECT_EQ(l.tally.chapters, 8);
+    EXPECT_EQ(l.tally.verses, 26);
+}
+
+// Columns count bytes in a UTF-8 text (after its mark, if any) and
+// characters in a UTF-16 text; the marks themselves are no part of line 1.
+TEST(Listing, EncodingsAndColumns)
+{
+    // "é" is two bytes in UTF-8, one character; the emoji four bytes, one
+    // character (two UTF-16 units).
+    const std::string u8 = "__Aa 1\r\n 1 \xC3\xA9 \xF0\x9F\x98\x80 3\r\n";
+    const std::string want8 = "t.txt:2:12: Aa 1: verse 3 follows verse 1, expected verse 2\n";
+    const std::string want16 = "t.txt:2:8: Aa 1: verse 3 follows verse 1, expected verse 2\n";
+    std::u16string u16 = u"__Aa 1\r\n 1 \u00E9 \U0001F600 3\r\n";
+    std::string le = "\xFF\xFE", be = "\xFE\xFF";
+    for (const char16_t c : u16) {
+        le += static_cast<char>(c & 0xFF);
+        le += static_cast<char>(c >> 8);
+        be += static_cast<char>(c >> 8);
+        be += static_cast<char>(c & 0xFF);
+    }
+    for (std::size_t piece : {0, 1, 3}) {
+        EXPECT_EQ(list(u8, piece).out.substr(0, want8.size()), want8);
+        EXPECT_EQ(list("\xEF\xBB\xBF" + u8, piece).out.substr(0, want8.size()), want8);
+        EXPECT_EQ(list(le, piece).out.substr(0, want16.size()), want16) << piece;
+        EXPECT_EQ(list(be, piece).out.substr(0, want16.size()), want16) << piece;
+    }
+    // A mark alone, or bytes that only begin like one.
+    EXPECT_EQ(list("\xFF\xFE").tally.faults, 1);
+    EXPECT_EQ(list("\xEF\xBB").tally.faults, 1);
+    EXPECT_EQ(list("\xEF" "__Aa 1\r\n 1 x 5\r\n").out.substr(0, 6), "t.txt:");
+}
+
+// Lines end at LF, CR LF or a lone CR, mixed in one text.
+TEST(Listing, MixedLineEnds)
+{
+    EXPECT_EQ(list("__Aa 1\n 1\r\n\r 2\r 5\n").out,
+              "t.txt:5:2: Aa 1: verse 5 follows verse 2, expected verse 3\n"
+              "t.txt:5:1: Aa 1: the chapter ends at verse 5, expected 3 verses\n"
+              "t.txt:5:1: the text ends in Aa 1, expected it to end with Cc 2\n");
+}
+
+// A number too big for 32 bits, in a verse or a heading, saturates.
+TEST(Listing, OverlongNumbers)
+{
+    const std::string big = "99999999999999999999";
+    EXPECT_EQ(list("__Aa 1\r\n 1 " + big + "\r\n").out.substr(0, 60),
+              "t.txt:2:4: Aa 1: verse 2147483647 follows verse 1, expected ");
+    EXPECT_EQ(list("__Aa " + big + "\r\n").out.substr(0, 53),
+              "t.txt:1:1: the text starts at Aa 2147483647, expected");
+}
+
+// ---- The reference as the listing reads it ---------------------------------------
+
+struct RefErr {
+    const char* what;
+    std::string bytes;
+    std::string err;  // "": well formed
+    friend void PrintTo(const RefErr& r, std::ostream* os) { *os << r.what; }
+};
+
+class ListedRef : public ::testing::TestWithParam<RefErr> {};
+
+TEST_P(ListedRef, SaysWhereItIsMalformed)
+{
+    const RefErr& r = GetParam();
+    Versification v;
+    std::istringstream in(r.bytes);
+    std::ostringstream err;
+    EXPECT_EQ(readversification(in, "ref.txt", v, err), r.err.empty());
+    EXPECT_EQ(err.str(), r.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListedRef,
+    ::testing::Values(
+        RefErr{"well formed", "Aa 1:31\r\n2:25\r\nBb 1:4\r\n", ""},
+        RefErr{"with a byte-order mark", "\xEF\xBB\xBF" "Aa 1:31\r\n", ""},
+        RefErr{"space before colon", "Aa 1:31\r\nBb 1 :31\r\n",
+               "ref.txt:2:5: expected a digit or ':' in the chapter entry\n"},
+        RefErr{"no count after colon", "Aa 1:\r\n", "ref.txt:1:6: expected the number of verses after ':'\n"},
+        RefErr{"LF and lone CR count lines", "Aa 1:3\n2:4\r3:x\r\n",
+               "ref.txt:3:3: expected the number of verses after ':'\n"},
+        RefErr{"entry before any name", "1:5\r\nAa 1:6\r\n", "ref.txt:1:1: a chapter entry before the first book name\n"},
+        RefErr{"book without entries", "Aa 1:3\r\nBb", "ref.txt:2:1: the book Bb has no chapter entry\n"},
+        RefErr{"empty", "", "versecheck: ref.txt: no book name in the reference\n"}),
+    [](const auto& info) { return casename(info); });
+
+// Names and counts, the last count without its line break too.
+TEST(ListedRef, KeepsNamesAndCounts)
+{
+    Versification v;
+    std::istringstream in("Aa 1:31\r\n2:25\r\nIIBb 1:4 2:7\r\n3:9");
+    std::ostringstream err;
+    ASSERT_TRUE(readversification(in, "ref.txt", v, err));
+    EXPECT_EQ(v.names, (std::vector<std::string>{"Aa", "IIBb"}));
+    EXPECT_EQ(v.verses, (std::vector<std::vector<int32_t>>{{31, 25}, {4, 7, 9}}));
+}
+
+}  // namespace

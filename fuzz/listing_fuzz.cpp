@@ -1,0 +1,214 @@
+// The listing. On any bytes (split at the first NUL into a reference and a
+// text): no crash, one line per fault, the same lines fed whole, byte by
+// byte or in random pieces. On texts it generates in the layout the run
+// without arguments expects (CR LF, headings "__Aa 1", verse lines opening
+// with a space), damaged by the input's list of damages: when that run stops
+// at a numbering fault, the listing's first fault is the same one (book,
+// chapter, verse numbers), unless a heading fault came first.
+#include "canon.h"
+#include "oracle.h"
+
+#include <algorithm>
+
+namespace {
+
+Versification fallback()
+{
+    Versification v;
+    std::istringstream in("Aa 1:31\r\n2:25\r\nBb 1:4\r\n");
+    std::ostringstream err;
+    readversification(in, "ref", v, err);
+    return v;
+}
+
+Fault first;
+bool seenany;
+void keepfirst(const Fault& f)
+{
+    if (!seenany)
+        first = f;
+    seenany = true;
+}
+
+struct Run {
+    std::string out;
+    int64_t faults;
+    bool operator==(const Run&) const = default;
+};
+
+Run listed(const Versification& v, std::string_view text, Pieces pieces)
+{
+    std::ostringstream out;
+    seenany = false;
+    liststart(v, "t", out, keepfirst);
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = pieces.next(text.size() - i);
+        listbytes(text.data() + i, n);
+        i += n;
+    }
+    const Listed t = listend();
+    return {out.str(), t.faults};
+}
+
+void anybytes(const uint8_t* data, std::size_t size)
+{
+    std::string_view ref, text;
+    split(data, size, ref, text);
+    Versification v;
+    std::istringstream in{std::string(ref)};
+    std::ostringstream err;
+    if (!readversification(in, "ref", v, err)) {
+        require(err.str().rfind("ref:", 0) == 0 || err.str().rfind("versecheck: ref: ", 0) == 0,
+                "a reference error names its file");
+        v = fallback();
+    }
+    const Run whole = listed(v, text, {Pieces::whole, 0});
+    require(whole.faults == std::count(whole.out.begin(), whole.out.end(), '\n'), "a line per fault");
+    for (std::size_t at = 0; at < whole.out.size(); at = whole.out.find('\n', at) + 1)
+        require(whole.out.compare(at, 2, "t:") == 0, "each line starts with the file's name");
+    require(listed(v, text, {Pieces::bytes, 0}) == whole, "byte by byte");
+    require(listed(v, text, {Pieces::random, hashof(text)}) == whole, "random pieces");
+}
+
+using Lines = std::vector<std::string>;
+
+bool isheading(const std::string& l) { return l.rfind("__", 0) == 0; }
+
+// A chapter: from its heading to the next.
+std::size_t chapterend(const Lines& t, std::size_t i)
+{
+    std::size_t j = i + 1;
+    while (j < t.size() && !isheading(t[j]))
+        ++j;
+    return j;
+}
+
+void damage(Lines& t, uint8_t op, std::size_t i)
+{
+    if (t.empty())
+        return;
+    i %= t.size();
+    std::string& l = t[i];
+    const std::size_t digit = l.find_first_of("0123456789");
+    const bool verse = !isheading(l) && digit != std::string::npos;
+    switch (op % 16) {
+    case 0: t.erase(t.begin() + static_cast<long>(i)); break;
+    case 1: t.insert(t.begin() + static_cast<long>(i), l); break;
+    case 2: if (i + 1 < t.size()) std::swap(t[i], t[i + 1]); break;
+    case 3: if (verse) l.erase(digit, l.find_first_not_of("0123456789", digit) - digit); break;
+    case 4: if (verse && digit + 1 < l.size() && numeric(l[digit + 1])) l.insert(digit + 1, " "); break;
+    case 5: {
+        const std::size_t d = l.find_first_of("01");
+        if (verse && d != std::string::npos)
+            l[d] = l[d] == '1' ? 'l' : 'O';
+        break;
+    }
+    case 6: if (verse) l.insert(l.size() - 3, " 12 tribes"); break;
+    case 7: if (isheading(l)) l = "__Livre" + l.substr(l.rfind(' ')); break;
+    case 8: for (char& c : l) c = static_cast<char>(alpha(c) ? c & ~0x20 : c); break;
+    case 9: if (verse && i + 1 < t.size() && !isheading(t[i + 1])) { l += t[i + 1]; t.erase(t.begin() + static_cast<long>(i) + 1); } break;
+    case 10: if (verse) { t.insert(t.begin() + static_cast<long>(i) + 1, "  it was so."); } break;
+    case 11: t.insert(t.begin() + static_cast<long>(i), ""); break;
+    case 12:
+    case 13: {
+        while (i < t.size() && !isheading(t[i]))
+            ++i;
+        if (i == t.size())
+            break;
+        const std::size_t e = chapterend(t, i);
+        if (op % 16 == 12) {
+            t.erase(t.begin() + static_cast<long>(i), t.begin() + static_cast<long>(e));
+        } else {
+            const Lines copy(t.begin() + static_cast<long>(i), t.begin() + static_cast<long>(e));
+            t.insert(t.begin() + static_cast<long>(e), copy.begin(), copy.end());
+        }
+        break;
+    }
+    case 14: {  // a whole book: from a first chapter's heading to the next one's
+        const auto first = [&](std::size_t k) { return isheading(t[k]) && t[k].size() > 2 && t[k].substr(t[k].size() - 2) == " 1"; };
+        while (i < t.size() && !first(i))
+            ++i;
+        std::size_t e = i + 1;
+        while (e < t.size() && !first(e))
+            ++e;
+        if (i < t.size())
+            t.erase(t.begin() + static_cast<long>(i), t.begin() + static_cast<long>(std::min(e, t.size())));
+        break;
+    }
+    default: t.resize(i); break;
+    }
+}
+
+// Both modes on a generated, damaged text.
+void generated(const uint8_t* data, std::size_t size)
+{
+    // The canon: 66 books of one to three short chapters, the first chapter
+    // of 31 verses and the last book of 22 chapters, shaped by the input.
+    unsigned long long h = hashof({reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 4)});
+    const auto rnd = [&](int n) {
+        h = h * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>((h >> 33) % static_cast<unsigned long long>(n));
+    };
+    Canon c(66);
+    for (std::size_t b = 0; b < 66; ++b) {
+        c[b].resize(b == 65 ? 22 : static_cast<std::size_t>(1 + rnd(3)));
+        for (int& n : c[b])
+            n = 1 + rnd(12);
+    }
+    c[0][0] = 31;
+    Lines t;
+    for (std::size_t b = 0; b < c.size(); ++b)
+        for (std::size_t ch = 0; ch < c[b].size(); ++ch) {
+            t.push_back("__" + bookname(b) + " " + std::to_string(ch + 1));
+            for (int v = 1; v <= c[b][ch]; ++v)
+                t.push_back(" " + std::to_string(v) + " And it was so.");
+        }
+    for (std::size_t i = 4; i + 2 < size && i < 4 + 3 * 8; i += 3)
+        damage(t, data[i], std::size_t{data[i + 1]} << 8 | data[i + 2]);
+    std::string text;
+    for (const std::string& l : t)
+        text += l + "\r\n";
+
+    const std::string ref = reffile(c);
+    const Outcome one = feedboth(ref, text, {Pieces::whole, 0});
+    Versification v;
+    std::istringstream in(ref);
+    std::ostringstream err;
+    require(readversification(in, "ref", v, err), "the generated reference reads");
+    listed(v, text, {Pieces::whole, 0});
+
+    const bool wrongverse = one.con == "wrong nwBver\n", shortchap = one.con == "err 3 wr # vrss\n";
+    if (!wrongverse && !shortchap)
+        return;
+    require(seenany, "the listing finds the fault too");
+    switch (first.kind) {
+    case Faultkind::empty:
+    case Faultkind::repeated:
+    case Faultkind::order:
+    case Faultkind::start:
+        return;  // a heading fault first
+    default:
+        break;
+    }
+    std::istringstream rec(one.rep);
+    long long book, chap, nw, prv;
+    rec >> book >> chap >> nw >> prv;
+    require(first.book + 1 == book && first.chap == chap, "the same chapter");
+    if (wrongverse)
+        require((first.kind == Faultkind::verse || first.kind == Faultkind::noheading) && first.found == nw &&
+                    first.after == prv,
+                "the same verse fault");
+    else
+        require(first.kind == Faultkind::count && first.found == prv, "the same short or long chapter");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    if (size > 0 && data[0] % 2 == 1)
+        generated(data + 1, size - 1);
+    else
+        anybytes(data + (size > 0), size - (size > 0));
+    return 0;
+}
