@@ -12,9 +12,9 @@ failed=0 passed=0
 # "<device>" is not read.
 check() {
     local out status
-    out=$("$tool" 2>&1; printf x)
-    status=$?
-    out=${out%x}
+    out=$("$tool" 2>&1; printf x$?)
+    status=${out##*x}
+    out=${out%x*}
     local rep=""
     if [ "$3" == "<device>" ]; then
         rep="<device>"
@@ -159,6 +159,70 @@ if [ "$seen" == yes ] && [ "$(cat out.txt; printf x)" == $'Can\'t in f1. \nCan\'
     passed=$((passed + 1))
 else
     echo "FAIL: nothing on the console while the pause ran"; failed=$((failed + 1))
+fi
+
+# ---- The listing mode and the options ----------------------------------------
+
+# lcheck NAME STATUS STDOUT STDERR ARGS...: runs the tool with ARGS in the
+# current folder and compares (STDOUT and STDERR are patterns); it must never
+# leave a report behind.
+lcheck() {
+    local what=$1 want=$2 wantout=$3 wanterr=$4 out err status
+    shift 4
+    out=$("$tool" "$@" 2>err.txt; printf x$?)
+    status=${out##*x}
+    out=${out%x*}
+    err=$(cat err.txt; printf x) && err=${err%x}
+    rm -f err.txt
+    if [ "$status" -eq "$want" ] && [[ "$out" == $wantout ]] && [[ "$err" == $wanterr ]] &&
+        [ ! -e SRecord2.txt ]; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAIL: $what (exit $status, expected $want)"
+        echo "  stdout expected: $wantout"; echo "  stdout got:      $out"
+        echo "  stderr expected: $wanterr"; echo "  stderr got:      $err"
+        [ -e SRecord2.txt ] && echo "  a report was left behind"
+    fi
+}
+
+fresh
+cp "$here/data/small/BibVerNums.txt" "$here/data/small/PastedQWIL.txt" .
+lcheck "clean text" 0 "" $'versecheck: PastedQWIL.txt: 0 faults in 66 books, 87 chapters, * verses\n' --all
+sed -i 's/^ 5 And/ 6 And/' PastedQWIL.txt
+lcheck "a damaged text" 1 $'PastedQWIL.txt:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' \
+    $'versecheck: PastedQWIL.txt: 1 fault in *\n' -a
+mv PastedQWIL.txt mine.txt
+mv BibVerNums.txt counts.txt
+lcheck "text and reference named" 1 $'mine.txt:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' \
+    $'versecheck: mine.txt: 1 fault in *\n' -a -r counts.txt mine.txt
+lcheck "options after the operand" 1 "*" "*" mine.txt --reference=counts.txt --all
+lcheck "a text that is missing" 2 "" $'versecheck: PastedQWIL.txt: No such file or directory\n' -a -r counts.txt
+lcheck "a reference that is missing" 2 "" $'versecheck: BibVerNums.txt: No such file or directory\n' -a mine.txt
+mkdir folder
+lcheck "a text that is a folder" 2 "" $'versecheck: folder: Is a directory\n' -a -r counts.txt folder
+printf 'Aa 1:31\r\n2 :25\r\n' > bad.txt
+lcheck "a malformed reference" 2 "" $'bad.txt:2:2: expected a digit or \':\' in the chapter entry\n' -a -r bad.txt mine.txt
+lcheck "two texts" 2 "" $'versecheck: one text at a time\nTry \'versecheck --help\' for more information.\n' -a mine.txt mine.txt
+lcheck "a text without --all" 2 "" $'versecheck: a text or a reference file is read with --all only\nTry \'versecheck --help\' for more information.\n' mine.txt
+lcheck "an unknown option" 2 "" $'*unrecognized option \'--bogus\'\nTry \'versecheck --help\' for more information.\n' --bogus
+lcheck "--reference without its file" 2 "" $'*option \'--reference\' requires an argument\nTry \'versecheck --help\' for more information.\n' -a --reference
+lcheck "--version" 0 $'versecheck *.*.*\n' "" --version
+lcheck "--help" 0 $'Usage: versecheck\n*--all*--reference=FILE*Exit status*\n' "" --help
+lcheck "--help exits at once" 0 $'Usage: versecheck\n*' "" -h -a --bogus
+
+# A report already there is left as it was.
+printf 'an old report\n' > SRecord2.txt
+"$tool" -a -r counts.txt mine.txt >/dev/null 2>&1
+[ "$(cat SRecord2.txt)" == "an old report" ] && passed=$((passed + 1)) ||
+    { echo "FAIL: the listing touched the report"; failed=$((failed + 1)); }
+rm SRecord2.txt
+
+# Standard output that can't be written is trouble, said on standard error.
+if [ -e /dev/full ]; then
+    out=$("$tool" -a -r counts.txt mine.txt 2>&1 >/dev/full)
+    [[ "$out" == *"write error"* ]] && passed=$((passed + 1)) ||
+        { echo "FAIL: no write error on a full device: $out"; failed=$((failed + 1)); }
 fi
 
 echo "$passed passed, $failed failed"

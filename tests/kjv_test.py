@@ -112,6 +112,94 @@ def damaged(text):
     return cases
 
 
+def listing(tool_args, files):
+    """Runs the tool with arguments in a fresh folder holding files; returns
+    (stdout, the summary on stderr, exit status, whether a report was made)."""
+    with tempfile.TemporaryDirectory(prefix="versecheck-kjv-") as d:
+        for name, data in files.items():
+            with open(os.path.join(d, name), "wb") as f:
+                f.write(data)
+        p = subprocess.run([TOOL] + tool_args, cwd=d, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
+        report = os.path.exists(os.path.join(d, "SRecord2.txt"))
+        return p.stdout.decode(), p.stderr.decode(), p.returncode, report
+
+
+def listed(text):
+    """(what, damaged text, expected lines). Each line's place is found in
+    the damaged text itself: the line the fault is on, counted from 1."""
+    cases = []
+
+    def at(lines, line, nth=0):
+        return [i for i, l in enumerate(lines) if l == line][nth] + 1
+
+    t = Text(text)
+    i = t.verse("Genesis", 2, 10)
+    del t.lines[i]
+    cases.append(("verse line deleted", t.join(),
+                  ["%d:2: Genesis 2: verse 11 follows verse 9, expected verse 10" % (i + 1)]))
+
+    t = Text(text)
+    i = t.verse("Exodus", 3, 5)
+    t.lines.insert(i, t.lines[i])
+    cases.append(("verse number repeated", t.join(),
+                  ["%d:2: Exodus 3: verse 5 follows verse 5, expected verse 6 (repeated)" % (i + 2)]))
+
+    t = Text(text)
+    i = t.verse("Psalms", 23, 3)
+    t.lines[i], t.lines[i + 1] = t.lines[i + 1], t.lines[i]
+    cases.append(("verse lines swapped", t.join(),
+                  ["%d:2: Psalms 23: verse 4 follows verse 2, expected verse 3" % (i + 1)]))
+
+    t = Text(text)
+    i = t.heading("Ruth", 2)
+    del t.lines[i]
+    cases.append(("chapter heading deleted", t.join(),
+                  ["%d:2: Ruth 1: verse 1 follows verse 22, the chapter's last: the heading of Ruth 2 "
+                   "is missing" % (i + 1)]))
+
+    t = Text(text)
+    del t.lines[t.heading("Ruth", 1):t.heading("1 Samuel", 1)]
+    i = t.heading("1 Samuel", 1)
+    cases.append(("a book deleted", t.join(),
+                  ["%d:1: ISamuel 1 follows Judges 21, expected Ruth 1 (Ruth missing)" % (i + 1)]))
+
+    t = Text(text)
+    a, b = t.heading("Mark", 4), t.heading("Mark", 5)
+    t.lines[b:b] = t.lines[a:b]
+    cases.append(("a chapter repeated", t.join(),
+                  ["%d:1: Mark 4 follows Mark 4, expected Mark 5 (repeated)" % (b + 1)]))
+
+    t = Text(text)
+    del t.lines[t.verse("Revelation", 22, 21)]
+    cases.append(("last verse deleted", t.join(),
+                  ["%d:1: Revelation 22: the chapter ends at verse 20, expected 21 verses" % len(t.lines)]))
+
+    t = Text(text)
+    i = t.verse("Jude", 1, 10)
+    cases.append(("cut off in Jude", b"".join(t.lines[:i]),
+                  ["%d:1: Jude 1: the chapter ends at verse 9, expected 25 verses" % i,
+                   "%d:1: the text ends in Jude 1, expected it to end with Revelation 22" % i]))
+
+    # Four of them in one text: each gives its own line, as when alone.
+    t = Text(text)
+    gen, exo = t.lines[t.verse("Genesis", 2, 11)], t.lines[t.verse("Exodus", 3, 5)]
+    ruth, psalm = t.lines[t.heading("Ruth", 2) + 1], t.lines[t.verse("Psalms", 23, 4)]
+    i = t.verse("Psalms", 23, 3)
+    t.lines[i], t.lines[i + 1] = t.lines[i + 1], t.lines[i]
+    del t.lines[t.heading("Ruth", 2)]
+    i = t.verse("Exodus", 3, 5)
+    t.lines.insert(i, t.lines[i])
+    del t.lines[t.verse("Genesis", 2, 10)]
+    cases.append(("four damages in one text", t.join(), [
+        "%d:2: Genesis 2: verse 11 follows verse 9, expected verse 10" % at(t.lines, gen),
+        "%d:2: Exodus 3: verse 5 follows verse 5, expected verse 6 (repeated)" % at(t.lines, exo, 1),
+        "%d:2: Ruth 1: verse 1 follows verse 22, the chapter's last: the heading of Ruth 2 is missing"
+        % at(t.lines, ruth),
+        "%d:2: Psalms 23: verse 4 follows verse 2, expected verse 3" % at(t.lines, psalm)]))
+    return cases
+
+
 def main():
     passed = failed = 0
 
@@ -134,6 +222,23 @@ def main():
           (GOOD, census(text) + GOOD, 0))
     for what, copy, out, rep in damaged(text):
         check(what, run(reference, copy), (out, rep, 0))
+
+
+    # The listing: nothing to say on the whole text, written in any line ends
+    # or as UTF-16, and each damage said once, where it is.
+    summary = "versecheck: PastedQWIL.txt: 0 faults in 66 books, 1189 chapters, 31102 verses\n"
+    files = {"BibVerNums.txt": reference}
+    for what, t in [("CR LF", text), ("LF", text.replace(b"\r\n", b"\n")),
+                    ("UTF-16", b"\xff\xfe" + text.decode("utf-8").encode("utf-16-le"))]:
+        check("the listing on the whole text, " + what,
+              listing(["--all"], dict(files, **{"PastedQWIL.txt": t})), ("", summary, 0, False))
+    for what, copy, lines in listed(text):
+        out, err, status, report = listing(["-a", "-r", "refs.txt", "mine.txt"],
+                                           {"refs.txt": reference, "mine.txt": copy})
+        check("listing: " + what, (out, status, report),
+              ("".join("mine.txt:%s\n" % l for l in lines), 1, False))
+        check("listing: " + what + ": summary", err.startswith("versecheck: mine.txt: %d fault" % len(lines)),
+              True)
 
     print("%d passed, %d failed" % (passed, failed))
     return 1 if failed else 0
