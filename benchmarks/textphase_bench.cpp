@@ -1,5 +1,6 @@
 // How fast the text phase reads a big text, beside the plainest loop that
-// reads the same file: 64 KiB blocks, bytes added up one at a time.
+// reads the same file: 64 KiB blocks, bytes added up one at a time; and how
+// fast the listing reads it, beside the text phase.
 //
 //   textphase_bench [--file=PATH] [--kjv=PATH] [benchmark flags]
 //
@@ -10,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -112,6 +114,45 @@ void BM_TextPhase(benchmark::State& state)
     textphase(state, std::istringstream("Genesis 1:31\r\n2:25\r\n"), bigfile, &textphase_s);
 }
 
+// The listing over the same text, against a reference that gives its one
+// chapter as many verses as it holds, so that it has nothing to say.
+double listing_s;
+
+void BM_Listing(benchmark::State& state)
+{
+    long long lines = 0;
+    {
+        std::ifstream in(bigfile, std::ios::binary);
+        static char buf[1 << 16];
+        while (const std::size_t got = readblock(in, buf, sizeof buf))
+            lines += std::count(buf, buf + got, '\n');
+    }
+    Versification v;
+    std::istringstream ref("Genesis 1:" + std::to_string(lines - 1) + "\r\n");
+    std::ostringstream err;
+    readversification(ref, "ref", v, err);
+    const auto size = static_cast<long long>(std::filesystem::file_size(bigfile));
+    long long bytes = 0;
+    double total = 0;
+    for (auto _ : state) {
+        const auto t = std::chrono::steady_clock::now();
+        std::ifstream txt(bigfile, std::ios::binary);
+        std::ostringstream out;
+        liststart(v, bigfile, out);
+        static char buf[1 << 16];
+        while (const std::size_t got = readblock(txt, buf, sizeof buf))
+            listbytes(buf, got);
+        const Listed l = listend();
+        if (l.faults != 0)
+            state.SkipWithError("the benchmark text has faults");
+        benchmark::DoNotOptimize(out.str());
+        total += seconds(t);
+        bytes += size;
+    }
+    state.SetBytesProcessed(bytes);
+    listing_s = total / static_cast<double>(state.iterations());
+}
+
 void BM_TextPhaseKJV(benchmark::State& state)
 {
     textphase(state, std::ifstream(kjvdir + "/BibVerNums.txt", std::ios::binary),
@@ -136,6 +177,7 @@ int main(int argc, char** argv)
     makebig();
     benchmark::RegisterBenchmark("ReadAndSum/1GiB", BM_ReadAndSum)->Unit(benchmark::kMillisecond)->MinTime(3);
     benchmark::RegisterBenchmark("TextPhase/1GiB", BM_TextPhase)->Unit(benchmark::kMillisecond)->MinTime(3);
+    benchmark::RegisterBenchmark("Listing/1GiB", BM_Listing)->Unit(benchmark::kMillisecond)->MinTime(3);
     if (!kjvdir.empty())
         benchmark::RegisterBenchmark("TextPhase/KJV", BM_TextPhaseKJV)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
@@ -143,5 +185,7 @@ int main(int argc, char** argv)
     if (readsum_s > 0 && textphase_s > 0)
         std::cout << "\ntext phase / read-and-sum: " << textphase_s / readsum_s
                   << " (goal: at most 1.5)\n";
+    if (textphase_s > 0 && listing_s > 0)
+        std::cout << "listing / text phase: " << listing_s / textphase_s << " (goal: at most 1.3)\n";
     return 0;
 }
