@@ -14,6 +14,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <tuple>
 #include <utility>
 
 // ---- What the listing checks against -------------------------------------------
@@ -50,7 +52,7 @@ static int32_t hnum;        // the heading's number being read
 static bool hinnum;         // a number is being read in the heading
 static int32_t hruns;       // numbers ended in the heading so far
 static int32_t hlast;       // its last number, or -1
-static int32_t hprefix;     // 1-3 before the name ("2 Kings"), or 0
+static int32_t hprefix;     // 1-4 before the name ("2 Kings"), or 0
 static bool hletter;        // a letter has been met in the heading
 
 // ---- Checking ----------------------------------------------------------------------
@@ -66,6 +68,14 @@ static bool implicit;       // it was opened by a verse 1, not by a heading
 static bool pastend;        // the text went on past the reference's last chapter
 static int64_t pastline;    // the heading where it did
 static Listed tally;        // faults, books, chapters and verses
+
+// For the guess: every chapter's heading and last verse number, when set.
+struct Textchap {
+    std::string key;   // the heading's name as looked up
+    int32_t number;    // its number, or -1
+    int32_t last;      // the last verse number read after it, or 0
+};
+static std::vector<Textchap>* collected;  // (no more than mostchapters)
 
 static int32_t inc(int32_t x) { return x < INT32_MAX ? x + 1 : x; }
 
@@ -227,6 +237,8 @@ static void closechapter(int64_t l)
 
 static void versedone()
 {
+    if (collected && !collected->empty())
+        collected->back().last = number;
     if (curbook < 0)
         return;  // before the first heading: not part of any chapter
     ++tally.verses;
@@ -272,20 +284,34 @@ static void versedone()
     prv = number;
 }
 
-// The key a name is looked up by: lower case, a leading 1-3 as I-III.
+// The key a name is looked up by: lower case, a leading 1-4 as I-IV.
 static std::string namekey(int32_t prefix, const std::string& name)
 {
-    static const char* const roman[] = {"", "i", "ii", "iii"};
+    static const char* const roman[] = {"", "i", "ii", "iii", "iv"};
     return name.empty() ? name : roman[prefix] + name;
 }
 
-static int32_t namedbook()
+static int32_t lookup(const std::string& key)
 {
-    const std::string key = namekey(hprefix, hname);
     if (key.empty())
         return -1;
     const auto it = std::lower_bound(keys.begin(), keys.end(), std::make_pair(key, int32_t{-1}));
     return it != keys.end() && it->first == key ? it->second : -1;
+}
+
+static int32_t namedbook() { return lookup(namekey(hprefix, hname)); }
+
+// The chapter a heading after the current chapter stands for: its book is
+// the one named, else found by order (a chapter 1 starts the next book); its
+// chapter is the heading's number, else the next by order.
+static std::pair<int32_t, int32_t> place(int32_t named, int32_t number)
+{
+    if (curbook < 0)  // the first heading
+        return {named >= 0 ? named : 0, number >= 0 ? number : 1};
+    const auto [eb, ec] = following(curbook, curchap);
+    const int32_t b = named >= 0 ? named : number == 1 ? inc(curbook) : number < 0 ? eb : curbook;
+    const int32_t c = number >= 0 ? number : b == curbook ? inc(curchap) : b == eb ? ec : 1;
+    return {b, c};
 }
 
 static void headnumber()
@@ -301,10 +327,11 @@ static void headnumber()
 static void headingdone(int64_t l)
 {
     headnumber();
+    if (collected && collected->size() < mostchapters)
+        collected->push_back({namekey(hprefix, hname), hlast, 0});
     const int32_t named = namedbook();
     if (curbook < 0) {
-        const int32_t b = named >= 0 ? named : 0;
-        const int32_t c = hlast >= 0 ? hlast : 1;
+        const auto [b, c] = place(named, hlast);
         ++tally.chapters;
         if (b != 0 || c != 1) {
             Fault f = at(Faultkind::start, l, 1, b, c);
@@ -316,9 +343,7 @@ static void headingdone(int64_t l)
         return;
     }
     const auto [eb, ec] = following(curbook, curchap);
-    // The book: the one named, else by order (chapter 1 starts the next).
-    int32_t b = named >= 0 ? named : hlast == 1 ? inc(curbook) : hlast < 0 ? eb : curbook;
-    int32_t c = hlast >= 0 ? hlast : b == curbook ? inc(curchap) : b == eb ? ec : 1;
+    const auto [b, c] = place(named, hlast);
     if (b == curbook && c == curchap && (chapverses == 0 || implicit)) {
         // The same heading again, or the heading of a chapter a verse 1
         // already opened: one chapter, started afresh.
@@ -368,7 +393,7 @@ static void headingchar(char c)
     if (!alpha(c))
         return;
     // A small number before the first letter belongs to the name.
-    if (!hletter && hruns == 1 && hlast >= 1 && hlast <= 3) {
+    if (!hletter && hruns == 1 && hlast >= 1 && hlast <= 4) {
         hprefix = hlast;
         hlast = -1;
     }
@@ -510,8 +535,8 @@ static void decide(bool last)
     }
 }
 
-void liststart(const Versification& v, const std::string& textname, std::ostream& o,
-               void (*seen)(const Fault&))
+// The reference to check against, its names made keys.
+static void usereference(const Versification& v)
 {
     ver = &v;
     keys.clear();
@@ -522,6 +547,12 @@ void liststart(const Versification& v, const std::string& textname, std::ostream
         keys.emplace_back(key, static_cast<int32_t>(b));
     }
     std::sort(keys.begin(), keys.end());
+}
+
+void liststart(const Versification& v, const std::string& textname, std::ostream& o,
+               void (*seen)(const Fault&))
+{
+    usereference(v);
     fname = textname;
     out = &o;
     seenfn = seen;
@@ -625,4 +656,158 @@ int listall(const std::string& textname, const std::string& refname, std::ostrea
     err << "versecheck: " << textname << ": " << t.faults << (t.faults == 1 ? " fault" : " faults")
         << " in " << t.books << " books, " << t.chapters << " chapters, " << t.verses << " verses\n";
     return t.faults > 0 ? 1 : 0;
+}
+
+// ---- Shipped versifications and the guess ------------------------------------------
+
+std::string schemefile(const std::string& folder, const std::string& name)
+{
+    std::string file;
+    for (const char c : name) {
+        if (!alpha(c) && !numeric(c))
+            return "";  // a scheme's name, never a path
+        file += static_cast<char>(alpha(c) ? c | 0x20 : c);
+    }
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::path(folder) / (file + ".txt");
+    return !file.empty() && !folder.empty() && std::filesystem::is_regular_file(path, ec) ? path.string() : "";
+}
+
+// Every scheme of folder, by name, read.
+static bool readschemes(const std::string& folder, std::vector<std::pair<std::string, Versification>>& all,
+                        std::ostream& err)
+{
+    std::error_code ec;
+    if (!folder.empty())
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+            if (entry.path().extension() == ".txt") {
+                all.emplace_back(entry.path().stem().string(), Versification{});
+                std::ifstream in;
+                if (!openlisted(in, entry.path().string(), err) ||
+                    !readversification(in, entry.path().string(), all.back().second, err))
+                    return false;
+            }
+    if (all.empty()) {
+        err << "versecheck: no shipped versification found" << (folder.empty() ? "" : " in " + folder) << '\n';
+        return false;
+    }
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return true;
+}
+
+// What the run without arguments can take: 66 books, none of over 150
+// chapters, the first chapter of 31 verses and the last book of 22.
+static bool servesnoargs(const Versification& v)
+{
+    if (v.verses.size() != nobooks || v.verses.front().front() != 31 || v.verses.back().size() != 22)
+        return false;
+    for (const auto& book : v.verses)
+        if (book.size() > nochaps)
+            return false;
+    return true;
+}
+
+int listschemes(const std::string& folder, std::ostream& o, std::ostream& err)
+{
+    std::vector<std::pair<std::string, Versification>> all;
+    if (!readschemes(folder, all, err))
+        return 2;
+    for (const auto& [name, v] : all) {
+        int64_t chapters = 0, verses = 0;
+        for (const auto& book : v.verses) {
+            chapters += static_cast<int64_t>(book.size());
+            for (const int32_t n : book)
+                verses += n;
+        }
+        o << name << ": " << v.verses.size() << " books, " << chapters << " chapters, " << verses << " verses"
+          << (servesnoargs(v) ? "; also for the run without arguments" : "") << '\n';
+    }
+    return 0;
+}
+
+namespace {
+struct Rank {
+    std::string name;
+    int64_t disagree;    // chapters that disagree
+    int64_t unordered;   // headings not for the chapter next in the scheme's order
+    std::string firsts;  // the first few chapters that disagree
+};
+}  // namespace
+
+// How many chapters of the text disagree with v: a last verse number other
+// than the scheme's count, a chapter the scheme lacks, or one of the scheme's
+// chapters that the text lacks. Schemes that count alike and order their
+// books otherwise (the Hebrew orders) are told apart by the headings that
+// are out of the scheme's order.
+static Rank rank(const std::string& name, const Versification& v, const std::vector<Textchap>& text)
+{
+    usereference(v);
+    curbook = -1;
+    curchap = 0;
+    std::vector<std::vector<bool>> seen(v.verses.size());
+    for (std::size_t b = 0; b < v.verses.size(); ++b)
+        seen[b].assign(v.verses[b].size(), false);
+    Rank r{name, 0, 0, ""};
+    int shown = 0;
+    const auto disagree = [&](int32_t b, int32_t c, const std::string& found, int32_t expected) {
+        if (++r.disagree > 3)
+            return;
+        r.firsts += (shown++ ? ", " : ": ") + chapname(b, c) + " (text " + found + ", " + name + " " +
+                    (expected < 0 ? std::string("none") : std::to_string(expected)) + ")";
+    };
+    for (const Textchap& t : text) {
+        const auto due = following(curbook, curchap);
+        const auto at = place(lookup(t.key), t.number);
+        if (curbook >= 0 && at != due)
+            ++r.unordered;
+        std::tie(curbook, curchap) = at;
+        const int32_t expected = versesof(curbook, curchap);
+        if (expected >= 0)
+            seen[static_cast<std::size_t>(curbook)][static_cast<std::size_t>(curchap - 1)] = true;
+        if (expected != t.last)
+            disagree(curbook, curchap, std::to_string(t.last), expected);
+    }
+    for (std::size_t b = 0; b < seen.size(); ++b)
+        for (std::size_t c = 0; c < seen[b].size(); ++c)
+            if (!seen[b][c])
+                disagree(static_cast<int32_t>(b), static_cast<int32_t>(c + 1), "none", v.verses[b][c]);
+    if (r.disagree > 3)
+        r.firsts += ", ...";
+    return r;
+}
+
+int guessall(const std::string& textname, const std::string& folder, std::ostream& o, std::ostream& err)
+{
+    std::vector<std::pair<std::string, Versification>> all;
+    std::ifstream txt;
+    if (!readschemes(folder, all, err) || !openlisted(txt, textname, err))
+        return 2;
+    // One reading of the text: its chapters as the headings give them.
+    std::vector<Textchap> text;
+    std::ostringstream unused;
+    liststart(all.front().second, textname, unused);
+    collected = &text;
+    static char buf[1 << 16];
+    errno = 0;
+    while (const std::size_t got = readblock(txt, buf, sizeof buf))
+        listbytes(buf, got);
+    listend();
+    collected = nullptr;
+    if (txt.bad()) {
+        err << "versecheck: " << textname << ": " << std::strerror(errno ? errno : EIO) << '\n';
+        return 2;
+    }
+    std::vector<Rank> ranks;
+    for (const auto& [name, v] : all)
+        ranks.push_back(rank(name, v, text));
+    std::stable_sort(ranks.begin(), ranks.end(), [](const Rank& a, const Rank& b) {
+        return std::tie(a.disagree, a.unordered) < std::tie(b.disagree, b.unordered);
+    });
+    for (const Rank& r : ranks) {
+        o << r.name << ": " << r.disagree << (r.disagree == 1 ? " chapter disagrees" : " chapters disagree");
+        if (r.unordered > 0)
+            o << ", " << r.unordered << (r.unordered == 1 ? " heading" : " headings") << " out of its order";
+        o << r.firsts << '\n';
+    }
+    return ranks.front().disagree == 0 ? 0 : 1;
 }

@@ -11,7 +11,12 @@
 #include <iostream>
 #include <string>
 
-#ifndef _WIN32
+#include <filesystem>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <fcntl.h>
 #endif
 
@@ -31,10 +36,38 @@ static void holdstdfds()
 #endif
 }
 
+namespace fs = std::filesystem;
+
+// The folder of the shipped versifications: beside the program (as the
+// Windows zip has them), in share/versecheck/ beside its bin/ (as
+// installed), or in share/versecheck/ below it (as the build tree has them).
+static std::string schemefolder(const char* argv0)
+{
+    std::error_code ec;
+    fs::path dir;
+#ifdef _WIN32
+    wchar_t buf[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, buf, MAX_PATH);
+    if (n > 0 && n < MAX_PATH)
+        dir = fs::path(buf).parent_path();
+#else
+    dir = fs::read_symlink("/proc/self/exe", ec).parent_path();
+#endif
+    if (dir.empty())
+        dir = fs::absolute(argv0, ec).parent_path();
+    const fs::path share = fs::path("share") / "versecheck" / "versifications";
+    for (const fs::path& f : {dir / "versifications", dir.parent_path() / share, dir / share})
+        if (fs::is_directory(f, ec))
+            return f.string();
+    return "";
+}
+
 static void usage(std::FILE* to)
 {
     std::fputs("Usage: versecheck\n"
-               "  or:  versecheck --all [--reference=FILE] [TEXT]\n",
+               "  or:  versecheck --all [--reference=FILE|NAME] [TEXT]\n"
+               "  or:  versecheck --guess [TEXT]\n"
+               "  or:  versecheck --list-references\n",
                to);
 }
 
@@ -53,12 +86,17 @@ static void help()
         "                         output, and a summary on standard error; write no\n"
         "                         report and don't pause\n"
         "  -r, --reference=FILE   read the verse counts from FILE (with --all;\n"
-        "                         BibVerNums.txt if none is given)\n"
+        "                         BibVerNums.txt if none is given), or, when no file\n"
+        "                         has that name, from the shipped versification NAME\n"
+        "  -g, --guess            rank the shipped versifications by how many chapters\n"
+        "                         of TEXT disagree with each, best first\n"
+        "  -l, --list-references  list the shipped versifications and exit\n"
         "  -h, --help             display this help and exit\n"
         "  -V, --version          output version information and exit\n"
         "\n"
         "Exit status with --all: 0 if the text has no fault, 1 if faults were listed,\n"
-        "2 if the check could not be done.\n",
+        "2 if the check could not be done; with --guess: 0 if a versification agrees\n"
+        "in every chapter, 1 if none does, 2 if the guess could not be made.\n",
         stdout);
 }
 
@@ -90,18 +128,26 @@ int main(int argc, char* argv[])
         {"reference", required_argument, nullptr, 'r'},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, 'V'},
+        {"guess", no_argument, nullptr, 'g'},
+        {"list-references", no_argument, nullptr, 'l'},
         {nullptr, 0, nullptr, 0},
     };
-    bool all = false;
+    bool all = false, guess = false, list = false;
     const char* reference = nullptr;
     int opt;
-    while ((opt = getopt_long(argc, argv, "ar:hV", longopts, nullptr)) != -1) {
+    while ((opt = getopt_long(argc, argv, "ar:glhV", longopts, nullptr)) != -1) {
         switch (opt) {
         case 'a':
             all = true;
             break;
         case 'r':
             reference = optarg;
+            break;
+        case 'g':
+            guess = true;
+            break;
+        case 'l':
+            list = true;
             break;
         case 'h':
             help();
@@ -113,10 +159,18 @@ int main(int argc, char* argv[])
             return misuse(nullptr);
         }
     }
+    const char* const self = argv[0];
     argc -= optind;
     argv += optind;
 
-    if (!all) {
+    if (all + guess + list > 1)
+        return misuse("--all, --guess and --list-references go one at a time");
+    if (list) {
+        if (reference || argc > 0)
+            return misuse("--list-references takes no file");
+        return flushed(listschemes(schemefolder(self), std::cout, std::cerr));
+    }
+    if (!all && !guess) {
         if (reference || argc > 0)
             return misuse("a text or a reference file is read with --all only");
         return runall(std::cout, busypause);
@@ -124,6 +178,21 @@ int main(int argc, char* argv[])
     if (argc > 1)
         return misuse("one text at a time");
     const std::string text = argc == 1 ? argv[0] : "PastedQWIL.txt";
-    const int status = listall(text, reference ? reference : "BibVerNums.txt", std::cout, std::cerr);
-    return flushed(status);
+    if (guess) {
+        if (reference)
+            return misuse("--guess tries every shipped versification: no --reference");
+        return flushed(guessall(text, schemefolder(self), std::cout, std::cerr));
+    }
+    // A reference is a file, or else the name of a shipped versification.
+    std::string ref = reference ? reference : "BibVerNums.txt";
+    std::error_code ec;
+    if (reference && !fs::exists(ref, ec)) {
+        ref = schemefile(schemefolder(self), reference);
+        if (ref.empty()) {
+            std::fprintf(stderr, "versecheck: %s: no such file, nor a shipped versification"
+                                 " (see --list-references)\n", reference);
+            return 2;
+        }
+    }
+    return flushed(listall(text, ref, std::cout, std::cerr));
 }

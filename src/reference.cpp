@@ -162,10 +162,6 @@ bool readref(std::istream& ref, std::ostream& con)
 
 // ---- The listing ------------------------------------------------------------------
 
-// More chapters than any Bible has by far: a bigger file is not a reference,
-// and reading it must not take all memory.
-constexpr std::size_t mostchapters = 100000;
-
 // The entry just read, or cut off by the end of the file, joins its book.
 static bool keepentry(Versification& v, std::size_t& chapters)
 {

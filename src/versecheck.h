@@ -107,6 +107,10 @@ void refstart();
 bool refbytes(const char* p, std::size_t n, std::ostream& con);
 void refend();
 
+// More chapters than any Bible has by far: a bigger reference is not one,
+// and reading it must not take all memory.
+constexpr std::size_t mostchapters = 100000;
+
 // The reference as the listing reads it: every book by name, every chapter's
 // count, as many as the file holds.
 struct Versification {
@@ -180,6 +184,21 @@ Listed listend();
 // check could not be done.
 int listall(const std::string& textname, const std::string& refname, std::ostream& out,
             std::ostream& err);
+
+// ---- Shipped versifications (listing.cpp) ----------------------------------------
+// A folder of reference files, one per versification, named after it.
+
+// The file of the scheme called name (letters and digits, case ignored) in
+// folder, or "" when there is none.
+std::string schemefile(const std::string& folder, const std::string& name);
+
+// One line per scheme: its books, chapters and verses. Returns 0, or 2.
+int listschemes(const std::string& folder, std::ostream& out, std::ostream& err);
+
+// Reads the text once and ranks the schemes by how many of its chapters
+// disagree with each, best first. Returns 0 when the best agrees in every
+// chapter, 1 when none does, 2 when the guess could not be made.
+int guessall(const std::string& textname, const std::string& folder, std::ostream& out, std::ostream& err);
 
 // ---- Run control (run.cpp) ---------------------------------------------------
 // One whole run in the working directory; pause is the delay the run takes

@@ -211,6 +211,15 @@ lcheck "--version" 0 $'versecheck *.*.*\n' "" --version
 lcheck "--help" 0 $'Usage: versecheck\n*--all*--reference=FILE*Exit status*\n' "" --help
 lcheck "--help exits at once" 0 $'Usage: versecheck\n*' "" -h -a --bogus
 
+# The shipped versifications, found from the tool's own folder.
+lcheck "--list-references" 0 $'calvin: 66 books, 1189 chapters, 31170 verses; also for the run without arguments\n*\nvulg: 78 books, 1362 chapters, 37255 verses\n' "" --list-references
+lcheck "a shipped versification by name" 1 $'mine.txt:6:2: Genesis 1: verse 6 follows verse 4, expected verse 5\nmine.txt:33:1: Exodus 1 follows Genesis 1, expected Genesis 2 (Genesis has 50 chapters)\n*' "*" -a -r NRSV mine.txt
+lcheck "a name that is neither file nor versification" 2 "" $'versecheck: nrsv9: no such file, nor a shipped versification (see --list-references)\n' -a -r nrsv9 mine.txt
+lcheck "a path is no versification's name" 2 "" $'versecheck: ../kjv: no such file, nor a shipped versification*' -a -r ../kjv mine.txt
+lcheck "the guess on a text no scheme fits" 1 $'* chapters disagree*\n' "" --guess mine.txt
+lcheck "--guess with a reference" 2 "" $'versecheck: --guess tries every shipped versification: no --reference\n*' -g -r kjv mine.txt
+lcheck "two modes at once" 2 "" $'versecheck: --all, --guess and --list-references go one at a time\n*' -a -g mine.txt
+
 # A report already there is left as it was.
 printf 'an old report\n' > SRecord2.txt
 "$tool" -a -r counts.txt mine.txt >/dev/null 2>&1

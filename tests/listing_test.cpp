@@ -325,4 +325,15 @@ TEST(ListedRef, KeepsNamesAndCounts)
     EXPECT_EQ(v.verses, (std::vector<std::vector<int32_t>>{{31, 25}, {4, 7, 9}}));
 }
 
+// A scheme is taken by its name alone, never by a path.
+TEST(Schemes, NamesAreNeverPaths)
+{
+    const std::string folder = std::string(VERSECHECK_SCHEMES_DIR);
+    EXPECT_NE(schemefile(folder, "kjv"), "");
+    EXPECT_EQ(schemefile(folder, "NRSV"), schemefile(folder, "nrsv"));
+    for (const char* name : {"", "../versifications/kjv", "kjv.txt", "/kjv", "k v", "nosuch"})
+        EXPECT_EQ(schemefile(folder, name), "") << name;
+    EXPECT_EQ(schemefile("", "kjv"), "");
+}
+
 }  // namespace

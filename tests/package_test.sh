@@ -12,7 +12,8 @@ ok() { passed=$((passed + 1)); }
 fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-for f in bin/versecheck share/man/man1/versecheck.1 share/versecheck/BibVerNums.txt; do
+for f in bin/versecheck share/man/man1/versecheck.1 share/versecheck/BibVerNums.txt \
+    share/versecheck/versifications/kjv.txt share/versecheck/versifications/nrsv.txt; do
     [ -f "$work/prefix/$f" ] && ok || fail "cmake --install put no $f"
 done
 
@@ -31,6 +32,15 @@ cp "$work/root/usr/share/versecheck/BibVerNums.txt" "$work/run"
 bible -l100000 "Gen1:1-Rev22:21" | python3 "$src/scripts/kjv.py" text > "$work/run/PastedQWIL.txt"
 out=$(cd "$work/run" && "$work/root/usr/bin/versecheck")
 [ "$out" == "Seems Pretty Good" ] && ok || fail "the unpacked tool said: $out"
+# The shipped versifications, found from where the tool is: unpacked, and
+# installed to another prefix.
+for tool in "$work/root/usr/bin/versecheck" "$work/prefix/bin/versecheck"; do
+    out=$(cd "$work/run" && "$tool" -a -r nrsv 2>&1 || true)
+    [[ "$out" == *"IIIJohn 1: the chapter ends at verse 14, expected 15 verses"* ]] && ok ||
+        fail "$tool found no nrsv: $out"
+    [ "$(cd "$work/run" && "$tool" --list-references | wc -l)" -eq 18 ] && ok ||
+        fail "$tool lists no 18 versifications"
+done
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
