@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs into a temporary prefix and checks the layout, lints the man page,
-# then builds the .deb, unpacks it into a temporary root and runs the unpacked
-# tool on the King James text with the unpacked reference file.
+# then builds the .deb, checks it with lintian, unpacks it into a temporary
+# root and runs the unpacked tool on the King James text with the unpacked
+# reference file and with a shipped versification.
 # Usage: package_test.sh BUILD-DIR SOURCE-DIR
 set -euo pipefail
 build=$(realpath "$1") src=$(realpath "$2")
@@ -12,8 +13,9 @@ ok() { passed=$((passed + 1)); }
 fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-for f in bin/versecheck share/man/man1/versecheck.1 share/versecheck/BibVerNums.txt \
-    share/versecheck/versifications/kjv.txt share/versecheck/versifications/nrsv.txt; do
+for f in bin/versecheck share/man/man1/versecheck.1.gz share/versecheck/BibVerNums.txt \
+    share/versecheck/versifications/kjv.txt share/versecheck/versifications/nrsv.txt \
+    share/doc/versecheck/copyright share/doc/versecheck/changelog.gz; do
     [ -f "$work/prefix/$f" ] && ok || fail "cmake --install put no $f"
 done
 
@@ -23,6 +25,11 @@ lint=$(groff -man -t -ww -z "$src/docs/versecheck.1" 2>&1)
 (cd "$build" && cpack -G DEB -B "$work/deb" >/dev/null)
 deb=$(ls "$work"/deb/versecheck_*.deb)
 dpkg-deb -x "$deb" "$work/root"
+# Debian's own standard: no error and no warning from lintian.
+tags=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -E '^[EW]: ' || true)
+[ -z "$tags" ] && ok || fail "lintian says: $tags"
+zcat "$work/root/usr/share/man/man1/versecheck.1.gz" | cmp -s - "$src/docs/versecheck.1" && ok ||
+    fail "the packaged man page is not the man page"
 for field in Package Version Description Maintainer Depends; do
     [ -n "$(dpkg-deb -f "$deb" "$field")" ] && ok || fail "the package has no $field"
 done
