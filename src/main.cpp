@@ -134,8 +134,10 @@ int main(int argc, char* argv[])
     };
     bool all = false, guess = false, list = false;
     const char* reference = nullptr;
+    // Wrong options are said here, in one wording on every system.
+    opterr = 0;
     int opt;
-    while ((opt = getopt_long(argc, argv, "ar:glhV", longopts, nullptr)) != -1) {
+    while ((opt = getopt_long(argc, argv, ":ar:glhV", longopts, nullptr)) != -1) {
         switch (opt) {
         case 'a':
             all = true;
@@ -155,7 +157,14 @@ int main(int argc, char* argv[])
         case 'V':
             std::fputs("versecheck " VERSECHECK_VERSION "\n", stdout);
             return flushed(0);
-        default:  // getopt_long has said what is wrong
+        case ':':
+            std::fprintf(stderr, "versecheck: option '%s' requires an argument\n", argv[optind - 1]);
+            return misuse(nullptr);
+        default:
+            if (optopt != 0)
+                std::fprintf(stderr, "versecheck: invalid option -- '%c'\n", optopt);
+            else
+                std::fprintf(stderr, "versecheck: unrecognized option '%s'\n", argv[optind - 1]);
             return misuse(nullptr);
         }
     }

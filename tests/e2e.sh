@@ -1,18 +1,33 @@
 #!/usr/bin/env bash
 # Runs the built tool, real pause included, in fresh folders and compares
 # what it prints, what the report holds and its exit status.
-# Usage: e2e.sh PATH-TO-versecheck
+# Usage: e2e.sh PATH-TO-versecheck [EMULATOR...]
+# With an emulator (Wine, for the Windows build) the tool's console and
+# report end their lines with CR LF, and what only POSIX systems have
+# (/dev/full, closed descriptors, signals) is left out.
 set -u
 tool=$(realpath "$1")
+shift
+run=("$@" "$tool")
 here=$(dirname "$(realpath "$0")")
 failed=0 passed=0
+eol=$'\n' posix=yes
+if [ $# -gt 0 ]; then
+    eol=$'\r\n' posix=""
+fi
+# The line ends the tool writes.
+ends() { printf '%s' "${1//$'\n'/$eol}"; }
 
 # check NAME EXPECTED-STDOUT EXPECTED-REPORT: runs the tool with no
 # arguments in the current folder and compares. A report expected as
 # "<device>" is not read.
 check() {
-    local out status
-    out=$("$tool" 2>&1; printf x$?)
+    local out status want rep_want
+    want=$(ends "$2"; printf x) && want=${want%x}
+    rep_want=$3
+    [ "$3" == "<device>" ] || { rep_want=$(ends "$3"; printf x) && rep_want=${rep_want%x}; }
+    set -- "$1" "$want" "$rep_want"
+    out=$("${run[@]}" 2>&1; printf x$?)
     status=${out##*x}
     out=${out%x*}
     local rep=""
@@ -72,10 +87,12 @@ else
 fi
 
 # A report that can't be written is told after the verdict.
-fresh
-cp "$here/data/small/BibVerNums.txt" "$here/data/small/PastedQWIL.txt" .
-ln -s /dev/full SRecord2.txt
-check "report on a full device" $'Seems Pretty Good\nCan\'t out. \n' "<device>"
+if [ -n "$posix" ]; then
+    fresh
+    cp "$here/data/small/BibVerNums.txt" "$here/data/small/PastedQWIL.txt" .
+    ln -s /dev/full SRecord2.txt
+    check "report on a full device" $'Seems Pretty Good\nCan\'t out. \n' "<device>"
+fi
 
 # A report name that leads to an input is not emptied.
 for link in "ln PastedQWIL.txt" "ln -s PastedQWIL.txt" "ln -s BibVerNums.txt"; do
@@ -97,39 +114,42 @@ cp "$here/data/small/PastedQWIL.txt" .
 head -c -2 "$here/data/small/BibVerNums.txt" > BibVerNums.txt
 check "reference without its last line break" $'Seems Pretty Good\n' "$census"$'\nSeems Pretty Good\n'
 
-# Standard streams closed by the caller: the report still holds its form
-# alone, not the console's messages.
-for closed in ">&-" "2>&-" "<&- >&- 2>&-"; do
-    fresh
-    cp "$here/data/small/BibVerNums.txt" "$here/data/small/PastedQWIL.txt" .
-    eval '"$tool"' "$closed"
-    status=$?
-    if [ "$status" -eq 0 ] && [ "$(cat SRecord2.txt; printf x)" == "$census"$'\nSeems Pretty Good\nx' ]; then
-        passed=$((passed + 1))
-    else
-        echo "FAIL: run with $closed (exit $status)"; failed=$((failed + 1))
-    fi
-done
+# What POSIX systems alone have: descriptors closed by the caller, signals.
+if [ -n "$posix" ]; then
+    # Standard streams closed by the caller: the report still holds its form
+    # alone, not the console's messages.
+    for closed in ">&-" "2>&-" "<&- >&- 2>&-"; do
+        fresh
+        cp "$here/data/small/BibVerNums.txt" "$here/data/small/PastedQWIL.txt" .
+        eval '"$tool"' "$closed"
+        status=$?
+        if [ "$status" -eq 0 ] && [ "$(cat SRecord2.txt; printf x)" == "$census"$'\nSeems Pretty Good\nx' ]; then
+            passed=$((passed + 1))
+        else
+            echo "FAIL: run with $closed (exit $status)"; failed=$((failed + 1))
+        fi
+    done
 
-# Interrupted during the closing pause, the run has already written its
-# report. The signal is put back to its default first: a shell starts
-# background jobs with SIGINT ignored.
-for sig in INT TERM; do
-    fresh
-    cp "$here/data/small/BibVerNums.txt" "$here/data/small/PastedQWIL.txt" .
-    env --default-signal=$sig "$tool" > out.txt &
-    pid=$!
-    while [ ! -s out.txt ] && kill -0 "$pid" 2>/dev/null; do sleep 0.01; done
-    kill -$sig "$pid"
-    wait "$pid"
-    status=$?
-    if [ "$status" -eq $((128 + $(kill -l $sig))) ] &&
-        [ "$(cat SRecord2.txt; printf x)" == "$census"$'\nSeems Pretty Good\nx' ]; then
-        passed=$((passed + 1))
-    else
-        echo "FAIL: SIG$sig during the pause (exit $status): report incomplete"; failed=$((failed + 1))
-    fi
-done
+    # Interrupted during the closing pause, the run has already written its
+    # report. The signal is put back to its default first: a shell starts
+    # background jobs with SIGINT ignored.
+    for sig in INT TERM; do
+        fresh
+        cp "$here/data/small/BibVerNums.txt" "$here/data/small/PastedQWIL.txt" .
+        env --default-signal=$sig "$tool" > out.txt &
+        pid=$!
+        while [ ! -s out.txt ] && kill -0 "$pid" 2>/dev/null; do sleep 0.01; done
+        kill -$sig "$pid"
+        wait "$pid"
+        status=$?
+        if [ "$status" -eq $((128 + $(kill -l $sig))) ] &&
+            [ "$(cat SRecord2.txt; printf x)" == "$census"$'\nSeems Pretty Good\nx' ]; then
+            passed=$((passed + 1))
+        else
+            echo "FAIL: SIG$sig during the pause (exit $status): report incomplete"; failed=$((failed + 1))
+        fi
+    done
+fi
 
 # A folder where an input file should be can't be opened, and reads as empty.
 fresh
@@ -144,7 +164,7 @@ check "reference is a folder" $'Can\'t in f2. \nerr 3 wr # vrss\n' $'1\n2\n1\n1\
 
 # The verdict is on the console while the pause still runs.
 fresh
-"$tool" > out.txt &
+"${run[@]}" > out.txt &
 pid=$!
 seen=""
 while kill -0 "$pid" 2>/dev/null; do
@@ -155,7 +175,7 @@ while kill -0 "$pid" 2>/dev/null; do
     sleep 0.01
 done
 wait "$pid"
-if [ "$seen" == yes ] && [ "$(cat out.txt; printf x)" == $'Can\'t in f1. \nCan\'t in f2. \nnot 66x' ]; then
+if [ "$seen" == yes ] && [ "$(cat out.txt; printf x)" == "$(ends $'Can\'t in f1. \nCan\'t in f2. \nnot 66')x" ]; then
     passed=$((passed + 1))
 else
     echo "FAIL: nothing on the console while the pause ran"; failed=$((failed + 1))
@@ -167,9 +187,11 @@ fi
 # current folder and compares (STDOUT and STDERR are patterns); it must never
 # leave a report behind.
 lcheck() {
-    local what=$1 want=$2 wantout=$3 wanterr=$4 out err status
+    local what=$1 want=$2 wantout wanterr out err status
+    wantout=$(ends "$3"; printf x) && wantout=${wantout%x}
+    wanterr=$(ends "$4"; printf x) && wanterr=${wanterr%x}
     shift 4
-    out=$("$tool" "$@" 2>err.txt; printf x$?)
+    out=$("${run[@]}" "$@" 2>err.txt; printf x$?)
     status=${out##*x}
     out=${out%x*}
     err=$(cat err.txt; printf x) && err=${err%x}
@@ -205,8 +227,11 @@ printf 'Aa 1:31\r\n2 :25\r\n' > bad.txt
 lcheck "a malformed reference" 2 "" $'bad.txt:2:2: expected a digit or \':\' in the chapter entry\n' -a -r bad.txt mine.txt
 lcheck "two texts" 2 "" $'versecheck: one text at a time\nTry \'versecheck --help\' for more information.\n' -a mine.txt mine.txt
 lcheck "a text without --all" 2 "" $'versecheck: a text or a reference file is read with --all only\nTry \'versecheck --help\' for more information.\n' mine.txt
-lcheck "an unknown option" 2 "" $'*unrecognized option \'--bogus\'\nTry \'versecheck --help\' for more information.\n' --bogus
-lcheck "--reference without its file" 2 "" $'*option \'--reference\' requires an argument\nTry \'versecheck --help\' for more information.\n' -a --reference
+lcheck "an unknown option" 2 "" $'versecheck: unrecognized option \'--bogus\'\nTry \'versecheck --help\' for more information.\n' --bogus
+lcheck "an unknown short option" 2 "" $'versecheck: invalid option -- \'x\'\nTry \'versecheck --help\' for more information.\n' -ax
+lcheck "an unknown option after the text" 2 "" $'versecheck: unrecognized option \'--bogus\'\n*' -a mine.txt --bogus
+lcheck "--reference without its file" 2 "" $'versecheck: option \'--reference\' requires an argument\nTry \'versecheck --help\' for more information.\n' -a --reference
+lcheck "-r without its file" 2 "" $'versecheck: option \'-r\' requires an argument\n*' -a -r
 lcheck "--version" 0 $'versecheck *.*.*\n' "" --version
 lcheck "--help" 0 $'Usage: versecheck\n*--all*--reference=FILE*Exit status*\n' "" --help
 lcheck "--help exits at once" 0 $'Usage: versecheck\n*' "" -h -a --bogus
@@ -222,13 +247,13 @@ lcheck "two modes at once" 2 "" $'versecheck: --all, --guess and --list-referenc
 
 # A report already there is left as it was.
 printf 'an old report\n' > SRecord2.txt
-"$tool" -a -r counts.txt mine.txt >/dev/null 2>&1
+"${run[@]}" -a -r counts.txt mine.txt >/dev/null 2>&1
 [ "$(cat SRecord2.txt)" == "an old report" ] && passed=$((passed + 1)) ||
     { echo "FAIL: the listing touched the report"; failed=$((failed + 1)); }
 rm SRecord2.txt
 
 # Standard output that can't be written is trouble, said on standard error.
-if [ -e /dev/full ]; then
+if [ -n "$posix" ]; then
     out=$("$tool" -a -r counts.txt mine.txt 2>&1 >/dev/full)
     [[ "$out" == *"write error"* ]] && passed=$((passed + 1)) ||
         { echo "FAIL: no write error on a full device: $out"; failed=$((failed + 1)); }

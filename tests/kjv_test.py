@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """The built tool on the whole King James text and on damaged copies of it.
 
-Usage: kjv_test.py PATH-TO-versecheck
+Usage: kjv_test.py PATH-TO-versecheck [EMULATOR...]
+
+With an emulator (Wine, for the Windows build) the tool is run through it,
+and its console and report are expected to end their lines with CR LF.
 
 Makes the text and the reference from the `bible` command's output with
 scripts/kjv.py, checks that the reference equals the shipped data file byte
@@ -18,7 +21,8 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(HERE)
-TOOL = os.path.abspath(sys.argv[1])
+TOOL = sys.argv[2:] + [os.path.abspath(sys.argv[1])]
+EOL = "\r\n" if len(sys.argv) > 2 else "\n"
 GOOD = "Seems Pretty Good\n"
 
 
@@ -47,7 +51,7 @@ def run(reference, text):
             f.write(reference)
         with open(os.path.join(d, "PastedQWIL.txt"), "wb") as f:
             f.write(text)
-        p = subprocess.run([TOOL], cwd=d, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
+        p = subprocess.run(TOOL, cwd=d, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
         with open(os.path.join(d, "SRecord2.txt"), "rb") as f:
             return p.stdout.decode(), f.read().decode(), p.returncode
 
@@ -119,7 +123,7 @@ def listing(tool_args, files):
         for name, data in files.items():
             with open(os.path.join(d, name), "wb") as f:
                 f.write(data)
-        p = subprocess.run([TOOL] + tool_args, cwd=d, stdout=subprocess.PIPE,
+        p = subprocess.run(TOOL + tool_args, cwd=d, stdout=subprocess.PIPE,
                            stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
         report = os.path.exists(os.path.join(d, "SRecord2.txt"))
         return p.stdout.decode(), p.stderr.decode(), p.returncode, report
@@ -200,11 +204,21 @@ def listed(text):
     return cases
 
 
+def ends(want):
+    """What is expected, its line ends those the tool writes."""
+    if isinstance(want, str):
+        return want.replace("\n", EOL)
+    if isinstance(want, tuple):
+        return tuple(ends(w) for w in want)
+    return want
+
+
 def main():
     passed = failed = 0
 
     def check(what, got, want):
         nonlocal passed, failed
+        want = ends(want)
         if got == want:
             passed += 1
         else:

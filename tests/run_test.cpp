@@ -5,16 +5,22 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The report is a text file: its lines end as the system's do.
+#ifdef _WIN32
+const std::string eol = "\r\n";
+#else
+const std::string eol = "\n";
+#endif
 
 int pauses;
 void countpause() { ++pauses; }
@@ -24,9 +30,10 @@ class Run : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string tmpl = (fs::temp_directory_path() / "versecheck-run-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        std::random_device seed;
+        do
+            dir = fs::temp_directory_path() / ("versecheck-run-" + std::to_string(seed()));
+        while (!fs::create_directory(dir));
         old = fs::current_path();
         fs::current_path(dir);
         pauses = 0;
@@ -129,7 +136,7 @@ TEST_F(Run, SuccessLeavesCensusAndInputsAlone)
     EXPECT_EQ(run(), "Seems Pretty Good\n");
     const std::string rep = get(report);
     EXPECT_EQ(std::count(rep.begin(), rep.end(), '\n'), 46);
-    EXPECT_EQ(rep.substr(rep.size() - 18), "Seems Pretty Good\n");
+    EXPECT_EQ(rep.substr(rep.size() - 17 - eol.size()), "Seems Pretty Good" + eol);
     EXPECT_EQ(pauses, 1);
     EXPECT_EQ(get(refs), reffile(c));
     EXPECT_EQ(get(text), textfile(c));
@@ -142,6 +149,10 @@ TEST_F(Run, ReportThatIsAnInputIsLeftAlone)
     const Canon c = minicanon();
     for (const char* input : {text, refs})
         for (const bool hard : {true, false}) {
+#ifdef _WIN32
+            if (!hard)
+                continue;  // symbolic links want rights a Windows user may lack
+#endif
             fs::remove(report);
             put(refs, reffile(c));
             put(text, textfile(c));

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """The shipped versifications, through the built tool.
 
-Usage: versifications_test.py PATH-TO-versecheck [--remake]
+Usage: versifications_test.py PATH-TO-versecheck [--remake | EMULATOR...]
 
 For every file in data/versifications/: a text made with exactly its counts
 passes the listing (taking the file by its name) with no fault, and, for the
 files that serve the run without arguments, that run says it seems good; the
 same text with one chapter short gives exactly that fault; and the guess puts
 the file's own scheme first. The whole King James text is guessed as kjv.
+With an emulator (Wine, for the Windows build) the tool is run through it,
+and its console is expected to end its lines with CR LF.
 With --remake it also remakes every file from Debian's libsword and compares,
 and checks that kjv.txt is the shipped data/BibVerNums.txt byte for byte.
 """
@@ -19,7 +21,9 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(HERE)
-TOOL = os.path.abspath(sys.argv[1])
+REMAKE = "--remake" in sys.argv[2:]
+TOOL = [a for a in sys.argv[2:] if a != "--remake"] + [os.path.abspath(sys.argv[1])]
+EOL = "\r\n" if len(TOOL) > 1 else "\n"
 SCHEMES = os.path.join(TOP, "data", "versifications")
 
 
@@ -57,9 +61,18 @@ def run(args, files):
         for name, data in files.items():
             with open(os.path.join(d, name), "wb") as f:
                 f.write(data)
-        p = subprocess.run([TOOL] + args, cwd=d, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        p = subprocess.run(TOOL + args, cwd=d, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                            stdin=subprocess.DEVNULL)
         return p.stdout.decode(), p.returncode
+
+
+def ends(want):
+    """What is expected, its line ends those the tool writes."""
+    if isinstance(want, str):
+        return want.replace("\n", EOL)
+    if isinstance(want, tuple):
+        return tuple(ends(w) for w in want)
+    return want
 
 
 def main():
@@ -67,6 +80,7 @@ def main():
 
     def check(what, got, want):
         nonlocal passed, failed
+        want = ends(want)
         if got == want:
             passed += 1
         else:
@@ -98,19 +112,19 @@ def main():
               ("mine.txt:%d:1: %s %d: the chapter ends at verse %d, expected %d verses\n"
                % (closing, name, c, counts[c - 1] - 1, counts[c - 1]), 1))
         out, status = run(["--guess", "mine.txt"], {"mine.txt": whole})
-        check(scheme + ": guessed", (out.split("\n")[0], status), (scheme + ": 0 chapters disagree", 0))
+        check(scheme + ": guessed", (out.split(EOL)[0], status), (scheme + ": 0 chapters disagree", 0))
 
     # The whole King James text, as the bible command gives it.
     raw = subprocess.run(["bible", "-l100000", "Gen1:1-Rev22:21"], check=True, stdout=subprocess.PIPE).stdout
     kjv = subprocess.run([sys.executable, os.path.join(TOP, "scripts", "kjv.py"), "text"], input=raw,
                          check=True, stdout=subprocess.PIPE).stdout
     out, status = run(["-g"], {"PastedQWIL.txt": kjv})
-    check("the King James text is guessed as kjv", (out.split("\n")[0], status), ("kjv: 0 chapters disagree", 0))
-    nrsv = out.split("\n")[1]
+    check("the King James text is guessed as kjv", (out.split(EOL)[0], status), ("kjv: 0 chapters disagree", 0))
+    nrsv = out.split(EOL)[1]
     check("and is two chapters off nrsv", nrsv,
           "nrsv: 2 chapters disagree: IIIJohn 1 (text 14, nrsv 15), Revelation 12 (text 17, nrsv 18)")
 
-    if "--remake" in sys.argv:
+    if REMAKE:
         with tempfile.TemporaryDirectory(prefix="versecheck-remake-") as d:
             # Debian's python3, which has the Sword module.
             subprocess.run(["/usr/bin/python3", os.path.join(TOP, "scripts", "versifications.py"), d], check=True)

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The Windows zip: versecheck.exe needs no DLL but Windows' own, the zip
+# holds what a Windows user needs, its README.txt has CR LF line ends, and
+# the unpacked program checks the King James text and finds a shipped
+# versification beside itself.
+# Usage: windows_package_test.sh BUILD-DIR SOURCE-DIR EMULATOR...
+set -euo pipefail
+build=$(realpath "$1") src=$(realpath "$2")
+shift 2
+work=$(mktemp -d "${TMPDIR:-/tmp}/versecheck-zip-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failed=0 passed=0
+ok() { passed=$((passed + 1)); }
+fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
+
+dlls=$(x86_64-w64-mingw32-objdump -p "$build/versecheck.exe" | sed -n 's/^\s*DLL Name: //p' | sort | tr '\n' ' ')
+[ "$dlls" == "KERNEL32.dll msvcrt.dll " ] && ok || fail "versecheck.exe needs: $dlls"
+x86_64-w64-mingw32-objdump -h "$build/versecheck.exe" | grep -q '\.debug' && fail "versecheck.exe is not stripped" || ok
+
+(cd "$build" && cpack -G ZIP -B "$work/zip" >/dev/null)
+zip=$(ls "$work"/zip/versecheck-*-win64.zip)
+[ -n "$zip" ] && ok || fail "no versecheck-VERSION-win64.zip"
+python3 -m zipfile -e "$zip" "$work/unzipped"
+top=$(ls -d "$work"/unzipped/*/)
+for f in versecheck.exe BibVerNums.txt README.txt LICENSE versifications/kjv.txt versifications/nrsv.txt; do
+    [ -f "$top/$f" ] && ok || fail "the zip holds no $f"
+done
+[ "$(ls "$top/versifications" | wc -l)" -eq 18 ] && ok || fail "the zip holds no 18 versifications"
+lf=$(grep -c $'[^\r]$' "$top/README.txt" || true)
+[ "$lf" -eq 0 ] && [ "$(grep -c $'\r$' "$top/README.txt")" -gt 20 ] && ok || fail "README.txt has LF line ends"
+
+# The unzipped program beside a text, as a user would run it.
+bible -l100000 "Gen1:1-Rev22:21" | python3 "$src/scripts/kjv.py" text > "$top/PastedQWIL.txt"
+out=$(cd "$top" && "$@" ./versecheck.exe; printf x)
+[ "$out" == $'Seems Pretty Good\r\nx' ] && ok || fail "the unzipped program said: $out"
+out=$(cd "$top" && "$@" ./versecheck.exe -a -r nrsv 2>&1 || true)
+[[ "$out" == *"IIIJohn 1: the chapter ends at verse 14, expected 15 verses"* ]] && ok ||
+    fail "the unzipped program found no nrsv: $out"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
