@@ -19,6 +19,8 @@ import subprocess
 import sys
 import tempfile
 
+from checks import Checks
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(HERE)
 TOOL = sys.argv[2:] + [os.path.abspath(sys.argv[1])]
@@ -204,26 +206,8 @@ def listed(text):
     return cases
 
 
-def ends(want):
-    """What is expected, its line ends those the tool writes."""
-    if isinstance(want, str):
-        return want.replace("\n", EOL)
-    if isinstance(want, tuple):
-        return tuple(ends(w) for w in want)
-    return want
-
-
 def main():
-    passed = failed = 0
-
-    def check(what, got, want):
-        nonlocal passed, failed
-        want = ends(want)
-        if got == want:
-            passed += 1
-        else:
-            failed += 1
-            print("FAIL: %s\n  expected %r\n  got      %r" % (what, want, got))
+    check = Checks(EOL)
 
     raw = bible()
     reference = kjv("reference", raw)
@@ -254,8 +238,7 @@ def main():
         check("listing: " + what + ": summary", err.startswith("versecheck: mine.txt: %d fault" % len(lines)),
               True)
 
-    print("%d passed, %d failed" % (passed, failed))
-    return 1 if failed else 0
+    return check.done()
 
 
 if __name__ == "__main__":

@@ -19,6 +19,8 @@ import subprocess
 import sys
 import tempfile
 
+from checks import Checks
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(HERE)
 REMAKE = "--remake" in sys.argv[2:]
@@ -66,26 +68,8 @@ def run(args, files):
         return p.stdout.decode(), p.returncode
 
 
-def ends(want):
-    """What is expected, its line ends those the tool writes."""
-    if isinstance(want, str):
-        return want.replace("\n", EOL)
-    if isinstance(want, tuple):
-        return tuple(ends(w) for w in want)
-    return want
-
-
 def main():
-    passed = failed = 0
-
-    def check(what, got, want):
-        nonlocal passed, failed
-        want = ends(want)
-        if got == want:
-            passed += 1
-        else:
-            failed += 1
-            print("FAIL: %s\n  expected %r\n  got      %r" % (what, want, got))
+    check = Checks(EOL)
 
     names = sorted(f[:-4] for f in os.listdir(SCHEMES) if f.endswith(".txt"))
     check("eighteen schemes", len(names), 18)
@@ -136,8 +120,7 @@ def main():
                                                        os.path.join(TOP, "data", "BibVerNums.txt"), shallow=False),
               True)
 
-    print("%d passed, %d failed" % (passed, failed))
-    return 1 if failed else 0
+    return check.done()
 
 
 if __name__ == "__main__":
