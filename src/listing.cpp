@@ -14,7 +14,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <tuple>
 #include <utility>
 
@@ -570,6 +569,8 @@ void liststart(const Versification& v, const std::string& textname, std::ostream
     curchap = 0;
     prv = 0;
     chapverses = 0;
+    anchor = alt = -1;
+    lastwrong = 0;
     implicit = false;
     pastend = false;
     pastline = 0;
@@ -784,8 +785,8 @@ int guessall(const std::string& textname, const std::string& folder, std::ostrea
         return 2;
     // One reading of the text: its chapters as the headings give them.
     std::vector<Textchap> text;
-    std::ostringstream unused;
-    liststart(all.front().second, textname, unused);
+    std::ostream nowhere(nullptr);  // the listing's own lines are not wanted here
+    liststart(all.front().second, textname, nowhere);
     collected = &text;
     static char buf[1 << 16];
     errno = 0;
