@@ -94,6 +94,23 @@ if [ -n "$posix" ]; then
     check "report on a full device" $'Seems Pretty Good\nCan\'t out. \n' "<device>"
 fi
 
+# A full file system, where one can be mounted (as root): the report is
+# created but takes no byte.
+if [ -n "$posix" ]; then
+    fresh
+    mkdir small
+    if mount -t tmpfs -o size=8k tmpfs small 2>/dev/null; then
+        cp "$here/data/small/BibVerNums.txt" "$here/data/small/PastedQWIL.txt" small/
+        dd if=/dev/zero of=small/filler bs=1k count=64 2>/dev/null
+        cd small
+        check "report on a full file system" $'Seems Pretty Good\nCan\'t out. \n' ""
+        cd ..
+        umount small
+    else
+        echo "skipped: report on a full file system (no tmpfs can be mounted here)"
+    fi
+fi
+
 # A report name that leads to an input is not emptied.
 for link in "ln PastedQWIL.txt" "ln -s PastedQWIL.txt" "ln -s BibVerNums.txt"; do
     fresh
@@ -118,7 +135,7 @@ check "reference without its last line break" $'Seems Pretty Good\n' "$census"$'
 if [ -n "$posix" ]; then
     # Standard streams closed by the caller: the report still holds its form
     # alone, not the console's messages.
-    for closed in ">&-" "2>&-" "<&- >&- 2>&-"; do
+    for closed in ">&-" "2>&- >/dev/null" "<&- >&- 2>&-"; do
         fresh
         cp "$here/data/small/BibVerNums.txt" "$here/data/small/PastedQWIL.txt" .
         eval '"$tool"' "$closed"
