@@ -100,11 +100,12 @@ static void help()
         stdout);
 }
 
-// A usage error: what is wrong, how to learn more, status 2.
+// A usage error: what is wrong, the short usage, how to learn more, status 2.
 static int misuse(const char* what)
 {
     if (what)
         std::fprintf(stderr, "versecheck: %s\n", what);
+    usage(stderr);
     std::fputs("Try 'versecheck --help' for more information.\n", stderr);
     return 2;
 }

@@ -242,12 +242,12 @@ mkdir folder
 lcheck "a text that is a folder" 2 "" $'versecheck: folder: Is a directory\n' -a -r counts.txt folder
 printf 'Aa 1:31\r\n2 :25\r\n' > bad.txt
 lcheck "a malformed reference" 2 "" $'bad.txt:2:2: expected a digit or \':\' in the chapter entry\n' -a -r bad.txt mine.txt
-lcheck "two texts" 2 "" $'versecheck: one text at a time\nTry \'versecheck --help\' for more information.\n' -a mine.txt mine.txt
-lcheck "a text without --all" 2 "" $'versecheck: a text or a reference file is read with --all only\nTry \'versecheck --help\' for more information.\n' mine.txt
-lcheck "an unknown option" 2 "" $'versecheck: unrecognized option \'--bogus\'\nTry \'versecheck --help\' for more information.\n' --bogus
-lcheck "an unknown short option" 2 "" $'versecheck: invalid option -- \'x\'\nTry \'versecheck --help\' for more information.\n' -ax
+lcheck "two texts" 2 "" $'versecheck: one text at a time\nUsage: versecheck\n*Try \'versecheck --help\' for more information.\n' -a mine.txt mine.txt
+lcheck "a text without --all" 2 "" $'versecheck: a text or a reference file is read with --all only\nUsage: versecheck\n*Try \'versecheck --help\' for more information.\n' mine.txt
+lcheck "an unknown option" 2 "" $'versecheck: unrecognized option \'--bogus\'\nUsage: versecheck\n*Try \'versecheck --help\' for more information.\n' --bogus
+lcheck "an unknown short option" 2 "" $'versecheck: invalid option -- \'x\'\nUsage: versecheck\n*Try \'versecheck --help\' for more information.\n' -ax
 lcheck "an unknown option after the text" 2 "" $'versecheck: unrecognized option \'--bogus\'\n*' -a mine.txt --bogus
-lcheck "--reference without its file" 2 "" $'versecheck: option \'--reference\' requires an argument\nTry \'versecheck --help\' for more information.\n' -a --reference
+lcheck "--reference without its file" 2 "" $'versecheck: option \'--reference\' requires an argument\nUsage: versecheck\n*Try \'versecheck --help\' for more information.\n' -a --reference
 lcheck "-r without its file" 2 "" $'versecheck: option \'-r\' requires an argument\n*' -a -r
 lcheck "--version" 0 $'versecheck *.*.*\n' "" --version
 lcheck "--help" 0 $'Usage: versecheck\n*--all*--reference=FILE*Exit status*\n' "" --help
