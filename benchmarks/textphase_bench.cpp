@@ -62,26 +62,36 @@ double seconds(std::chrono::steady_clock::time_point since)
 // Mean seconds per pass of each benchmark, for the ratio printed at the end.
 double textphase_s, readsum_s;
 
-// The reference phase on refs, then the text phase on file, again and again.
-void textphase(benchmark::State& state, std::istream&& refs, const std::string& file, double* mean)
+// One pass over file, again and again: its bytes per second, and the mean
+// seconds per pass in *mean when given.
+template <class Pass>
+void passes(benchmark::State& state, const std::string& file, double* mean, Pass pass)
 {
-    std::ostringstream con;
-    readref(refs, con);
     const auto size = static_cast<long long>(std::filesystem::file_size(file));
     long long bytes = 0;
     double total = 0;
     for (auto _ : state) {
         const auto t = std::chrono::steady_clock::now();
         std::ifstream txt(file, std::ios::binary);
-        std::ostringstream rep, out;
-        checktext(txt, rep, out);
-        benchmark::DoNotOptimize(out.str());
+        pass(txt);
         total += seconds(t);
         bytes += size;
     }
     state.SetBytesProcessed(bytes);
     if (mean)
         *mean = total / static_cast<double>(state.iterations());
+}
+
+// The reference phase on refs, then the text phase on file, again and again.
+void textphase(benchmark::State& state, std::istream&& refs, const std::string& file, double* mean)
+{
+    std::ostringstream con;
+    readref(refs, con);
+    passes(state, file, mean, [](std::istream& txt) {
+        std::ostringstream rep, out;
+        checktext(txt, rep, out);
+        benchmark::DoNotOptimize(out.str());
+    });
 }
 
 // The yardstick: compiled without vectorisation (see CMakeLists.txt).
@@ -131,26 +141,16 @@ void BM_Listing(benchmark::State& state)
     std::istringstream ref("Genesis 1:" + std::to_string(lines - 1) + "\r\n");
     std::ostringstream err;
     readversification(ref, "ref", v, err);
-    const auto size = static_cast<long long>(std::filesystem::file_size(bigfile));
-    long long bytes = 0;
-    double total = 0;
-    for (auto _ : state) {
-        const auto t = std::chrono::steady_clock::now();
-        std::ifstream txt(bigfile, std::ios::binary);
+    passes(state, bigfile, &listing_s, [&](std::istream& txt) {
         std::ostringstream out;
         liststart(v, bigfile, out);
         static char buf[1 << 16];
         while (const std::size_t got = readblock(txt, buf, sizeof buf))
             listbytes(buf, got);
-        const Listed l = listend();
-        if (l.faults != 0)
+        if (listend().faults != 0)
             state.SkipWithError("the benchmark text has faults");
         benchmark::DoNotOptimize(out.str());
-        total += seconds(t);
-        bytes += size;
-    }
-    state.SetBytesProcessed(bytes);
-    listing_s = total / static_cast<double>(state.iterations());
+    });
 }
 
 void BM_TextPhaseKJV(benchmark::State& state)
