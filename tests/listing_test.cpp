@@ -205,6 +205,89 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"heading without a number", [](Lines& t) { t[at(t, "Aa 2")] = "__Aa"; }, ""}),
     [](const auto& info) { return casename(info); });
 
+// Every damage of each kind, wherever it can be done: one to three lines,
+// the first within a line of the damage, and nothing for what breaks no
+// numbering. (Not the first heading: without it, the verses before the
+// next heading are taken for a preface.)
+TEST(Listing, NoCascades)
+{
+    const Lines good = goodtext();
+    const auto heading = [](const std::string& l) { return l.rfind("__", 0) == 0; };
+    const auto chapterend = [&](const Lines& t, std::size_t i) {
+        std::size_t j = i + 1;
+        while (j < t.size() && !heading(t[j]))
+            ++j;
+        return j;
+    };
+    struct Kind {
+        const char* what;
+        bool harmless;
+        std::function<bool(Lines&, std::size_t&)> edit;  // false: not here; moves i to the damage
+    };
+    const std::vector<Kind> kinds = {
+        {"line deleted", false, [](Lines& t, std::size_t& i) { return i > 0 && (t.erase(t.begin() + i), true); }},
+        {"line repeated", false, [](Lines& t, std::size_t& i) { return t.insert(t.begin() + i, t[i]), true; }},
+        {"verses swapped", false, [&](Lines& t, std::size_t& i) {
+             return i + 1 < t.size() && !heading(t[i]) && !heading(t[i + 1]) && (std::swap(t[i], t[i + 1]), true);
+         }},
+        {"number dropped", false, [&](Lines& t, std::size_t& i) { return !heading(t[i]) && (t[i] = " x", true); }},
+        {"number split", false, [&](Lines& t, std::size_t& i) {
+             return !heading(t[i]) && t[i].size() > 3 && numeric(t[i][2]) && (t[i].insert(2, " "), true);
+         }},
+        {"letter for a digit", false, [&](Lines& t, std::size_t& i) {
+             const std::size_t d = t[i].find('1');
+             return !heading(t[i]) && d != std::string::npos && (t[i][d] = 'l', true);
+         }},
+        {"stray digits", false, [&](Lines& t, std::size_t& i) { return !heading(t[i]) && (t[i] += " 12 tribes", true); }},
+        {"chapter deleted", false, [&](Lines& t, std::size_t& i) {
+             return i > 0 && heading(t[i]) && (t.erase(t.begin() + i, t.begin() + chapterend(t, i)), true);
+         }},
+        {"chapter repeated", false, [&](Lines& t, std::size_t& i) {
+             if (!heading(t[i]))
+                 return false;
+             const std::size_t e = chapterend(t, i);
+             const Lines copy(t.begin() + i, t.begin() + e);
+             t.insert(t.begin() + e, copy.begin(), copy.end());
+             i = e;  // the copy is the damage
+             return true;
+         }},
+        {"verses joined", true, [&](Lines& t, std::size_t& i) {
+             return i + 1 < t.size() && !heading(t[i]) && !heading(t[i + 1]) &&
+                    (t[i] += t[i + 1], t.erase(t.begin() + i + 1), true);
+         }},
+        {"verse wrapped", true, [&](Lines& t, std::size_t& i) { return !heading(t[i]) && (t.insert(t.begin() + i + 1, "  so"), true); }},
+        {"blank line", true, [](Lines& t, std::size_t& i) { return t.insert(t.begin() + i, ""), true; }},
+        {"heading renamed", true, [&](Lines& t, std::size_t& i) {
+             return heading(t[i]) && (t[i] = "__Kapitel" + t[i].substr(t[i].rfind(' ')), true);
+         }},
+    };
+    for (const Kind& k : kinds)
+        for (std::size_t at = 0; at < good.size(); ++at) {
+            Lines t = good;
+            std::size_t i = at;
+            if (!k.edit(t, i))
+                continue;
+            const Versification v = refs();
+            std::ostringstream out;
+            static std::vector<Fault> seen;
+            seen.clear();
+            liststart(v, "t.txt", out, [](const Fault& f) { seen.push_back(f); });
+            const std::string text = joined(t);
+            listbytes(text.data(), text.size());
+            listend();
+            const auto damage = static_cast<int64_t>(i) + 1;
+            if (k.harmless) {
+                EXPECT_EQ(out.str(), "") << k.what << " at line " << damage;
+                continue;
+            }
+            EXPECT_GE(seen.size(), 1u) << k.what << " at line " << damage;
+            EXPECT_LE(seen.size(), 3u) << k.what << " at line " << damage << ":\n" << out.str();
+            if (!seen.empty()) {
+                EXPECT_LE(std::abs(seen.front().line - damage), 1) << k.what << " at line " << damage << ":\n" << out.str();
+            }
+        }
+}
+
 // Many damages in one text: each gives its own lines, as when alone.
 TEST(Listing, ManyDamagesInOneText)
 {
