@@ -186,6 +186,7 @@ void generated(const uint8_t* data, std::size_t size)
     case Faultkind::repeated:
     case Faultkind::order:
     case Faultkind::start:
+    case Faultkind::past:  // a heading past the reference's last chapter
         return;  // a heading fault first
     default:
         break;
