@@ -7,6 +7,7 @@ reference/: reference files. text/ and run/: a reference file, a NUL, a text.
 listing/: the same behind an even byte, and, behind an odd byte, a shape and
 a list of damages (each an operation and a line number) for a generated text.
 """
+import base64
 import hashlib
 import os
 import shutil
@@ -98,6 +99,8 @@ def listings():
         for line in (3, 40, 300):
             out.append(b"\1" + bytes([op, op, op, op]) + bytes([op, line >> 8, line & 255]))
     out.append(b"\1abcd" + bytes([0, 0, 5, 2, 0, 50, 13, 0, 90, 14, 0, 120]))
+    # Found by the fuzzer: a text that runs past the last book.
+    out.append(base64.b64decode("Af//Df8ODg4pMzENDg4ODg4ODg4ODg4pMzENDg4ODg4ODg4OKg4O//8NDQ2KASw="))
     return out
 
 
