@@ -7,6 +7,7 @@
 // number. After a fault it goes on as if the text were right from there, so
 // one damage gives a line or two, not a cascade. Nothing of the text is kept:
 // each fault is printed as it is found.
+#include "listing.h"
 #include "versecheck.h"
 
 #include <algorithm>
@@ -635,12 +636,9 @@ static bool openlisted(std::ifstream& in, const std::string& name, std::ostream&
     return why == 0;
 }
 
-int listall(const std::string& textname, const std::string& refname, std::ostream& o, std::ostream& err)
+static int listone(const std::string& textname, const Versification& v, std::ostream& o, std::ostream& err)
 {
-    Versification v;
-    std::ifstream ref, txt;
-    if (!openlisted(ref, refname, err) || !readversification(ref, refname, v, err))
-        return 2;
+    std::ifstream txt;
     if (!openlisted(txt, textname, err))
         return 2;
     liststart(v, textname, o);
@@ -660,71 +658,6 @@ int listall(const std::string& textname, const std::string& refname, std::ostrea
 }
 
 // ---- Shipped versifications and the guess ------------------------------------------
-
-std::string schemefile(const std::string& folder, const std::string& name)
-{
-    std::string file;
-    for (const char c : name) {
-        if (!alpha(c) && !numeric(c))
-            return "";  // a scheme's name, never a path
-        file += static_cast<char>(alpha(c) ? c | 0x20 : c);
-    }
-    std::error_code ec;
-    const std::filesystem::path path = std::filesystem::path(folder) / (file + ".txt");
-    return !file.empty() && !folder.empty() && std::filesystem::is_regular_file(path, ec) ? path.string() : "";
-}
-
-// Every scheme of folder, by name, read.
-static bool readschemes(const std::string& folder, std::vector<std::pair<std::string, Versification>>& all,
-                        std::ostream& err)
-{
-    std::error_code ec;
-    if (!folder.empty())
-        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-            if (entry.path().extension() == ".txt") {
-                all.emplace_back(entry.path().stem().string(), Versification{});
-                std::ifstream in;
-                if (!openlisted(in, entry.path().string(), err) ||
-                    !readversification(in, entry.path().string(), all.back().second, err))
-                    return false;
-            }
-    if (all.empty()) {
-        err << "versecheck: no shipped versification found" << (folder.empty() ? "" : " in " + folder) << '\n';
-        return false;
-    }
-    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    return true;
-}
-
-// What the run without arguments can take: 66 books, none of over 150
-// chapters, the first chapter of 31 verses and the last book of 22.
-static bool servesnoargs(const Versification& v)
-{
-    if (v.verses.size() != nobooks || v.verses.front().front() != 31 || v.verses.back().size() != 22)
-        return false;
-    for (const auto& book : v.verses)
-        if (book.size() > nochaps)
-            return false;
-    return true;
-}
-
-int listschemes(const std::string& folder, std::ostream& o, std::ostream& err)
-{
-    std::vector<std::pair<std::string, Versification>> all;
-    if (!readschemes(folder, all, err))
-        return 2;
-    for (const auto& [name, v] : all) {
-        int64_t chapters = 0, verses = 0;
-        for (const auto& book : v.verses) {
-            chapters += static_cast<int64_t>(book.size());
-            for (const int32_t n : book)
-                verses += n;
-        }
-        o << name << ": " << v.verses.size() << " books, " << chapters << " chapters, " << verses << " verses"
-          << (servesnoargs(v) ? "; also for the run without arguments" : "") << '\n';
-    }
-    return 0;
-}
 
 namespace {
 struct Rank {
@@ -777,11 +710,11 @@ static Rank rank(const std::string& name, const Versification& v, const std::vec
     return r;
 }
 
-int guessall(const std::string& textname, const std::string& folder, std::ostream& o, std::ostream& err)
+static int guessone(const std::string& textname, const std::vector<std::pair<std::string, Versification>>& all,
+                    std::ostream& o, std::ostream& err)
 {
-    std::vector<std::pair<std::string, Versification>> all;
     std::ifstream txt;
-    if (!readschemes(folder, all, err) || !openlisted(txt, textname, err))
+    if (all.empty() || !openlisted(txt, textname, err))
         return 2;
     // One reading of the text: its chapters as the headings give them.
     std::vector<Textchap> text;
@@ -811,4 +744,20 @@ int guessall(const std::string& textname, const std::string& folder, std::ostrea
         o << r.firsts << '\n';
     }
     return ranks.front().disagree == 0 ? 0 : 1;
+}
+
+int listall(const Job& job, const Versification& v, std::ostream& o, std::ostream& err)
+{
+    int status = 0;
+    for (const std::string& t : job.operands)
+        status = std::max(status, listone(t, v, o, err));
+    return status;
+}
+
+int guessall(const Job& job, const std::vector<Scheme>& schemes, std::ostream& o, std::ostream& err)
+{
+    std::vector<std::pair<std::string, Versification>> all;
+    for (const Scheme& s : schemes)
+        all.emplace_back(s.name, s.v);
+    return job.operands.empty() ? 2 : guessone(job.operands.front(), all, o, err);
 }

@@ -1,6 +1,8 @@
 // versecheck's entry: the options, then the mode. With no arguments the run
 // checks the three files of fixed names in the working directory; --all
 // lists every fault of a text instead.
+#include "common/names.h"
+#include "listing.h"
 #include "versecheck.h"
 
 #include <getopt.h>
@@ -11,12 +13,7 @@
 #include <iostream>
 #include <string>
 
-#include <filesystem>
-
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <fcntl.h>
 #endif
 
@@ -34,32 +31,6 @@ static void holdstdfds()
         if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
             open("/dev/null", O_RDWR);
 #endif
-}
-
-namespace fs = std::filesystem;
-
-// The folder of the shipped versifications: beside the program (as the
-// Windows zip has them), in share/versecheck/ beside its bin/ (as
-// installed), or in share/versecheck/ below it (as the build tree has them).
-static std::string schemefolder(const char* argv0)
-{
-    std::error_code ec;
-    fs::path dir;
-#ifdef _WIN32
-    wchar_t buf[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(nullptr, buf, MAX_PATH);
-    if (n > 0 && n < MAX_PATH)
-        dir = fs::path(buf).parent_path();
-#else
-    dir = fs::read_symlink("/proc/self/exe", ec).parent_path();
-#endif
-    if (dir.empty())
-        dir = fs::absolute(argv0, ec).parent_path();
-    const fs::path share = fs::path("share") / "versecheck" / "versifications";
-    for (const fs::path& f : {dir / "versifications", dir.parent_path() / share, dir / share})
-        if (fs::is_directory(f, ec))
-            return f.string();
-    return "";
 }
 
 static void usage(std::FILE* to)
@@ -187,22 +158,20 @@ int main(int argc, char* argv[])
     }
     if (argc > 1)
         return misuse("one text at a time");
-    const std::string text = argc == 1 ? argv[0] : "PastedQWIL.txt";
+    Job job;
+    job.operands.push_back(argc == 1 ? argv[0] : "PastedQWIL.txt");
     if (guess) {
         if (reference)
             return misuse("--guess tries every shipped versification: no --reference");
-        return flushed(guessall(text, schemefolder(self), std::cout, std::cerr));
+        std::vector<Scheme> schemes;
+        if (!readschemes(schemefolder(self), schemes, std::cerr))
+            return trouble;
+        return flushed(guessall(job, schemes, std::cout, std::cerr));
     }
-    // A reference is a file, or else the name of a shipped versification.
-    std::string ref = reference ? reference : "BibVerNums.txt";
-    std::error_code ec;
-    if (reference && !fs::exists(ref, ec)) {
-        ref = schemefile(schemefolder(self), reference);
-        if (ref.empty()) {
-            std::fprintf(stderr, "versecheck: %s: no such file, nor a shipped versification"
-                                 " (see --list-references)\n", reference);
-            return 2;
-        }
-    }
-    return flushed(listall(text, ref, std::cout, std::cerr));
+    Versification v;
+    // The default reference is a file: no shipped name stands in for it.
+    if (!loadreference(reference ? reference : "BibVerNums.txt", reference ? schemefolder(self) : "", v,
+                       std::cerr))
+        return trouble;
+    return flushed(listall(job, v, std::cout, std::cerr));
 }

@@ -1,6 +1,7 @@
 // The listing: for small damaged texts of each kind, the exact lines it
 // prints; how it reads line ends and encodings; how it reads a reference.
 #include "phases.h"
+#include "schemes/schemes.h"
 
 #include <gtest/gtest.h>
 
@@ -412,11 +413,11 @@ TEST(ListedRef, KeepsNamesAndCounts)
 TEST(Schemes, NamesAreNeverPaths)
 {
     const std::string folder = std::string(VERSECHECK_SCHEMES_DIR);
-    EXPECT_NE(schemefile(folder, "kjv"), "");
+    EXPECT_TRUE(schemefile(folder, "kjv"));
     EXPECT_EQ(schemefile(folder, "NRSV"), schemefile(folder, "nrsv"));
     for (const char* name : {"", "../versifications/kjv", "kjv.txt", "/kjv", "k v", "nosuch"})
-        EXPECT_EQ(schemefile(folder, name), "") << name;
-    EXPECT_EQ(schemefile("", "kjv"), "");
+        EXPECT_FALSE(schemefile(folder, name)) << name;
+    EXPECT_FALSE(schemefile("", "kjv"));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "schemes/versification.h"
+
 // SSE2, which every x86-64 machine has, speeds up the census and the scan
 // over verse text; VERSECHECK_PORTABLE builds the plain C++ forms instead.
 #if defined(__SSE2__) && !defined(VERSECHECK_PORTABLE)
@@ -111,13 +113,6 @@ void refend();
 // and reading it must not take all memory.
 constexpr std::size_t mostchapters = 100000;
 
-// The reference as the listing reads it: every book by name, every chapter's
-// count, as many as the file holds.
-struct Versification {
-    std::vector<std::string> names;            // book names, letters only
-    std::vector<std::vector<int32_t>> verses;  // [book][chapter - 1]: verses
-};
-
 // Reads a reference for the listing. False, with "name:LINE:COLUMN: ..." or
 // "versecheck: name: ..." written to err, when it is malformed or can't be
 // read.
@@ -178,27 +173,6 @@ void liststart(const Versification& v, const std::string& textname, std::ostream
                void (*seen)(const Fault&) = nullptr);
 void listbytes(const char* p, std::size_t n);
 Listed listend();
-
-// The whole listing mode: reads the reference and the text by name, lists on
-// out, sums up on err. Returns the exit status: 0 no fault, 1 faults, 2 the
-// check could not be done.
-int listall(const std::string& textname, const std::string& refname, std::ostream& out,
-            std::ostream& err);
-
-// ---- Shipped versifications (listing.cpp) ----------------------------------------
-// A folder of reference files, one per versification, named after it.
-
-// The file of the scheme called name (letters and digits, case ignored) in
-// folder, or "" when there is none.
-std::string schemefile(const std::string& folder, const std::string& name);
-
-// One line per scheme: its books, chapters and verses. Returns 0, or 2.
-int listschemes(const std::string& folder, std::ostream& out, std::ostream& err);
-
-// Reads the text once and ranks the schemes by how many of its chapters
-// disagree with each, best first. Returns 0 when the best agrees in every
-// chapter, 1 when none does, 2 when the guess could not be made.
-int guessall(const std::string& textname, const std::string& folder, std::ostream& out, std::ostream& err);
 
 // ---- Run control (run.cpp) ---------------------------------------------------
 // One whole run in the working directory; pause is the delay the run takes

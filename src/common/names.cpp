@@ -1,0 +1,96 @@
+// Names, paths, the trouble line and opening a file to read.
+#include "common/names.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace fs = std::filesystem;
+
+fs::path pathof(const std::string& name)
+{
+    return fs::path(std::u8string(name.begin(), name.end()));
+}
+
+std::string nameof(const fs::path& path)
+{
+    const std::u8string s = path.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+std::string shown(const std::string& name)
+{
+    bool plain = true;
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            plain = false;
+    if (plain)
+        return name;
+    std::string s = "\"";
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+        case '\n': s += "\\n"; break;
+        case '\r': s += "\\r"; break;
+        case '\t': s += "\\t"; break;
+        case '"': s += "\\\""; break;
+        case '\\': s += "\\\\"; break;
+        default:
+            if (u < 0x20 || u == 0x7f) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02x", u);
+                s += hex;
+            } else {
+                s += c;
+            }
+        }
+    }
+    return s + "\"";
+}
+
+void complain(std::ostream& err, const std::string& name, const std::string& why)
+{
+    err << "versecheck: " << shown(name) << ": " << why << '\n';
+}
+
+void complain(std::ostream& err, const std::string& why) { err << "versecheck: " << why << '\n'; }
+
+std::string reason(int error) { return std::strerror(error); }
+
+bool Source::open(const std::string& name, std::ostream& err)
+{
+    name_ = name;
+    if (name == "-") {
+#ifdef _WIN32
+        _setmode(_fileno(stdin), _O_BINARY);
+#endif
+        std_ = &std::cin;
+        return true;
+    }
+    const fs::path path = pathof(name);
+    std::error_code ec;
+    int why = 0;
+    if (fs::is_directory(path, ec)) {
+        why = EISDIR;
+    } else {
+        errno = 0;
+        file_.open(path, std::ios::in | std::ios::binary);
+        if (!file_)
+            why = errno ? errno : ENOENT;
+    }
+    if (why != 0)
+        complain(err, name, reason(why));
+    return why == 0;
+}
+
+std::size_t readpiece(std::istream& in, char* buf, std::size_t size)
+{
+    in.read(buf, static_cast<std::streamsize>(size));
+    return static_cast<std::size_t>(in.gcount());
+}

@@ -1,0 +1,51 @@
+// What every mode behind options shares: its exit statuses, the names of
+// files as the user gave them (UTF-8 on every system) and the paths they
+// stand for, how a name is shown in a FILE:LINE:COLUMN: line, the one way a
+// trouble is said, and opening a file (or standard input) to read.
+#ifndef VERSECHECK_COMMON_NAMES_H
+#define VERSECHECK_COMMON_NAMES_H
+
+#include <filesystem>
+#include <fstream>
+#include <iosfwd>
+#include <string>
+
+// Exit statuses, as diff has them: nothing found, something found, trouble.
+enum Status : int { clean = 0, faulty = 1, trouble = 2 };
+
+// A name as the user gave it, in UTF-8, as a path of this system (wide
+// characters on Windows), and a path back as such a name.
+std::filesystem::path pathof(const std::string& name);
+std::string nameof(const std::filesystem::path& path);
+
+// A name as it stands at the start of a FILE:LINE:COLUMN: line: as it is,
+// unless it holds a line break or another control character, which would
+// break the line; then in double quotes with C escapes ("a\nb.txt").
+std::string shown(const std::string& name);
+
+// "versecheck: NAME: reason" and "versecheck: reason", a line on err.
+void complain(std::ostream& err, const std::string& name, const std::string& reason);
+void complain(std::ostream& err, const std::string& reason);
+
+// The reason of an error number, as strerror gives it.
+std::string reason(int error);
+
+// A file to read in binary: standard input for "-", else the file of that
+// name. A folder, or a file that can't be opened, is said on err.
+class Source {
+public:
+    bool open(const std::string& name, std::ostream& err);
+    std::istream& stream() { return std_ ? *std_ : file_; }
+    const std::string& name() const { return name_; }
+
+private:
+    std::ifstream file_;
+    std::istream* std_ = nullptr;  // standard input, for "-"
+    std::string name_;
+};
+
+// Reads the next block of in, up to size bytes; 0 at the end, after a read
+// error, and on a stream that failed to open.
+std::size_t readpiece(std::istream& in, char* buf, std::size_t size);
+
+#endif

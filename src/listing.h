@@ -1,0 +1,32 @@
+// The listing mode and the guess: every fault of one or more texts, and the
+// ranking of the shipped schemes for a text.
+#ifndef VERSECHECK_LISTING_H
+#define VERSECHECK_LISTING_H
+
+#include "schemes/schemes.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// How the operands are read: each by what it looks like, or all alike.
+enum class Format { detect, text, usfm };
+
+// What the command line asks of the listing or the guess.
+struct Job {
+    std::vector<std::string> operands;  // files and folders, UTF-8; "-" is standard input
+    Format format = Format::detect;
+    bool json = false;          // JSON Lines instead of FILE:LINE:COLUMN: lines
+    bool onlypresent = false;   // check only the books the texts hold
+    std::vector<std::string> accept;  // files of accepted faults; "omitted" for the shipped list
+};
+
+// Lists every fault of the job's texts against v on out, sums up on err.
+// Returns the exit status: 0 no fault, 1 faults, 2 the check could not be done.
+int listall(const Job& job, const Versification& v, std::ostream& out, std::ostream& err);
+
+// Ranks the schemes for the job's texts, best first. Returns 0 when the best
+// agrees in every chapter, 1 when none does, 2 when no guess can be made.
+int guessall(const Job& job, const std::vector<Scheme>& schemes, std::ostream& out, std::ostream& err);
+
+#endif

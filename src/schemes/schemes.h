@@ -1,0 +1,53 @@
+// Versifications: reading a reference file or a .vrs file, the shipped
+// schemes and where they are, and the USFM book codes.
+#ifndef VERSECHECK_SCHEMES_SCHEMES_H
+#define VERSECHECK_SCHEMES_SCHEMES_H
+
+#include "schemes/versification.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Reads a reference file ("Name 1:31" CR LF "2:25" ...), or, read_vrs, a
+// .vrs file. False, with "NAME:LINE:COLUMN: ..." or "versecheck: NAME: ..."
+// on err, when it is malformed or can't be read. Either way the books get
+// their USFM codes where the book-code table knows them.
+bool readversification(std::istream& in, const std::string& name, Versification& v, std::ostream& err);
+bool readvrs(std::istream& in, const std::string& name, Versification& v, std::ostream& err);
+
+// The folder of the shipped versifications, found from the program's own
+// place; empty when there is none.
+std::filesystem::path schemefolder(const char* argv0);
+
+struct Scheme {
+    std::string name;  // as --reference takes it and --list-references shows it
+    Versification v;
+};
+
+// The file of the shipped scheme called name in folder, if there is one.
+std::optional<std::filesystem::path> schemefile(const std::filesystem::path& folder, const std::string& name);
+
+// Every scheme of folder, by name. A malformed one is skipped with a
+// warning; false (said on err) when there is none to use.
+bool readschemes(const std::filesystem::path& folder, std::vector<Scheme>& all, std::ostream& err);
+
+// What --reference ARG means: a file of that name (a regular file or a link
+// to one; a .vrs file by its extension or its first line), else the shipped
+// scheme of that name in folder (with no folder, the file alone). False,
+// said on err, when neither serves.
+bool loadreference(const std::string& arg, const std::filesystem::path& folder, Versification& v,
+                   std::ostream& err);
+
+// One line per shipped scheme. Returns an exit status.
+int listschemes(const std::filesystem::path& folder, std::ostream& out, std::ostream& err);
+
+// The USFM code (GEN, MAT, TOB ...) of a book name of a reference ("ISamuel"
+// -> "1SA"), or "" when the table has none; and the name a .vrs file's book
+// gets, in the style of the shipped files ("1SA" -> "ISamuel").
+std::string codeofname(const std::string& name);
+std::string nameofcode(const std::string& code);
+
+#endif
