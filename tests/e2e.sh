@@ -239,7 +239,7 @@ lcheck "options after the operand" 1 "*" "*" mine.txt --reference=counts.txt --a
 lcheck "a text that is missing" 2 "" $'versecheck: PastedQWIL.txt: No such file or directory\n' -a -r counts.txt
 lcheck "a reference that is missing" 2 "" $'versecheck: BibVerNums.txt: No such file or directory\n' -a mine.txt
 mkdir folder
-lcheck "a text that is a folder" 2 "" $'versecheck: folder: Is a directory\n' -a -r counts.txt folder
+lcheck "a folder with no USFM file" 2 "" $'versecheck: folder: no USFM file in the folder (.usfm, .sfm, .ptx)\n' -a -r counts.txt folder
 printf 'Aa 1:31\r\n2 :25\r\n' > bad.txt
 lcheck "a malformed reference" 2 "" $'bad.txt:2:2: expected a digit or \':\' in the chapter entry\n' -a -r bad.txt mine.txt
 lcheck "two texts" 2 "" $'versecheck: one text at a time\nUsage: versecheck\n*Try \'versecheck --help\' for more information.\n' -a mine.txt mine.txt

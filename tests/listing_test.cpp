@@ -1,5 +1,6 @@
 // The listing: for small damaged texts of each kind, the exact lines it
 // prints; how it reads line ends and encodings; how it reads a reference.
+#include "listed.h"
 #include "phases.h"
 #include "schemes/schemes.h"
 
@@ -60,24 +61,8 @@ std::string joined(const Lines& t, const std::string& eol = "\r\n")
     return s;
 }
 
-struct Listing {
-    std::string out;
-    Listed tally;
-};
-
 // The listing of text, fed in pieces of the given size (0: whole).
-Listing list(const std::string& text, std::size_t piece = 0)
-{
-    const Versification v = refs();
-    std::ostringstream out;
-    liststart(v, "t.txt", out);
-    if (piece == 0)
-        piece = text.size() + 1;
-    for (std::size_t i = 0; i < text.size(); i += piece)
-        listbytes(text.data() + i, std::min(piece, text.size() - i));
-    const Listed t = listend();
-    return {out.str(), t};
-}
+Listing list(const std::string& text, std::size_t piece = 0) { return listtext(refs(), text, piece); }
 
 struct Damage {
     const char* what;
@@ -179,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                "t.txt:30:1: the text ends in Cc 1, expected it to end with Cc 2\n"},
         Damage{"text goes on past the end",
                [](Lines& t) { t.insert(t.end(), {"__Aa 1", " 1 x", " 7 x", "__Cc 3"}); },
-               "t.txt:35:1: the text goes on past Cc 2: it ends in Cc 3\n"},
+               "t.txt:35:1: the text goes on past Cc 2, where the reference ends: 2 headings after it\n"},
         Damage{"text starts late", [](Lines& t) { t.erase(t.begin(), t.begin() + at(t, "Aa 2")); },
                "t.txt:1:1: the text starts at Aa 2, expected Aa 1\n"},
         Damage{"no heading at all", [](Lines& t) { t = {" 1 x", " 2 x"}; },
@@ -268,23 +253,17 @@ TEST(Listing, NoCascades)
             std::size_t i = at;
             if (!k.edit(t, i))
                 continue;
-            const Versification v = refs();
-            std::ostringstream out;
-            static std::vector<Fault> seen;
-            seen.clear();
-            liststart(v, "t.txt", out, [](const Fault& f) { seen.push_back(f); });
-            const std::string text = joined(t);
-            listbytes(text.data(), text.size());
-            listend();
+            const Listing l = list(joined(t));
             const auto damage = static_cast<int64_t>(i) + 1;
             if (k.harmless) {
-                EXPECT_EQ(out.str(), "") << k.what << " at line " << damage;
+                EXPECT_EQ(l.out, "") << k.what << " at line " << damage;
                 continue;
             }
-            EXPECT_GE(seen.size(), 1u) << k.what << " at line " << damage;
-            EXPECT_LE(seen.size(), 3u) << k.what << " at line " << damage << ":\n" << out.str();
-            if (!seen.empty()) {
-                EXPECT_LE(std::abs(seen.front().line - damage), 1) << k.what << " at line " << damage << ":\n" << out.str();
+            EXPECT_GE(l.faults.size(), 1u) << k.what << " at line " << damage;
+            EXPECT_LE(l.faults.size(), 3u) << k.what << " at line " << damage << ":\n" << l.out;
+            if (!l.faults.empty()) {
+                EXPECT_LE(std::abs(l.faults.front().fault.at.line - damage), 1)
+                    << k.what << " at line " << damage << ":\n" << l.out;
             }
         }
 }
@@ -352,14 +331,18 @@ TEST(Listing, MixedLineEnds)
               "t.txt:5:1: the text ends in Aa 1, expected it to end with Cc 2\n");
 }
 
-// A number too big for 32 bits, in a verse or a heading, saturates.
+// A number too big for 32 bits, in a verse or a heading, is told by its
+// length, never by a value it doesn't have.
 TEST(Listing, OverlongNumbers)
 {
     const std::string big = "99999999999999999999";
-    EXPECT_EQ(list("__Aa 1\r\n 1 " + big + "\r\n").out.substr(0, 60),
-              "t.txt:2:4: Aa 1: verse 2147483647 follows verse 1, expected ");
-    EXPECT_EQ(list("__Aa " + big + "\r\n").out.substr(0, 53),
-              "t.txt:1:1: the text starts at Aa 2147483647, expected");
+    EXPECT_EQ(list("__Aa 1\r\n 1 " + big + "\r\n").out.substr(0, 73),
+              "t.txt:2:4: Aa 1: a number of 20 digits follows verse 1, expected verse 2\n");
+    EXPECT_EQ(list("__Aa " + big + "\r\n").out.substr(0, 80),
+              "t.txt:1:1: the text starts at Aa (a chapter number of 20 digits), expected Aa 1\n");
+    // One digit short of too many is a number like any other.
+    EXPECT_EQ(list("__Aa 1\r\n 1 2147483646\r\n").out.substr(0, 49),
+              "t.txt:2:4: Aa 1: verse 2147483646 follows verse 1");
 }
 
 // ---- The reference as the listing reads it ---------------------------------------
