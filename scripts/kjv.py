@@ -158,6 +158,10 @@ class Usfm:
         self.ordinal = 0     # verses written so far, in all books
         self.headings = 0    # section headings written so far
         self.paragraphs = 0  # paragraphs opened so far
+        self.name = None     # the book being written, as `bible` names it
+        self.code = None     # and its USFM code
+        self.lines = []      # the book's lines so far
+        self.runon = None    # the index of the line that takes the paragraph's next verse
 
     def book(self, index, chapters):
         name, code, short, title = BOOKS[index]
@@ -167,7 +171,7 @@ class Usfm:
                       "\\mt1 " + title]
         for chap, verses in chapters:
             self.lines.append("\\c %d" % chap)
-            self.runon = None  # the verses of a paragraph go on one line
+            self.runon = None
             for verse, text in verses:
                 self.verse(chap, verse, text)
                 self.ordinal += 1
@@ -228,7 +232,7 @@ class Usfm:
             if not opens and n % 10 == 5:
                 self.lines.append("\\b")
             # Two lines to a verse where it has a break near its middle.
-            breaks = [i + 1 for i, w in enumerate(words[:-1]) if w[-1] in ",;:"]
+            breaks = [i + 1 for i, w in enumerate(words[:-1]) if w.endswith((",", ";", ":"))]
             if breaks:
                 s = min(breaks, key=lambda i: abs(2 * i - len(words)))
                 self.lines.append("\\q1 \\v %d %s" % (verse, " ".join(words[:s])))
@@ -238,12 +242,9 @@ class Usfm:
             return
         if opens or n % 7 == 0:
             self.paragraphs += 1
-            if self.paragraphs % 2:
-                self.runon = len(self.lines)
-                self.lines.append("\\p")
-            else:
-                self.runon = None
-                self.lines.append("\\p")
+            self.lines.append("\\p")
+            # Every other paragraph is one line, as many projects keep them.
+            self.runon = len(self.lines) - 1 if self.paragraphs % 2 else None
         if self.runon is not None:
             self.lines[self.runon] += " \\v %d %s" % (verse, " ".join(words))
         elif n % 50 == 25:
@@ -261,11 +262,13 @@ def usfm(source, folder):
             books.append((book, []))
         books[-1][1].append((chap, verses))
     names = [b[0] for b in BOOKS]
-    if [b[0] for b in books] != names[:len(books)]:
-        sys.exit("kjv.py: the books are not the 66 of the King James Bible in order")
+    unknown = [b[0] for b in books if b[0] not in names]
+    if unknown:
+        sys.exit("kjv.py: a book with no USFM code: " + unknown[0])
     os.makedirs(folder, exist_ok=True)
     writer = Usfm()
-    for index, (book, chaps) in enumerate(books):
+    for book, chaps in books:
+        index = names.index(book)
         data = writer.book(index, chaps)
         with open(os.path.join(folder, filename(index, BOOKS[index][1])), "wb") as f:
             f.write(data.encode("utf-8"))
