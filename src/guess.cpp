@@ -134,13 +134,11 @@ Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text)
             continue;
         }
         const Chapter due = Checker::following(v, curbook, curchap);
-        const std::vector<Chapter> cand = Checker::candidates(v, curbook, curchap, curempty, named, t.number);
-        Chapter at = cand.front();
-        for (const Chapter& c : cand)
-            if (!t.empty && agrees(versesof(c.first, c.second), t)) {
-                at = c;
-                break;
-            }
+        const Places cand = Checker::candidates(v, curbook, curchap, curempty, named, t.number);
+        VerseRun run;
+        run.prv = t.last;
+        run.anchor = t.inorder;
+        const Chapter at = Checker::choose(v, cand, t.empty ? nullptr : &run);
         if (curbook >= 0 && at != due)
             ++r.unordered;
         std::tie(curbook, curchap) = at;

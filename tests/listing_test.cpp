@@ -195,9 +195,10 @@ INSTANTIATE_TEST_SUITE_P(
 // the first within a line of the damage, and nothing for what breaks no
 // numbering. (Not the first heading: without it, the verses before the
 // next heading are taken for a preface.)
-TEST(Listing, NoCascades)
+// (wholebooks: where a damage to a chapter is one to a whole book, its
+// first line may come at the chapter after it.)
+void nocascades(const Lines& good, bool wholebooks = false)
 {
-    const Lines good = goodtext();
     const auto heading = [](const std::string& l) { return l.rfind("__", 0) == 0; };
     const auto chapterend = [&](const Lines& t, std::size_t i) {
         std::size_t j = i + 1;
@@ -261,11 +262,57 @@ TEST(Listing, NoCascades)
             }
             EXPECT_GE(l.faults.size(), 1u) << k.what << " at line " << damage;
             EXPECT_LE(l.faults.size(), 3u) << k.what << " at line " << damage << ":\n" << l.out;
-            if (!l.faults.empty()) {
+            // A chapter 1 whose next heading is another chapter 1: a book of one chapter.
+            const auto one = [&](std::size_t j) { return j < good.size() && good[j].ends_with(" 1") && heading(good[j]); };
+            const bool book = wholebooks && one(at) && one(chapterend(good, at));
+            if (!l.faults.empty() && !book) {
                 EXPECT_LE(std::abs(l.faults.front().fault.at.line - damage), 1)
                     << k.what << " at line " << damage << ":\n" << l.out;
             }
         }
+}
+
+TEST(Listing, NoCascades) { nocascades(goodtext()); }
+
+// The same with headings in another language, whose names the reference
+// lacks: the numbers and the chapters' counts keep the listing in step.
+TEST(Listing, NoCascadesWithoutNames)
+{
+    Lines t = goodtext();
+    for (std::string& l : t)
+        if (l.rfind("__", 0) == 0)
+            l = "__Kapitel" + l.substr(l.rfind(' '));
+    EXPECT_EQ(list(joined(t)).out, "");
+    nocascades(t, true);
+}
+
+// Headings without names: a slip in a chapter-1 heading, a chapter-1
+// heading repeated, a title line before a heading, a chapter past a
+// book's last.
+TEST(Listing, HeadingsWithoutNames)
+{
+    Lines t = goodtext();
+    for (std::string& l : t)
+        if (l.rfind("__", 0) == 0)
+            l = "__Kapitel" + l.substr(l.rfind(' '));
+    const auto heading = [&](std::size_t k) {  // the k-th heading, from 0
+        for (std::size_t i = 0; i < t.size(); ++i)
+            if (t[i].rfind("__", 0) == 0 && k-- == 0)
+                return i;
+        return t.size();
+    };
+    Lines slip = t;
+    slip[heading(4)] = "__Kapitel 1";  // Bb 2 (12 verses) headed as chapter 1
+    EXPECT_EQ(list(joined(slip)).out, "t.txt:14:1: Bb 1 follows Bb 1, expected Bb 2 (taken for Bb 2)\n");
+    Lines twice = t;
+    twice.insert(twice.begin() + heading(3), "__Kapitel 1");
+    EXPECT_EQ(list(joined(twice)).out, "t.txt:12:1: Bb 1: heading repeated\n");
+    Lines title = t;
+    title.insert(title.begin() + heading(3), "__Esdras");
+    EXPECT_EQ(list(joined(title)).out, "");
+    Lines first = t;
+    first.insert(first.begin(), "__Esdras");
+    EXPECT_EQ(list(joined(first)).out, "");
 }
 
 // Many damages in one text: each gives its own lines, as when alone.

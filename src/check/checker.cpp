@@ -4,6 +4,7 @@
 #include "versecheck.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 
 namespace {
@@ -104,48 +105,91 @@ int32_t Checker::bookofcode(std::string_view code) const
     return -1;
 }
 
-std::vector<Chapter> Checker::candidates(const Versification& v, int32_t cb, int32_t cc, bool curempty,
-                                         int32_t named, int32_t number)
+static Places one(Chapter c) { return {{c}, 1}; }
+
+Places Checker::candidates(const Versification& v, int32_t cb, int32_t cc, bool curempty, int32_t named,
+                          int32_t number)
 {
     const auto nb = static_cast<int32_t>(v.verses.size());
     const auto chaps = [&](int32_t b) {
         return b >= 0 && b < nb ? static_cast<int32_t>(v.verses[static_cast<std::size_t>(b)].size()) : 0;
     };
     if (cb < 0)  // the first heading
-        return {{named >= 0 ? named : 0, number >= 0 ? number : 1}};
+        return one({named >= 0 ? named : 0, number >= 0 ? number : 1});
     const Chapter due = following(v, cb, cc);
     if (number < 0)  // no number: the next chapter by order
-        return {{named >= 0 ? named : due.first, named < 0 || named == due.first ? due.second
+        return one({named >= 0 ? named : due.first, named < 0 || named == due.first ? due.second
                                                   : named == cb                 ? inc(cc)
-                                                                                : 1}};
+                                                                                : 1});
     if (named >= 0)
-        return {{named, number}};
+        return one({named, number});
     // A name the reference lacks (a heading in another language): the
     // number tells the chapter, the counts the book.
     if (curempty && number == cc)
-        return {{cb, cc}};
+        return one({cb, cc});
     if (number == inc(cc) && number <= chaps(cb))
-        return {{cb, number}};
-    if (number == 1 && cc >= chaps(cb))
-        return {{inc(cb), 1}};
+        return one({cb, number});
     if (due.first >= nb)  // past the reference's end
-        return {{number == 1 ? inc(cb) : cb, number}};
-    std::vector<Chapter> c;
-    const Chapter same{cb, number}, next{inc(cb), number};
+        return one({number == 1 ? inc(cb) : cb, number});
+    Places c;
+    const Chapter same{cb, number}, next{inc(cb), number}, skip{inc(inc(cb)), 1};
     const bool samefits = number >= 1 && number <= chaps(cb);
     const bool nextfits = next.first < nb && number >= 1 && number <= chaps(next.first);
-    // A chapter 1 inside a book most likely opens the next one (the rest of
-    // the book lost), else it is a slip for the chapter due; elsewhere the
-    // number is taken at its word first.
-    const std::vector<std::pair<bool, Chapter>> order =
-        number == 1 ? std::vector<std::pair<bool, Chapter>>{{nextfits, next}, {true, due}, {samefits, same}}
-                    : std::vector<std::pair<bool, Chapter>>{{samefits, same}, {nextfits, next}, {true, due}};
-    for (const auto& [fits, ch] : order)
-        if (fits && std::find(c.begin(), c.end(), ch) == c.end())
-            c.push_back(ch);
+    const bool skipfits = number == 1 && skip.first < nb;
+    // A chapter 1 most likely opens the next book (the rest of this one
+    // lost), else it is a slip for the chapter due, or after a chapter 1
+    // that chapter again; less likely it opens the book after the next (one
+    // lost whole), or this book again. Elsewhere the number is taken at its
+    // word first (the same chapter again, or chapters lost), then as the
+    // next book's, then as a slip.
+    using Choices = std::vector<std::pair<bool, Chapter>>;
+    using Choices = std::vector<std::pair<bool, Chapter>>;
+    Choices order;
+    std::size_t likely = 3;
+    if (number == 1 && cc == 1 && cc < chaps(cb))
+        order = {{nextfits, next}, {true, due}, {samefits, same}, {skipfits, skip}};
+    else if (number == 1)
+        order = {{nextfits, next}, {true, due}, {skipfits, skip}, {samefits, same}}, likely = 2;
+    else
+        order = {{samefits, same}, {nextfits, next}, {true, due}};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto& [fits, ch] = order[i];
+        if (fits && std::find(c.at.begin(), c.at.end(), ch) == c.at.end())
+            c.at.push_back(ch);
+        if (i + 1 <= likely)
+            c.likely = c.at.size();
+    }
     if (!samefits)
-        c.push_back(same);  // a chapter the book lacks: no count to tell against
+        c.at.push_back(same);  // a chapter the book lacks: no count to tell against
     return c;
+}
+
+Chapter Checker::choose(const Versification& v, const Places& places, const VerseRun* run)
+{
+    const auto count = [&](const Chapter& c) {
+        const auto b = static_cast<std::size_t>(c.first);
+        return c.first >= 0 && b < v.verses.size() && c.second >= 1 &&
+                       static_cast<std::size_t>(c.second) <= v.verses[b].size()
+                   ? v.verses[b][static_cast<std::size_t>(c.second - 1)]
+                   : -1;
+    };
+    const std::vector<Chapter>& cand = places.at;
+    if (!run)
+        return cand.front();
+    // The likely places (all but a chapter 1's last two) whose count the
+    // chapter meets, then misses by one (a verse lost or doubled); then
+    // the unlikely ones it meets; then a chapter with no count at all.
+    const std::size_t likely = std::min(places.likely, cand.size());
+    for (int pass = 0; pass < 3; ++pass)
+        for (std::size_t i = pass == 2 ? likely : 0; i < (pass == 2 ? cand.size() : likely); ++i) {
+            const int32_t n = count(cand[i]);
+            if (n >= 0 && (run->ends(n) || (pass == 1 && std::abs(int64_t{run->prv} - n) <= 1)))
+                return cand[i];
+        }
+    for (const Chapter& c : cand)
+        if (count(c) < 0)
+            return c;
+    return cand.front();
 }
 
 // ---- Faults -----------------------------------------------------------------------
@@ -155,7 +199,7 @@ void Checker::fault(Fault f)
     // Past the reference's last chapter nothing is checked: the end says it once.
     if (pastend_ && f.kind != Faultkind::past)
         return;
-    if (!doubt_.empty()) {
+    if (!doubt_.at.empty()) {
         held_.push_back(f);
         if (held_.size() >= 4096)
             resolve();  // no more kept: the first place it is
@@ -192,7 +236,7 @@ void Checker::openchapter(int32_t b, int32_t c)
     run_ = {};
     chapverses_ = 0;
     implicit_ = false;
-    if (doubt_.empty())
+    if (doubt_.at.empty())
         enter(b);
 }
 
@@ -201,18 +245,11 @@ void Checker::openchapter(int32_t b, int32_t c)
 // since are given now.
 void Checker::resolve()
 {
-    if (doubt_.empty())
+    if (doubt_.at.empty())
         return;
-    Chapter chosen = doubt_.front();
-    for (const Chapter& c : doubt_) {
-        const int32_t n = versesof(c.first, c.second);
-        if (n < 0 || (chapverses_ > 0 && run_.ends(n))) {
-            chosen = c;
-            break;
-        }
-    }
+    const Chapter chosen = choose(v_, doubt_, chapverses_ > 0 ? &run_ : nullptr);
     const Chapter taken{curbook_, curchap_};
-    doubt_.clear();
+    doubt_ = {};
     curbook_ = chosen.first;
     curchap_ = chosen.second;
     enter(curbook_);
@@ -307,9 +344,10 @@ void Checker::heading(const Heading& h, const Place& p)
 
 void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
 {
+    resolve();  // the chapter in doubt, if any, ends here: where it was is known now
     const bool curempty = chapverses_ == 0 || implicit_;
     if (curbook_ < 0) {
-        const auto [b, c] = candidates(v_, -1, 0, true, named, h.number).front();
+        const auto [b, c] = candidates(v_, -1, 0, true, named, h.number).at.front();
         ++tally_.chapters;
         const bool fresh = opt_.explicitbooks || opt_.onlypresent ? c == 1 : b == 0 && c == 1;
         if (!fresh) {
@@ -326,7 +364,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
         // Past the reference's end: counted, not checked.
         ++beyond_;
         ++tally_.chapters;
-        const auto [b, c] = candidates(v_, curbook_, curchap_, true, named, h.number).front();
+        const auto [b, c] = candidates(v_, curbook_, curchap_, true, named, h.number).at.front();
         openchapter(b, c);
         return;
     }
@@ -336,9 +374,9 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
     if (named >= 0 && named != curbook_ && curchap_ >= nchaps(curbook_) && due.first < nbooks() &&
         (opt_.explicitbooks || opt_.onlypresent) && named > curbook_)
         due = {named, 1};
-    const std::vector<Chapter> cand = candidates(v_, curbook_, curchap_, curempty, named, h.number);
-    const auto [b, c] = cand.front();
-    if (cand.size() == 1 && b == curbook_ && c == curchap_ && curempty && open_) {
+    const Places cand = candidates(v_, curbook_, curchap_, curempty, named, h.number);
+    const auto [b, c] = cand.at.front();
+    if (cand.at.size() == 1 && b == curbook_ && c == curchap_ && curempty && open_) {
         // The same heading again, or the heading of a chapter a verse 1
         // already opened: one chapter, started afresh.
         if (!implicit_)
@@ -363,7 +401,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
     f.prevchap = curchap_;
     f.duebook = due.first;
     f.duechap = due.second;
-    if (cand.size() > 1) {
+    if (cand.at.size() > 1) {
         doubtfault_ = f;
         doubtdue_ = due;
         doubt_ = cand;
@@ -401,8 +439,6 @@ void Checker::verse(const Verse& v, const Place& p)
         return;  // before the first heading: not part of any chapter
     ++chapverses_;
     const int32_t n = v.first;
-    if (!doubt_.empty() && n == 1 && run_.prv > 0)
-        resolve();  // perhaps the chapter's end, with its heading missing
     const int32_t before = run_.prv;
     if (run_.take(n))
         return;
@@ -417,6 +453,9 @@ void Checker::verse(const Verse& v, const Place& p)
     if (n == 1 && before > 0 && run_.ends(expected) && !islast(curbook_, curchap_)) {
         f.kind = Faultkind::noheading;
         f.after = run_.prv == expected ? run_.prv : run_.anchor;
+        resolve();  // the chapter in doubt ends here
+        f.book = curbook_;
+        f.chap = curchap_;
         const Chapter due = following(v_, curbook_, curchap_);
         f.duebook = due.first;
         f.duechap = due.second;

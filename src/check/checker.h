@@ -40,6 +40,10 @@ struct VerseRun {
 // The places a heading may stand for, best first, when its name is no
 // book of the reference: see Checker::candidates.
 using Chapter = std::pair<int32_t, int32_t>;  // book (from 0), chapter
+struct Places {
+    std::vector<Chapter> at;  // best first
+    std::size_t likely = 0;   // the first so many are likely; the rest only on their count
+};
 
 struct CheckOptions {
     bool explicitbooks = false;  // books come by code (USFM), not by heading names
@@ -64,7 +68,9 @@ public:
     // Where a heading lands: named is the book its name gives, or -1.
     // Every place it may stand for, best first; the checker and the guess
     // choose among them by the chapter's last verse.
-    static std::vector<Chapter> candidates(const Versification& v, int32_t curbook, int32_t curchap,
+    // The candidate a chapter's verses (none: nullptr) fit.
+    static Chapter choose(const Versification& v, const Places& cand, const VerseRun* run);
+    static Places candidates(const Versification& v, int32_t curbook, int32_t curchap,
                                            bool curempty, int32_t named, int32_t number);
 
 private:
@@ -110,7 +116,7 @@ private:
     // A heading whose name is no book of the reference and whose place is in
     // doubt: the chapter it opened is taken for the first candidate until
     // it closes; its faults wait until then.
-    std::vector<Chapter> doubt_;
+    Places doubt_;
     Fault doubtfault_{};           // the heading's own fault, should the place need one
     Chapter doubtdue_{};           // the chapter that was due at it
     std::vector<Fault> held_;
