@@ -7,6 +7,7 @@
 // number. After a fault it goes on as if the text were right from there, so
 // one damage gives a line or two, not a cascade. Nothing of the text is kept:
 // each fault is printed as it is found.
+#include "common/names.h"
 #include "listing.h"
 #include "versecheck.h"
 
@@ -623,11 +624,12 @@ static bool openlisted(std::ifstream& in, const std::string& name, std::ostream&
 {
     std::error_code ec;
     int why = 0;
-    if (std::filesystem::is_directory(name, ec)) {
+    const std::filesystem::path path = pathof(name);
+    if (std::filesystem::is_directory(path, ec)) {
         why = EISDIR;
     } else {
         errno = 0;
-        in.open(name, std::ios::in | std::ios::binary);
+        in.open(path, std::ios::in | std::ios::binary);
         if (!in)
             why = errno ? errno : ENOENT;
     }
