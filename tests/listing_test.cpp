@@ -1,5 +1,6 @@
 // The listing: for small damaged texts of each kind, the exact lines it
 // prints; how it reads line ends and encodings; how it reads a reference.
+#include "common/names.h"
 #include "listed.h"
 #include "phases.h"
 #include "schemes/schemes.h"
@@ -451,3 +452,85 @@ TEST(Schemes, NamesAreNeverPaths)
 }
 
 }  // namespace
+
+namespace {
+
+std::string utf16le(const std::string& ascii)
+{
+    std::string s;
+    for (const char c : ascii) {
+        s += c;
+        s += '\0';
+    }
+    return s;
+}
+
+}  // namespace
+
+// Files pasted together, each with its byte-order mark, and headings set in
+// by spaces or tabs, read as the run without arguments reads them.
+TEST(Listing, MarksAndIndentsAtLineStarts)
+{
+    Lines t = goodtext();
+    t[at(t, "Aa 2", 1)] = "\xEF\xBB\xBF 1 x 5";
+    t[at(t, "Bb 1")] = " \t__Bb 1";
+    for (std::string& l : t)
+        if (l.rfind("__", 0) == 0 && l.ends_with(" 1"))
+            l = "\xEF\xBB\xBF" + l;  // columns as if the mark were not there
+    EXPECT_EQ(list(joined(t)).out, "t.txt:6:6: Aa 2: verse 5 follows verse 1, expected verse 2\n");
+}
+
+// UTF-16 without a byte-order mark is told by its NULs.
+TEST(Listing, UnmarkedUtf16)
+{
+    Lines t = goodtext();
+    t.erase(t.begin() + at(t, "Bb 2", 4));
+    const std::string want = "t.txt:18:2: Bb 2: verse 5 follows verse 3, expected verse 4\n";
+    EXPECT_EQ(list(joined(t)).out, want);
+    std::string be;
+    for (const char c : joined(t)) {
+        be += '\0';
+        be += c;
+    }
+    for (std::size_t piece : {0, 1, 5}) {
+        EXPECT_EQ(list(utf16le(joined(t)), piece).out, want) << piece;
+        EXPECT_EQ(list(be, piece).out, want) << piece;
+    }
+    // A text of a few bytes is too short to tell: taken as it stands.
+    EXPECT_EQ(list(utf16le("__")).tally.chapters, 0);
+}
+
+// What was read is counted as it stands: a stray number is no verse, a
+// chapter past the reference's end is no book of it.
+TEST(Listing, CountsWhatItReadAsItStands)
+{
+    Lines t = goodtext();
+    t[at(t, "Bb 2", 5)] += " the 12 tribes";
+    EXPECT_EQ(list(joined(t)).tally.verses, 26);
+    t.insert(t.end(), {"__Dd 1", " 1 x", "__Ee 1", " 1 x"});
+    const Listing l = list(joined(t));
+    EXPECT_EQ(l.tally.books, 4);
+    EXPECT_EQ(l.tally.chapters, 10);
+    // One of each is said in the singular.
+    std::ostringstream out, err;
+    textprinter(out, err)->summary({1, 1, 1, 1, 0}, "t.txt");
+    EXPECT_EQ(err.str(), "versecheck: t.txt: 1 fault in 1 book, 1 chapter, 1 verse\n");
+}
+
+// A stray number in a chapter's last verse is one line: the chapter still
+// ends on its last verse in order.
+TEST(Listing, StrayNumberInALastVerse)
+{
+    Lines t = goodtext();
+    t[at(t, "Bb 2", 12)] += " 2 of them";
+    EXPECT_EQ(list(joined(t)).out, "t.txt:26:7: Bb 2: verse 2 follows verse 12, expected verse 13\n");
+}
+
+// A name that would break its FILE:LINE:COLUMN: line is quoted.
+TEST(Listing, NamesThatHoldLineBreaks)
+{
+    const Versification v = refs();
+    EXPECT_EQ(listtext(v, "__Aa 1\r\n 2\r\n", 0, "a\nb.txt").out.substr(0, 18), "\"a\\nb.txt\":2:2: Aa");
+    EXPECT_EQ(shown("plain name.txt"), "plain name.txt");
+    EXPECT_EQ(shown("tab\there\x7f"), "\"tab\\there\\x7f\"");
+}
