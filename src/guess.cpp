@@ -52,8 +52,9 @@ void Collector::verse(const Verse& v, const Place&)
     if (chapters.empty())
         return;
     chapters.back().empty = false;
-    if (!run_.take(v.first))
-        run_.wrong(v.first);
+    const int32_t n = v.first >= 0 ? v.first : run_.prv + (run_.prv < INT32_MAX);
+    if (!run_.take(n))
+        run_.wrong(n);
 }
 
 void Collector::endfile(const Place&)

@@ -438,7 +438,7 @@ void Checker::verse(const Verse& v, const Place& p)
     if (curbook_ < 0 || !open_)
         return;  // before the first heading: not part of any chapter
     ++chapverses_;
-    const int32_t n = v.first;
+    const int32_t n = v.first >= 0 ? v.first : inc(run_.prv);
     const int32_t before = run_.prv;
     if (run_.take(n))
         return;

@@ -13,12 +13,13 @@
 // A chapter heading as written.
 struct Heading {
     std::string_view key;  // the book's name as looked up (lower case, "2 Kings" as "iikings"), or ""
-    int32_t number = -1;   // the chapter's number, or -1 when it has none
+    int32_t number = -1;   // the chapter's number, or -1 when it has none (or it can't be read)
     int32_t digits = 0;    // digits of that number, when more than fit
     bool inbook = false;   // the chapter of the book last opened by book() (USFM's \c)
 };
 
-// A verse number as written: one verse, or a bridge first-last.
+// A verse number as written: one verse, or a bridge first-last; -1 for a
+// verse marker whose number can't be read (taken for the verse due).
 struct Verse {
     int32_t first = 0, last = 0;
     int32_t digits = 0;   // digits of the number, when more than fit

@@ -58,6 +58,7 @@ private:
     void chapter();
     void verse();
     void malformed(Faultkind kind);
+    void unknown();
 
     enum Step { intext, inmarker, beforeword, inword };
     enum Want { wantnone, wantcode, wantchapter, wantverse };
@@ -86,6 +87,7 @@ void Usfm::malformed(Faultkind kind)
         shown_ += "...";
     f.what = shown_;
     out_.malformed(f);
+    unknown();
 }
 
 // The number of a \c: ASCII digits alone.
@@ -144,6 +146,21 @@ void Usfm::worddone()
         verse();
     }
     want_ = wantnone;
+}
+
+// A marker whose number can't be read is said once; it stands for the
+// chapter or verse due, so that the check goes on in step.
+void Usfm::unknown()
+{
+    if (want_ == wantchapter) {
+        Heading h;
+        h.inbook = true;
+        out_.heading(h, at_);
+    } else {
+        Verse v;
+        v.first = v.last = -1;
+        out_.verse(v, at_);
+    }
 }
 
 // A marker's name has been read: \id, \c and \v take the word after them.
