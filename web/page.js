@@ -46,7 +46,7 @@
   worker.onerror = (e) => { failed('the checker could not start: ' + (e.message || 'unknown error')); };
 
   function ready(m) {
-    features = m.features;
+    features = window.versecheckFeatures = m.features;
     const select = $('scheme');
     select.textContent = '';
     for (const s of m.schemes) {

@@ -4,7 +4,8 @@
 // reads the lines around a fault back from the file for the page to show.
 'use strict';
 
-const PIECE = 1 << 20;        // bytes read and fed at a time
+const PIECE = 1 << 20;        // bytes fed to the listing at a time
+const READ = 4 << 20;         // bytes read from the file at a time
 const ROWS = 10000;           // faults sent to the page per check; the downloads have all
 const CHECKPOINT = 1 << 20;   // bytes between the line starts kept for finding a line
 
@@ -152,12 +153,12 @@ async function check(m) {
       }
     };
     // The next piece is read while the one before is checked.
-    let next = file.slice(0, PIECE).arrayBuffer();
-    for (let at = 0; at < file.size; at += PIECE) {
+    let next = file.slice(0, READ).arrayBuffer();
+    for (let at = 0; at < file.size; at += READ) {
       const bytes = new Uint8Array(await next);
       if (current !== run) return;
-      if (at + PIECE < file.size)
-        next = file.slice(at + PIECE, at + 2 * PIECE).arrayBuffer();
+      if (at + READ < file.size)
+        next = file.slice(at + READ, at + 2 * READ).arrayBuffer();
       const t = performance.now();
       feed(bytes);
       take();
