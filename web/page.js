@@ -107,7 +107,7 @@
 
   function failed(text) {
     $('progress-field').hidden = true;
-    $('summary').textContent = '';
+    $('result').hidden = true;
     say(text);
     setState('failed');
   }

@@ -305,6 +305,16 @@ test('other versifications: a shipped one, the guess, the user\'s own file', asy
   await checked(async () => (await page.$('#reference')).uploadFile(own));
   assert.match(await summary(), /checked against BibVerNums\.txt\.$/);
   assert.deepEqual(await listed(), native('kjv.txt', own).lines);
+
+  // A malformed reference: the console's reason, and no result.
+  const bad = write('bad reference.txt', 'Genesis 1:31\r\n2:x\r\n');
+  const said = spawnSync(opt.native, ['--all', '-r', 'bad reference.txt', 'kjv.txt'], { cwd: work });
+  assert.equal(said.status, 2);
+  const before = await runs();
+  await (await page.$('#reference')).uploadFile(bad);
+  await page.waitForFunction(() => document.body.dataset.state === 'failed', { timeout: WAIT });
+  assert.equal(await page.$eval('#message', (e) => e.textContent), said.stderr.toString().trim());
+  assert.equal(await runs(), before);
   await chooseScheme('kjv');
 });
 
