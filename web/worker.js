@@ -94,6 +94,54 @@ function guess(file) {
   }
 }
 
+// A download built up as the check goes: its text is folded into a Blob
+// every few MiB, which the browser may keep on disk, so that a text with a
+// fault on every line does not hold its whole list as strings.
+class Download {
+  constructor(type) { this.type = type; this.parts = []; this.size = 0; this.folded = null; }
+  add(text) {
+    this.parts.push(text);
+    this.size += text.length;
+    if (this.size >= 8 << 20) this.fold();
+  }
+  fold() {
+    this.folded = new Blob(this.folded ? [this.folded, ...this.parts] : this.parts, { type: this.type });
+    this.parts = [];
+    this.size = 0;
+  }
+  blob() { this.fold(); return this.folded; }
+}
+
+// A file's bytes in order, a piece at a time. Where the browser can, the
+// pieces are read into one buffer, used again and again, so that reading a
+// text of any size leaves no garbage behind; else each is a slice of its own.
+async function* piecesOf(file) {
+  let reader = null;
+  try {
+    reader = file.stream().getReader({ mode: 'byob' });
+  } catch (e) { /* no reading into a buffer of one's own */ }
+  if (reader) {
+    try {
+      let buffer = new ArrayBuffer(READ);
+      for (;;) {
+        const { value, done } = await reader.read(new Uint8Array(buffer, 0, READ));
+        if (done) return;
+        yield value;
+        buffer = value.buffer;
+      }
+    } finally {
+      reader.cancel().catch(() => {});  // a check stopped half way reads no more
+    }
+  }
+  // The next piece is read while the one before is checked.
+  let next = file.slice(0, READ).arrayBuffer();
+  for (let at = 0; at < file.size; at += READ) {
+    const bytes = new Uint8Array(await next);
+    if (at + READ < file.size) next = file.slice(at + READ, at + 2 * READ).arrayBuffer();
+    yield bytes;
+  }
+}
+
 function jsonlines(text) {
   const out = [];
   for (const line of text.split('\n'))
@@ -126,8 +174,8 @@ async function check(m) {
          books: JSON.parse(api.reference()).books });
 
   const total = m.files.reduce((n, f) => n + f.size, 0);
-  const listed = [];        // the FILE:LINE:COLUMN: lines, in pieces
-  const jsonl = [];         // the same as JSON Lines, and each text's summary
+  const listed = new Download('text/plain');   // the FILE:LINE:COLUMN: lines
+  const jsonl = new Download('application/jsonl');  // the same as JSON Lines, and each summary
   const summaries = [];
   let done = 0, sent = 0, checking = 0;
   for (let i = 0; i < m.files.length; ++i) {
@@ -142,43 +190,40 @@ async function check(m) {
       const lines = api.lines();
       const faults = api.faults();
       if (!lines) return;
-      listed.push(lines);
-      jsonl.push(faults);
-      const rows = jsonlines(faults);
+      listed.add(lines);
+      jsonl.add(faults);
+      if (sent >= ROWS) return;
+      const rows = jsonlines(faults).slice(0, ROWS - sent);
       for (const r of rows) r.text = i;
-      const room = Math.max(0, ROWS - sent);
-      if (room > 0) {
-        post({ type: 'faults', rows: rows.slice(0, room) });
-        sent += Math.min(room, rows.length);
-      }
+      post({ type: 'faults', rows });
+      sent += rows.length;
     };
-    // The next piece is read while the one before is checked.
-    let next = file.slice(0, READ).arrayBuffer();
-    for (let at = 0; at < file.size; at += READ) {
-      const bytes = new Uint8Array(await next);
+    let told = 0;
+    for await (const bytes of piecesOf(file)) {
       if (current !== run) return;
-      if (at + READ < file.size)
-        next = file.slice(at + READ, at + 2 * READ).arrayBuffer();
       const t = performance.now();
       feed(bytes);
       take();
       checking += performance.now() - t;
       done += bytes.length;
-      post({ type: 'progress', done, total });
+      if (done - told >= PIECE || done === total) {
+        post({ type: 'progress', done, total });
+        told = done;
+      }
     }
     const t = performance.now();
     const summary = JSON.parse(api.end());
     take();
     checking += performance.now() - t;
-    jsonl.push(JSON.stringify(summary) + '\n');
+    jsonl.add(JSON.stringify(summary) + '\n');
     summary.map = JSON.parse(api.map());
     summaries.push(summary);
   }
   post({
     type: 'done',
     summaries,
-    text: new Blob(listed, { type: 'text/plain' }),
-    jsonl: new Blob(jsonl, { type: 'application/jsonl' }),
+    text: listed.blob(),
+    jsonl: jsonl.blob(),
     shown: sent,
     times: { check: checking, whole: performance.now() - t0 },
     heap: core.HEAPU8.length,

@@ -409,6 +409,14 @@ test('a big generated text, read in pieces', async () => {
     }
     return most;
   };
+  // The progress bar must show while so big a text is read.
+  await page.evaluate(() => {
+    window.progressSeen = 0;
+    const field = document.getElementById('progress-field');
+    new MutationObserver(() => {
+      if (!field.hidden) window.progressSeen = Math.max(window.progressSeen, document.getElementById('progress').value);
+    }).observe(document.getElementById('progress'), { attributes: true });
+  });
   const baseline = rss();
   let peak = baseline;
   const poll = setInterval(() => { peak = Math.max(peak, rss()); }, 100);
@@ -419,6 +427,8 @@ test('a big generated text, read in pieces', async () => {
     clearInterval(poll);
   }
   assert.deepEqual(await listed(), expected.lines);
+  const seen = await page.evaluate(() => window.progressSeen);
+  assert.ok(seen > 0 && seen < size, `the progress bar showed ${seen} of ${size} bytes`);
   const heap = await page.evaluate(() => performance.memory && performance.memory.usedJSHeapSize);
   const mb = (n) => (n / (1 << 20)).toFixed(0) + ' MiB';
   timings.big = `a ${mb(size)} text: ${(run.chosenToLastRow / 1000).toFixed(1)} s in the page, ` +
@@ -426,4 +436,21 @@ test('a big generated text, read in pieces', async () => {
     `(${(size / (1 << 20) / (run.chosenToLastRow / 1000)).toFixed(0)} MiB/s), ${expected.ms.toFixed(0)} ms for the ` +
     `console tool; WebAssembly memory ${mb(run.heap)}, page script heap ${heap ? mb(heap) : 'not told'}, ` +
     `renderer resident ${peak ? `${mb(baseline)} before, ${mb(peak)} at most` : 'not told'}`;
+});
+
+test('a fault on every line: the first rows shown, every fault in the downloads', async () => {
+  const lines = ['__Genesis 1'];
+  for (let i = 0; i < 120000; ++i) lines.push(i % 2 ? ' 7 x' : ' 3 x');
+  write('many.txt', lines.join('\r\n') + '\r\n');
+  const expected = native('many.txt');
+  await open(path.join(work, 'many.txt'));
+  const shown = await page.$$eval('#faults tbody tr', (rs) => rs.length);
+  assert.equal(shown, 10000);
+  assert.equal(await page.$eval('#faults-note', (e) => e.textContent),
+               `The first 10000 of ${expected.lines.length} faults are listed here; the downloads have them all.`);
+  await page.click('#save-text');
+  const txt = path.join(work, 'saved', 'many.faults.txt');
+  for (let i = 0; i < 100 && !(fs.existsSync(txt) && fs.statSync(txt).size === Buffer.byteLength(expected.stdout)); ++i)
+    await new Promise((ok) => setTimeout(ok, 100));
+  assert.equal(fs.readFileSync(txt, 'utf8'), expected.stdout);
 });
