@@ -19,8 +19,12 @@
 //                          bytes. 0, else 2 with the reason in vc_error().
 //   vc_reference()         that reference for the map: {"books":[{"name",
 //                          "chapters":[verses of each]}...]}.
-//   vc_begin(NAME, FORMAT) starts a text (FORMAT 0 by its looks, 1 the "__"
-//                          layout, 2 USFM); 0, else 2 with vc_error().
+//   vc_begin(NAME, FORMAT, ACCEPT)
+//                          starts a text (FORMAT 0 by its looks, 1 the "__"
+//                          layout, 2 USFM; today 0 reads the "__" layout and
+//                          2 is refused), with the shipped list of omitted
+//                          verses accepted when ACCEPT is 1 (refused today);
+//                          0, else 2 with vc_error().
 //   vc_feed(P, N)          the text's next piece, in order.
 //   vc_faults()            the faults found since the last call, one JSON
 //                          line each: {"type":"fault","file","line","column",
@@ -43,7 +47,14 @@
 //   vc_guess(PATH)         the ranking of the shipped schemes for the text at
 //                          PATH (the worker mounts the user's file there),
 //                          best first: [{"name","disagree","line"}...], line
-//                          as --guess prints it.
+//                          as --guess prints it; "" with vc_error() when no
+//                          guess can be made.
+//   vc_error()             why the last call failed, as the console says it.
+//
+// Strings handed back stay valid until the next call. The page offers the
+// two downloads as vc_lines() and vc_faults() give them (and each text's
+// summary line after its faults); once the console prints JSON Lines, the
+// fault and summary lines should be that printer's, so that both agree.
 //
 // The listing tells faults only, so which chapters were read is worked out
 // here from the faults that move it (a first heading elsewhere, a heading
@@ -418,7 +429,7 @@ EMSCRIPTEN_KEEPALIVE const char* vc_reference()
     return hand(s + "]}");
 }
 
-EMSCRIPTEN_KEEPALIVE int vc_begin(const char* name, int format)
+EMSCRIPTEN_KEEPALIVE int vc_begin(const char* name, int format, int accept)
 {
     text.reset();
     if (reference.verses.empty()) {
@@ -427,6 +438,10 @@ EMSCRIPTEN_KEEPALIVE int vc_begin(const char* name, int format)
     }
     if (format == static_cast<int>(Format::usfm)) {
         why = std::string("versecheck: ") + name + ": USFM texts are not read by this build\n";
+        return Status::trouble;
+    }
+    if (accept) {
+        why = "versecheck: the list of omitted verses is not in this build\n";
         return Status::trouble;
     }
     text = std::make_unique<Text>(reference, name);

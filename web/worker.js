@@ -24,7 +24,7 @@ const started = createVersecheck().then((m) => {
     useScheme: m.cwrap('vc_use_scheme', 'number', ['string']),
     useReference: m.cwrap('vc_use_reference', 'number', ['string', 'number', 'number']),
     reference: m.cwrap('vc_reference', 'string', []),
-    begin: m.cwrap('vc_begin', 'number', ['string', 'number']),
+    begin: m.cwrap('vc_begin', 'number', ['string', 'number', 'number']),
     feed: m.cwrap('vc_feed', null, ['number', 'number']),
     faults: m.cwrap('vc_faults', 'string', []),
     lines: m.cwrap('vc_lines', 'string', []),
@@ -181,7 +181,7 @@ async function check(m) {
   for (let i = 0; i < m.files.length; ++i) {
     const file = m.files[i];
     const usfm = /\.(usfm|sfm)$/i.test(file.name);
-    if (api.begin(file.name, usfm ? 2 : 0) !== 0) {
+    if (api.begin(file.name, usfm ? 2 : 0, m.accept ? 1 : 0) !== 0) {
       summaries.push({ file: file.name, trouble: said(api.error()) });
       done += file.size;
       continue;
