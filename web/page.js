@@ -11,6 +11,7 @@
 
   // What the page shows and what it was made from, anew for each check.
   let texts = [];           // the files chosen
+  let names = [];           // their names, with the folder's path for a folder's
   let ownReference = null;  // the user's reference file
   let features = {};
   let run = 0;
@@ -94,7 +95,7 @@
     $('result').hidden = false;
     progress(0, texts.reduce((n, f) => n + f.size, 0));
     setState('running');
-    worker.postMessage({ type: 'check', run, files: texts, scheme, accept: $('accept').checked });
+    worker.postMessage({ type: 'check', run, files: texts, names, scheme, accept: $('accept').checked });
   }
 
   function progress(done, total) {
@@ -131,7 +132,7 @@
       tr.tabIndex = rows.length === 0 ? 0 : -1;
       tr.dataset.index = rows.length;
       tr.setAttribute('aria-selected', 'false');
-      const file = texts[r.text] ? texts[r.text].name : r.file;
+      const file = names[r.text] !== undefined ? names[r.text] : r.file;
       for (const [cls, text] of [['place', r.place || '—'], ['msg', r.message],
                                  ['where', `${file}:${r.line}:${r.column}`]]) {
         const td = document.createElement('td');
@@ -157,7 +158,7 @@
     if (focus) tr.focus();
     tr.scrollIntoView({ block: 'nearest' });
     const r = rows[index];
-    askContext(r.text, r.line, r.column, `${r.place ? r.place + ', ' : ''}${texts[r.text].name}:${r.line}:${r.column}`);
+    askContext(r.text, r.line, r.column, `${r.place ? r.place + ', ' : ''}${names[r.text]}:${r.line}:${r.column}`);
     markCell(r.book, r.chapter);
   }
 
@@ -238,12 +239,6 @@
         }
       });
     }
-  }
-
-  function faultsIn(book, chapter) {
-    let n = 0;
-    for (const r of rows) if (r.book === book && (chapter === undefined || r.chapter === chapter)) ++n;
-    return n;
   }
 
   function drawMap(complete) {
@@ -405,20 +400,24 @@
 
   const textLike = /\.(txt|usfm|sfm)$/i;
 
-  function chosen(files) {
-    if (!files.length) return;
+  // Files chosen, each as [name, file]: a folder's by their paths in it,
+  // as the console names them, and in the order of those paths.
+  function chosen(named, folder) {
+    if (folder) {
+      named.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
+      const wanted = named.filter(([n]) => textLike.test(n));
+      if (wanted.length) named = wanted;
+    }
+    if (!named.length) return;
     started = performance.now();
-    texts = files;
+    names = named.map(([n]) => n);
+    texts = named.map(([, f]) => f);
     check();
   }
 
-  $('files').addEventListener('change', (e) => chosen(Array.from(e.target.files)));
-  $('folder').addEventListener('change', (e) => {
-    const all = Array.from(e.target.files).sort((a, b) =>
-      a.webkitRelativePath < b.webkitRelativePath ? -1 : a.webkitRelativePath > b.webkitRelativePath ? 1 : 0);
-    const wanted = all.filter((f) => textLike.test(f.name));
-    chosen(wanted.length ? wanted : all);
-  });
+  $('files').addEventListener('change', (e) => chosen(Array.from(e.target.files, (f) => [f.name, f])));
+  $('folder').addEventListener('change', (e) =>
+    chosen(Array.from(e.target.files, (f) => [f.webkitRelativePath || f.name, f]), true));
   $('scheme').addEventListener('change', () => {
     $('own-field').hidden = $('scheme').value !== '#own';
     if ($('scheme').value === '#own' && !ownReference) return $('reference').focus();
@@ -464,11 +463,9 @@
     if (entries.some((en) => en.isDirectory)) {
       const found = [];
       for (const en of entries) await entriesOf(en, '', found);
-      found.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
-      const wanted = found.filter(([p]) => textLike.test(p)).map(([, f]) => f);
-      chosen(wanted.length ? wanted : found.map(([, f]) => f));
+      chosen(found, true);
     } else {
-      chosen(Array.from(e.dataTransfer.files));
+      chosen(Array.from(e.dataTransfer.files, (f) => [f.name, f]));
     }
   });
 })();

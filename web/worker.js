@@ -179,10 +179,10 @@ async function check(m) {
   const summaries = [];
   let done = 0, sent = 0, checking = 0;
   for (let i = 0; i < m.files.length; ++i) {
-    const file = m.files[i];
-    const usfm = /\.(usfm|sfm)$/i.test(file.name);
-    if (api.begin(file.name, usfm ? 2 : 0, m.accept ? 1 : 0) !== 0) {
-      summaries.push({ file: file.name, trouble: said(api.error()) });
+    const file = m.files[i], name = m.names[i];
+    const usfm = /\.(usfm|sfm)$/i.test(name);
+    if (api.begin(name, usfm ? 2 : 0, m.accept ? 1 : 0) !== 0) {
+      summaries.push({ file: name, trouble: said(api.error()) });
       done += file.size;
       continue;
     }

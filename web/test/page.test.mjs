@@ -18,9 +18,11 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { parseArgs } from 'node:util';
-import puppeteer from 'puppeteer-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
+const puppeteer = await import('puppeteer-core').then((m) => m.default, () => {
+  throw new Error('page.test.mjs: puppeteer-core is not installed: run npm ci --prefix web');
+});
 const { values: opt } = parseArgs({
   options: {
     page: { type: 'string' },
@@ -353,6 +355,19 @@ test('a text dropped on the page', async () => {
   assert.deepEqual(await listed(), expected.lines);
   const map = await cells();
   assert.deepEqual(map.filter((c) => c.state !== 'missing').map((c) => `${c.chapter} ${c.state}`), ['Genesis 1 faulty']);
+});
+
+test('a folder of texts: each listed in the order of their names, one map for all', async () => {
+  // The clean text reads Leviticus 10, which the damaged copy lacks.
+  fs.copyFileSync(path.join(work, 'kjv.txt'), write('folder/b clean.txt', ''));
+  fs.copyFileSync(path.join(work, 'damaged.txt'), write('folder/a damaged.txt', ''));
+  write('folder/notes.md', 'not a text');
+  await checked(async () => (await page.$('#folder')).uploadFile(path.join(work, 'folder')));
+  assert.deepEqual(await listed(), [...native('folder/a damaged.txt').lines, ...native('folder/b clean.txt').lines]);
+  assert.equal(await page.$$eval('#summary p', (ps) => ps.length), 2);
+  const map = await cells();
+  assert.deepEqual(map.filter((c) => c.state === 'missing'), []);
+  assert.equal(map.filter((c) => c.state === 'faulty').length, 5);
 });
 
 test('a folder of USFM books', async (t) => {
