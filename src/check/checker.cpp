@@ -227,7 +227,7 @@ void Checker::enter(int32_t b)
     }
 }
 
-void Checker::openchapter(int32_t b, int32_t c)
+void Checker::openchapter(int32_t b, int32_t c, const Place& p)
 {
     tally_.verses += run_.verses();
     curbook_ = b;
@@ -236,8 +236,17 @@ void Checker::openchapter(int32_t b, int32_t c)
     run_ = {};
     chapverses_ = 0;
     implicit_ = false;
+    openat_ = p;
     if (doubt_.at.empty())
-        enter(b);
+        entered(b, c);
+}
+
+// A chapter whose place is known is entered: its book counted, the printer told.
+void Checker::entered(int32_t b, int32_t c)
+{
+    enter(b);
+    if (!pastend_ && versesof(b, c) >= 0)
+        out_.chapter(b, c, openat_);
 }
 
 // The chapter in doubt closes: the candidate whose count its last verse
@@ -252,7 +261,7 @@ void Checker::resolve()
     doubt_ = {};
     curbook_ = chosen.first;
     curchap_ = chosen.second;
-    enter(curbook_);
+    entered(curbook_, curchap_);
     Fault f = doubtfault_;
     if (chosen != doubtdue_ || f.chap != chosen.second) {
         f.book = chosen.first;
@@ -357,7 +366,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
             f.duechap = 1;
             fault(f);
         }
-        openchapter(b, c);
+        openchapter(b, c, p);
         return;
     }
     if (pastend_) {
@@ -365,7 +374,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
         ++beyond_;
         ++tally_.chapters;
         const auto [b, c] = candidates(v_, curbook_, curchap_, true, named, h.number).at.front();
-        openchapter(b, c);
+        openchapter(b, c, p);
         return;
     }
     Chapter due = following(v_, curbook_, curchap_);
@@ -392,7 +401,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
     if (due.first >= nbooks()) {
         pastat_ = p;
         pastend_ = true;
-        openchapter(b, c);
+        openchapter(b, c, p);
         return;
     }
     Fault f = at(Faultkind::order, p, b, h.number >= 0 ? h.number : c);
@@ -405,12 +414,12 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
         doubtfault_ = f;
         doubtdue_ = due;
         doubt_ = cand;
-        openchapter(b, c);
+        openchapter(b, c, p);
         return;
     }
     if (b != due.first || c != due.second)
         fault(f);
-    openchapter(b, c);
+    openchapter(b, c, p);
 }
 
 void Checker::verse(const Verse& v, const Place& p)
@@ -462,7 +471,7 @@ void Checker::verse(const Verse& v, const Place& p)
         fault(f);
         ++tally_.chapters;
         open_ = false;
-        openchapter(due.first, due.second);
+        openchapter(due.first, due.second, p);
         implicit_ = true;
         run_.take(1);
         chapverses_ = 1;

@@ -69,6 +69,9 @@ class Printer {
 public:
     virtual ~Printer() = default;
     virtual void fault(const Fault& f, const Versification& v) = 0;
+    // A chapter of the reference the text holds, where its heading is (the
+    // page's map; a printer of lines needs none).
+    virtual void chapter(int32_t /*book*/, int32_t /*chap*/, const Place& /*at*/) {}
     // The end of the run, after its last fault; name is what was read.
     virtual void summary(const Tally& t, const std::string& name) = 0;
 };
