@@ -289,7 +289,10 @@ void Checker::closechapter(const Place& p)
     const int32_t expected = versesof(curbook_, curchap_);
     if (expected < 0)
         return;  // no count to compare with
-    if (chapverses_ == 0 || !run_.ends(expected)) {
+    const std::array<int32_t, 3> last{curbook_, curchap_, expected};
+    const bool lastexcluded =
+        run_.ends(expected - 1) && std::binary_search(v_.excluded.begin(), v_.excluded.end(), last);
+    if (chapverses_ == 0 || (!run_.ends(expected) && !lastexcluded)) {
         Fault f = at(chapverses_ == 0 ? Faultkind::empty : Faultkind::count, p, curbook_, curchap_);
         f.found = run_.prv;
         f.expected = expected;
@@ -477,6 +480,14 @@ void Checker::verse(const Verse& v, const Place& p)
         chapverses_ = 1;
         return;
     }
+    const std::array<int32_t, 3> missing{curbook_, curchap_, before + 1};
+    if (int64_t{n} == int64_t{before} + 2 &&
+        std::binary_search(v_.excluded.begin(), v_.excluded.end(), missing)) {
+        run_.prv = n;  // a verse the reference does not expect
+        return;
+    }
+    f.omitted = int64_t{n} == int64_t{before} + 2 && opt_.omitted &&
+                std::binary_search(opt_.omitted->begin(), opt_.omitted->end(), missing);
     fault(f);
     run_.wrong(n);
 }

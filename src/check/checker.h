@@ -48,6 +48,9 @@ struct Places {
 struct CheckOptions {
     bool explicitbooks = false;  // books come by code (USFM), not by heading names
     bool onlypresent = false;    // books no text holds are not missing
+    // Verses that many Bibles leave out, {book, chapter, verse} of the
+    // reference, sorted: one of them missing is said in its own words.
+    const std::vector<std::array<int32_t, 3>>* omitted = nullptr;
 };
 
 class Checker : public Events {
