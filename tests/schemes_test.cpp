@@ -144,8 +144,15 @@ INSTANTIATE_TEST_SUITE_P(
                "ref.txt:2:2: book names hold letters A-Z only: '\xC3\xA9' (U+00E9) is not one\n"},
         RefErr{"a name opening beyond ASCII", "Aa 1:31\r\n\xC3\x89xodo 1:22\r\n",
                "ref.txt:2:1: book names hold letters A-Z only: '\xC3\x89' (U+00C9) is not one\n"},
-        RefErr{"a space beyond ASCII", "Aa\xC2\xA0" "1:31\r\n",
-               "ref.txt:1:3: book names hold letters A-Z only: U+00A0 is not one\n"},
+        RefErr{"a letter beyond ASCII at the end", "Aa 1:31\r\nG\xC3\xA9",
+               "ref.txt:2:2: book names hold letters A-Z only: '\xC3\xA9' (U+00E9) is not one\n"},
+        RefErr{"a letter beyond ASCII alone", "Aa 1:31\r\n\xC3\xA9\r\n",
+               "ref.txt:2:1: book names hold letters A-Z only: '\xC3\xA9' (U+00E9) is not one\n"},
+        RefErr{"a letter beyond ASCII before the chapter", "Aa\xC3\xA9" "1:31\r\n",
+               "ref.txt:1:3: book names hold letters A-Z only: '\xC3\xA9' (U+00E9) is not one\n"},
+        RefErr{"a letter beyond ASCII first", "\xC3\xA9" "1:31\r\n",
+               "ref.txt:1:1: book names hold letters A-Z only: '\xC3\xA9' (U+00E9) is not one\n"},
+        RefErr{"spaces beyond ASCII before an entry", "Aa\xC2\xA0" "1:31\r\n\xC2\xA0" "2:3 \xA0" "3:4 \xE3\x80\x80" "4:5\r\n", ""},
         RefErr{"a byte that is no UTF-8", "G\xE9nesis 1:31\r\n",
                "ref.txt:1:2: book names hold letters A-Z only: byte 0xE9 is not one\n"},
         RefErr{"a UTF-8 sequence cut short", "G\xC3", "ref.txt:1:2: book names hold letters A-Z only: byte 0xC3 is not one\n"},
@@ -166,13 +173,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return casename(info); });
 
 // Names and counts: the last count without its line break, an entry on
-// the line after its name, a name right after a count.
+// the line after its name, whatever ends a count passed over.
 TEST(ListedRef, KeepsNamesAndCounts)
 {
-    const Read r = asreference("Aa 1:31\r\n2:25\r\nIIBb 1:4 2:7\r\n3:9\r\nCc\r\n1:2 2:3Dd 1:5\r\n2:6");
+    const Read r = asreference("Aa 1:31\r\n2:25\r\nIIBb 1:4 2:7\r\n3:9\r\nCc\r\n1:2 2:3\xC2\xA0" "3:4 4:5xDd 1:5\r\n2:6");
     ASSERT_TRUE(r.ok) << r.err;
     EXPECT_EQ(r.v.names, (Names{"Aa", "IIBb", "Cc", "Dd"}));
-    EXPECT_EQ(r.v.verses, (Counts{{31, 25}, {4, 7, 9}, {2, 3}, {5, 6}}));
+    EXPECT_EQ(r.v.verses, (Counts{{31, 25}, {4, 7, 9}, {2, 3, 4, 5}, {5, 6}}));
     EXPECT_EQ(r.v.codes, (Names{"", "", "", ""}));
 }
 

@@ -173,6 +173,17 @@ bool digit(const Char& c) { return !c.stray && c.code < 0x80 && numeric(static_c
 bool linebreak(const Char& c) { return !c.stray && (c.code == '\r' || c.code == '\n'); }
 bool beyondascii(const Char& c) { return c.stray || c.code >= 0x80; }
 
+// A space beyond ASCII (a no-break space, as word processors put in, also
+// as the lone byte 0xA0 of their 8-bit code pages) stands where a space
+// may; any other character beyond ASCII is taken for a letter of a name.
+bool widespace(const Char& c)
+{
+    if (c.stray)
+        return c.code == 0xA0;
+    return c.code == 0xA0 || c.code == 0x1680 || (c.code >= 0x2000 && c.code <= 0x200B) || c.code == 0x202F ||
+           c.code == 0x205F || c.code == 0x3000;
+}
+
 // A number as a Roman numeral, as the shipped files write the number of a
 // book ("ISamuel"); "" where there is none.
 std::string roman(int32_t n)
@@ -345,7 +356,7 @@ bool Reader::step(const Char& c)
                 return bookdone();  // the name had no entry; it fails here
             return startname(c);
         }
-        if (beyondascii(c))
+        if (beyondascii(c) && !widespace(c))
             return failnotletter(c);
         openentry(c);
         // Digits before the first name may yet be a name's number ("1Samuel").
@@ -359,7 +370,7 @@ bool Reader::step(const Char& c)
             v_.names.back() += static_cast<char>(c.code);
             return true;
         }
-        if (beyondascii(c))
+        if (beyondascii(c) && !widespace(c))
             return failnotletter(c);
         if (!namedone())
             return false;
@@ -413,11 +424,14 @@ bool Reader::step(const Char& c)
             count_ = multi(count_, static_cast<char>(c.code));
             return true;
         }
-        // What ends the count is no part of the next entry; but a letter
-        // there opens the next book rather than vanish.
+        // What ends the count is no part of the next entry, unless it is a
+        // character of several bytes: then it opens that entry too, as its
+        // last byte did when the reader went by bytes.
         if (!entrydone(c.line, c.col))
             return false;
-        return letter(c) ? startname(c) : true;
+        if (!c.stray && c.code >= 0x80)
+            openentry(c);
+        return true;
     case State::numbered:
         if (letter(c)) {
             if (rest_.size() <= longestname)
