@@ -260,8 +260,7 @@ private:
     std::string number_;                   // those digits, as a name's number
     std::string rest_;                     // the letters after them
     int32_t count_ = 0;                    // the verse count being read
-    int64_t countcol_ = 0;                 // where it starts, on the entry's line
-    int64_t countline_ = 0;
+    int64_t countline_ = 0, countcol_ = 0; // where it starts
     std::size_t chapters_ = 0;
 };
 
