@@ -7,6 +7,9 @@
 // --file names the big text (made there, 1 GiB, when it does not exist yet);
 // --kjv names a folder holding the King James reference and text, which is
 // benchmarked too when given.
+#include "listing.h"
+#include "print/printers.h"
+#include "schemes/schemes.h"
 #include "versecheck.h"
 
 #include <benchmark/benchmark.h>
@@ -142,12 +145,16 @@ void BM_Listing(benchmark::State& state)
     std::ostringstream err;
     readversification(ref, "ref", v, err);
     passes(state, bigfile, &listing_s, [&](std::istream& txt) {
-        std::ostringstream out;
-        liststart(v, bigfile, out);
+        std::ostringstream out, err;
+        const auto printer = textprinter(out, err);
+        Checker checker(v, *printer);
+        Session s(checker, Format::text);
+        s.file(bigfile);
         static char buf[1 << 16];
         while (const std::size_t got = readblock(txt, buf, sizeof buf))
-            listbytes(buf, got);
-        if (listend().faults != 0)
+            s.bytes(buf, got);
+        s.endfile();
+        if (checker.finish().faults != 0)
             state.SkipWithError("the benchmark text has faults");
         benchmark::DoNotOptimize(out.str());
     });

@@ -3,9 +3,13 @@
 #ifndef VERSECHECK_LISTING_H
 #define VERSECHECK_LISTING_H
 
+#include "check/checker.h"
+#include "read/events.h"
 #include "schemes/schemes.h"
 
+#include <deque>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,5 +32,25 @@ int listall(const Job& job, const Versification& v, std::ostream& out, std::ostr
 // Ranks the schemes for the job's texts, best first. Returns 0 when the best
 // agrees in every chapter, 1 when none does, 2 when no guess can be made.
 int guessall(const Job& job, const std::vector<Scheme>& schemes, std::ostream& out, std::ostream& err);
+
+// One check fed in pieces, for the modes above, the tests and the page: a
+// text in the "__" layout, or the files of a USFM Bible one after another
+// (in the reference's order of their books).
+class Session {
+public:
+    Session(Events& out, Format f);
+    void file(const std::string& name);
+    void bytes(const char* p, std::size_t n);
+    void endfile();
+
+private:
+    Events& out_;
+    Format format_;
+    std::deque<std::string> names_;  // every file's name, as the faults' places hold them
+    std::unique_ptr<Reader> reader_;
+};
+
+// What a file looks like from its first bytes and its name.
+Format sniff(const std::string& name, const char* p, std::size_t n);
 
 #endif

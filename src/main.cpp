@@ -1,6 +1,7 @@
 // versecheck's entry: the options, then the mode. With no arguments the run
 // checks the three files of fixed names in the working directory; --all
-// lists every fault of a text instead.
+// lists every fault of the texts instead, --guess ranks the shipped
+// versifications for them.
 #include "common/names.h"
 #include "listing.h"
 #include "versecheck.h"
@@ -11,9 +12,15 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#include <shellapi.h>
+#else
 #include <fcntl.h>
 #endif
 
@@ -33,11 +40,103 @@ static void holdstdfds()
 #endif
 }
 
+#ifdef _WIN32
+// ---- The Windows command line and console ----------------------------------------
+
+// The arguments as Windows keeps them, in wide characters, turned into UTF-8:
+// the narrow argv holds them in the ANSI code page, where a name such as
+// Библия.txt becomes ??????.txt and can no longer be opened. Every name
+// inside the program is UTF-8, and pathof() turns it into the wide name.
+class Widearguments {
+public:
+    Widearguments(int argc, char* argv[])
+    {
+        int n = 0;
+        wchar_t** const wide = CommandLineToArgvW(GetCommandLineW(), &n);
+        if (wide) {
+            for (int i = 0; i < n; ++i)
+                args_.push_back(utf8(wide[i]));
+            LocalFree(wide);
+        } else {
+            args_.assign(argv, argv + argc);  // no better than what the C runtime gave
+        }
+        for (std::string& a : args_)
+            argv_.push_back(a.data());
+        argv_.push_back(nullptr);
+    }
+    int argc() const { return static_cast<int>(args_.size()); }
+    char** argv() { return argv_.data(); }
+
+private:
+    static std::string utf8(const wchar_t* w)
+    {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
+        if (size <= 1)
+            return {};
+        std::string s(static_cast<std::size_t>(size), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), size, nullptr, nullptr);
+        s.resize(static_cast<std::size_t>(size - 1));  // less the terminating NUL
+        return s;
+    }
+
+    std::vector<std::string> args_;
+    std::vector<char*> argv_;  // getopt_long's view of args_, which it reorders
+};
+
+// Names reach the output as UTF-8 bytes. A console shows them as typed when
+// its output code page is UTF-8, so that is set while the run lasts, and the
+// console's own page is put back after, since the console outlives the run.
+// Output redirected to a file or a pipe gets the UTF-8 bytes as they are,
+// the form a program or editor reading it expects.
+class Consolepage {
+public:
+    Consolepage()
+    {
+        DWORD mode = 0;
+        if (!GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) &&
+            !GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode))
+            return;
+        const UINT was = GetConsoleOutputCP();
+        if (was != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
+            restore_ = was;
+    }
+    ~Consolepage()
+    {
+        if (restore_ != 0)
+            SetConsoleOutputCP(restore_);
+    }
+    Consolepage(const Consolepage&) = delete;
+    Consolepage& operator=(const Consolepage&) = delete;
+
+private:
+    UINT restore_ = 0;  // the console's page, to be put back; 0 when none was changed
+};
+#endif
+
+// ---- Options ---------------------------------------------------------------------
+
+// Options with no letter of their own.
+enum : int { optjson = 256, optformat, optonlypresent, optaccept };
+
+static const option longopts[] = {
+    {"all", no_argument, nullptr, 'a'},
+    {"reference", required_argument, nullptr, 'r'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"guess", no_argument, nullptr, 'g'},
+    {"list-references", no_argument, nullptr, 'l'},
+    {"json", no_argument, nullptr, optjson},
+    {"format", required_argument, nullptr, optformat},
+    {"only-present", no_argument, nullptr, optonlypresent},
+    {"accept", required_argument, nullptr, optaccept},
+    {nullptr, 0, nullptr, 0},
+};
+
 static void usage(std::FILE* to)
 {
     std::fputs("Usage: versecheck\n"
-               "  or:  versecheck --all [--reference=FILE|NAME] [TEXT]\n"
-               "  or:  versecheck --guess [TEXT]\n"
+               "  or:  versecheck --all [--reference=FILE|NAME] [OPTION]... [TEXT]...\n"
+               "  or:  versecheck --guess [OPTION]... [TEXT]...\n"
                "  or:  versecheck --list-references\n",
                to);
 }
@@ -52,33 +151,92 @@ static void help()
         "BibVerNums.txt, both in the current folder; stop at the first fault, write\n"
         "the report SRecord2.txt, pause, and exit with status 0.\n"
         "\n"
-        "  -a, --all              list every fault of TEXT (PastedQWIL.txt if none is\n"
-        "                         given), one FILE:LINE:COLUMN: line each on standard\n"
-        "                         output, and a summary on standard error; write no\n"
-        "                         report and don't pause\n"
+        "  -a, --all              list every fault of the TEXTs (PastedQWIL.txt if none\n"
+        "                         is given), one FILE:LINE:COLUMN: line each on\n"
+        "                         standard output, and a summary on standard error;\n"
+        "                         write no report and don't pause\n"
         "  -r, --reference=FILE   read the verse counts from FILE (with --all;\n"
         "                         BibVerNums.txt if none is given), or, when no file\n"
         "                         has that name, from the shipped versification NAME\n"
+        "                         (case ignored); a .vrs file is read as one\n"
         "  -g, --guess            rank the shipped versifications by how many chapters\n"
-        "                         of TEXT disagree with each, best first\n"
+        "                         of the TEXTs disagree with each, best first\n"
         "  -l, --list-references  list the shipped versifications and exit\n"
+        "\n"
+        "With --all or --guess:\n"
+        "      --format=FORMAT    read every TEXT as FORMAT, usfm or text (the __\n"
+        "                         layout); without it, each as it looks\n"
+        "      --json             print JSON Lines instead of the lines of text\n"
+        "      --accept=FILE      leave out the faults that FILE lists as checked, one\n"
+        "                         reference a line; --accept=omitted takes the shipped\n"
+        "                         list of verses that many Bibles leave out; may be\n"
+        "                         given more than once\n"
+        "      --only-present     check only the books the TEXTs hold (with --all)\n"
+        "\n"
         "  -h, --help             display this help and exit\n"
         "  -V, --version          output version information and exit\n"
         "\n"
-        "Exit status with --all: 0 if the text has no fault, 1 if faults were listed,\n"
-        "2 if the check could not be done; with --guess: 0 if a versification agrees\n"
-        "in every chapter, 1 if none does, 2 if the guess could not be made.\n",
+        "A TEXT is a file, a folder of USFM files, or - for standard input.\n"
+        "\n"
+        "Exit status with --all: 0 if the texts have no fault, 1 if faults were\n"
+        "listed, 2 if the check could not be done; with --guess: 0 if a versification\n"
+        "agrees in every chapter, 1 if none does, 2 if the guess could not be made.\n",
         stdout);
 }
 
 // A usage error: what is wrong, the short usage, how to learn more, status 2.
-static int misuse(const char* what)
+static int misuse(const std::string& what)
 {
-    if (what)
-        std::fprintf(stderr, "versecheck: %s\n", what);
+    if (!what.empty())
+        std::fprintf(stderr, "versecheck: %s\n", what.c_str());
     usage(stderr);
     std::fputs("Try 'versecheck --help' for more information.\n", stderr);
-    return 2;
+    return trouble;
+}
+
+// The long options that arg ("--name" or "--name=value") names, as
+// getopt_long takes it: the one of that name, else every one that it is the
+// start of.
+static std::vector<const option*> namedby(const char* arg)
+{
+    const std::string typed(arg + 2, std::strcspn(arg + 2, "="));
+    std::vector<const option*> found;
+    for (const option* o = longopts; o->name; ++o) {
+        if (typed == o->name)
+            return {o};
+        if (!typed.empty() && std::strncmp(o->name, typed.c_str(), typed.size()) == 0)
+            found.push_back(o);
+    }
+    return found;
+}
+
+// A wrong option, said in one wording on every system. glibc and mingw-w64
+// tell the same mistake apart differently (a value given to an option that
+// takes none is '?' for the one, ':' for the other, optopt being the
+// option's letter for both), so both returns come here, and arg, the
+// argument getopt_long last took, says which it was.
+static int wrongoption(int opt, const char* arg)
+{
+    const bool islong = std::strncmp(arg, "--", 2) == 0;
+    const std::vector<const option*> named = islong ? namedby(arg) : std::vector<const option*>{};
+    const option* const o = named.size() == 1 ? named.front() : nullptr;
+    if (o && o->has_arg == no_argument && o->val == optopt && std::strchr(arg, '='))
+        std::fprintf(stderr, "versecheck: option '--%s' doesn't allow an argument\n", o->name);
+    else if (opt == ':' && o)
+        std::fprintf(stderr, "versecheck: option '--%s' requires an argument\n", o->name);
+    else if (opt == ':')
+        std::fprintf(stderr, "versecheck: option '-%c' requires an argument\n", optopt);
+    else if (optopt != 0)
+        std::fprintf(stderr, "versecheck: invalid option -- '%c'\n", optopt);
+    else if (named.size() > 1) {
+        std::fprintf(stderr, "versecheck: option '%.*s' is ambiguous; possibilities:",
+                     static_cast<int>(std::strcspn(arg, "=")), arg);
+        for (const option* p : named)
+            std::fprintf(stderr, " '--%s'", p->name);
+        std::fputc('\n', stderr);
+    } else
+        std::fprintf(stderr, "versecheck: unrecognized option '%s'\n", arg);
+    return misuse("");
 }
 
 // Standard output written in full, or the trouble said.
@@ -87,25 +245,20 @@ static int flushed(int status)
     std::cout.flush();
     if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "versecheck: write error: %s\n", std::strerror(errno ? errno : EIO));
-        return 2;
+        return trouble;
     }
     return status;
 }
 
-int main(int argc, char* argv[])
+// ---- The mode ----------------------------------------------------------------------
+
+// The options, then the mode they ask for. Returns the exit status.
+static int versecheck(int argc, char* argv[])
 {
-    holdstdfds();
-    static const option longopts[] = {
-        {"all", no_argument, nullptr, 'a'},
-        {"reference", required_argument, nullptr, 'r'},
-        {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},
-        {"guess", no_argument, nullptr, 'g'},
-        {"list-references", no_argument, nullptr, 'l'},
-        {nullptr, 0, nullptr, 0},
-    };
     bool all = false, guess = false, list = false;
     const char* reference = nullptr;
+    const char* listingonly = nullptr;  // the first option seen that needs --all or --guess
+    Job job;
     // Wrong options are said here, in one wording on every system.
     opterr = 0;
     int opt;
@@ -123,21 +276,35 @@ int main(int argc, char* argv[])
         case 'l':
             list = true;
             break;
+        case optjson:
+            job.json = true;
+            listingonly = listingonly ? listingonly : "--json";
+            break;
+        case optformat:
+            if (std::strcmp(optarg, "usfm") == 0)
+                job.format = Format::usfm;
+            else if (std::strcmp(optarg, "text") == 0)
+                job.format = Format::text;
+            else
+                return misuse("invalid argument '" + std::string(optarg) + "' for '--format' (usfm or text)");
+            listingonly = listingonly ? listingonly : "--format";
+            break;
+        case optonlypresent:
+            job.onlypresent = true;
+            listingonly = listingonly ? listingonly : "--only-present";
+            break;
+        case optaccept:
+            job.accept.emplace_back(optarg);
+            listingonly = listingonly ? listingonly : "--accept";
+            break;
         case 'h':
             help();
-            return flushed(0);
+            return flushed(clean);
         case 'V':
             std::fputs("versecheck " VERSECHECK_VERSION "\n", stdout);
-            return flushed(0);
-        case ':':
-            std::fprintf(stderr, "versecheck: option '%s' requires an argument\n", argv[optind - 1]);
-            return misuse(nullptr);
+            return flushed(clean);
         default:
-            if (optopt != 0)
-                std::fprintf(stderr, "versecheck: invalid option -- '%c'\n", optopt);
-            else
-                std::fprintf(stderr, "versecheck: unrecognized option '%s'\n", argv[optind - 1]);
-            return misuse(nullptr);
+            return wrongoption(opt, argv[optind - 1]);
         }
     }
     const char* const self = argv[0];
@@ -146,6 +313,8 @@ int main(int argc, char* argv[])
 
     if (all + guess + list > 1)
         return misuse("--all, --guess and --list-references go one at a time");
+    if (listingonly && !all && !guess)
+        return misuse(std::string(listingonly) + " goes with --all or --guess");
     if (list) {
         if (reference || argc > 0)
             return misuse("--list-references takes no file");
@@ -153,16 +322,17 @@ int main(int argc, char* argv[])
     }
     if (!all && !guess) {
         if (reference || argc > 0)
-            return misuse("a text or a reference file is read with --all only");
+            return misuse("a text is read with --all or --guess, a reference file with --all");
         return runall(std::cout, busypause);
     }
-    if (argc > 1)
-        return misuse("one text at a time");
-    Job job;
-    job.operands.push_back(argc == 1 ? argv[0] : "PastedQWIL.txt");
+    job.operands.assign(argv, argv + argc);
+    if (job.operands.empty())
+        job.operands.emplace_back("PastedQWIL.txt");
     if (guess) {
         if (reference)
             return misuse("--guess tries every shipped versification: no --reference");
+        if (job.onlypresent)
+            return misuse("--only-present goes with --all");
         std::vector<Scheme> schemes;
         if (!readschemes(schemefolder(self), schemes, std::cerr))
             return trouble;
@@ -170,8 +340,24 @@ int main(int argc, char* argv[])
     }
     Versification v;
     // The default reference is a file: no shipped name stands in for it.
-    if (!loadreference(reference ? reference : "BibVerNums.txt", reference ? schemefolder(self) : "", v,
-                       std::cerr))
+    if (!loadreference(reference ? reference : "BibVerNums.txt",
+                       reference ? schemefolder(self) : std::filesystem::path(), v, std::cerr))
         return trouble;
     return flushed(listall(job, v, std::cout, std::cerr));
+}
+
+int main(int argc, char* argv[])
+{
+    holdstdfds();
+#ifdef _WIN32
+    Widearguments wide(argc, argv);
+    // The run without arguments prints nothing but ASCII: its console is
+    // left as it is.
+    std::optional<Consolepage> page;
+    if (wide.argc() > 1)
+        page.emplace();
+    return versecheck(wide.argc(), wide.argv());
+#else
+    return versecheck(argc, argv);
+#endif
 }

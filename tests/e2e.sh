@@ -8,6 +8,7 @@
 set -u
 tool=$(realpath "$1")
 shift
+emulator=("$@")
 run=("$@" "$tool")
 here=$(dirname "$(realpath "$0")")
 failed=0 passed=0
@@ -239,11 +240,14 @@ lcheck "options after the operand" 1 "*" "*" mine.txt --reference=counts.txt --a
 lcheck "a text that is missing" 2 "" $'versecheck: PastedQWIL.txt: No such file or directory\n' -a -r counts.txt
 lcheck "a reference that is missing" 2 "" $'versecheck: BibVerNums.txt: No such file or directory\n' -a mine.txt
 mkdir folder
-lcheck "a text that is a folder" 2 "" $'versecheck: folder: Is a directory\n' -a -r counts.txt folder
+lcheck "a folder with no USFM file" 2 "" $'versecheck: folder: no USFM file in the folder (.usfm, .sfm, .ptx)\n' -a -r counts.txt folder
 printf 'Aa 1:31\r\n2 :25\r\n' > bad.txt
 lcheck "a malformed reference" 2 "" $'bad.txt:2:2: expected a digit or \':\' in the chapter entry\n' -a -r bad.txt mine.txt
-lcheck "two texts" 2 "" $'versecheck: one text at a time\nUsage: versecheck\n*Try \'versecheck --help\' for more information.\n' -a mine.txt mine.txt
-lcheck "a text without --all" 2 "" $'versecheck: a text or a reference file is read with --all only\nUsage: versecheck\n*Try \'versecheck --help\' for more information.\n' mine.txt
+cp mine.txt second.txt
+sed -i 's/^ 2 And/ 3 And/' second.txt
+lcheck "two texts, in their order" 1 $'second.txt:*verse 3 follows verse 1*\nmine.txt:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' \
+    $'versecheck: second.txt: * faults in *\nversecheck: mine.txt: 1 fault in *\n' -a -r counts.txt second.txt mine.txt
+lcheck "a text without --all" 2 "" $'versecheck: a text is read with --all or --guess, a reference file with --all\nUsage: versecheck\n*Try \'versecheck --help\' for more information.\n' mine.txt
 lcheck "an unknown option" 2 "" $'versecheck: unrecognized option \'--bogus\'\nUsage: versecheck\n*Try \'versecheck --help\' for more information.\n' --bogus
 lcheck "an unknown short option" 2 "" $'versecheck: invalid option -- \'x\'\nUsage: versecheck\n*Try \'versecheck --help\' for more information.\n' -ax
 lcheck "an unknown option after the text" 2 "" $'versecheck: unrecognized option \'--bogus\'\n*' -a mine.txt --bogus
@@ -262,6 +266,74 @@ lcheck "the guess on a text no scheme fits" 1 $'* chapters disagree*\n' "" --gue
 lcheck "--guess with a reference" 2 "" $'versecheck: --guess tries every shipped versification: no --reference\n*' -g -r kjv mine.txt
 lcheck "two modes at once" 2 "" $'versecheck: --all, --guess and --list-references go one at a time\n*' -a -g mine.txt
 
+# Wrong options, in one wording on every system: a value given to an option
+# that takes none (whole or abbreviated), a value missing or not known, an
+# abbreviation of two options, and the listing's options without a mode that
+# reads a text. A short option cut short after a long one with a value is
+# still told as a short option.
+usagetail=$'\nUsage: versecheck\n*Try \'versecheck --help\' for more information.\n'
+while IFS='|' read -r -u 3 said args; do
+    read -r -a argv <<< "$args"
+    lcheck "wrong options: $args" 2 "" "versecheck: $said$usagetail" "${argv[@]}"
+done 3<<'EOF'
+option '--all' doesn't allow an argument|--all=x
+option '--all' doesn't allow an argument|--al=x mine.txt
+option '--guess' doesn't allow an argument|--guess=1
+option '--help' doesn't allow an argument|--help=x
+option '--version' doesn't allow an argument|--version=2
+option '--list-references' doesn't allow an argument|--list-references=x
+option '--json' doesn't allow an argument|-a --json=x
+option '--only-present' doesn't allow an argument|-a --only-present=x
+invalid option -- 'x'|-a --reference=counts.txt -xa
+option '--reference' requires an argument|-a --ref
+option '--format' requires an argument|-a --format
+option '--accept' requires an argument|-g --accept
+invalid argument 'xml' for '--format' (usfm or text)|-a --format=xml
+option '--a' is ambiguous; possibilities: '--all' '--accept'|--a
+unrecognized option '--bogus=x'|-a --bogus=x
+--json goes with --all or --guess|--json
+--format goes with --all or --guess|--format=usfm mine.txt
+--accept goes with --all or --guess|--accept=omitted -l
+--only-present goes with --all or --guess|--only-present
+--only-present goes with --all|-g --only-present mine.txt
+a text is read with --all or --guess, a reference file with --all|-r counts.txt
+EOF
+
+# The listing's options are taken with --all and --guess, --accept more than
+# once, and the texts are still read.
+: > none.txt
+lcheck "the listing's options" 1 "*" "*" -a --json --format=text --only-present --accept=none.txt \
+    --accept=omitted -r counts.txt mine.txt
+lcheck "the guess's options" 1 "*" "*" --guess --format=text --json --accept=omitted mine.txt
+
+# A folder of a shipped scheme's name is no reference file: the shipped one
+# is read. A pipe is read as the file it stands for.
+mkdir nrsv
+lcheck "a folder named as a shipped scheme" 1 $'mine.txt:6:2: Genesis 1: verse 6 follows verse 4, expected verse 5\n*' "*" \
+    -a -r nrsv mine.txt
+rmdir nrsv
+if [ -n "$posix" ]; then
+    lcheck "a reference through a pipe" 1 $'mine.txt:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' "*" \
+        -a -r <(cat counts.txt) mine.txt
+fi
+
+# Names in any script, as texts and as references, come back as typed, in
+# UTF-8, in the listing's lines and in the trouble said.
+for name in "Библия" "Βίβλος" "बाइबिल" "Biblia española"; do
+    cp mine.txt "$name.txt"
+    cp counts.txt "$name ref.txt"
+    printf 'Aa 1:31\r\n2 :25\r\n' > "$name bad.txt"
+    lcheck "a text named $name" 1 "$name.txt:6:2: Aa 1: verse 6 follows verse 4, expected verse 5"$'\n' \
+        "versecheck: $name.txt: 1 fault in *"$'\n' -a -r "$name ref.txt" "$name.txt"
+    lcheck "a missing text named $name" 2 "" "versecheck: $name gone.txt: No such file or directory"$'\n' \
+        -a -r counts.txt "$name gone.txt"
+    lcheck "a malformed reference named $name" 2 "" \
+        "$name bad.txt:2:2: expected a digit or ':' in the chapter entry"$'\n' -a -r "$name bad.txt" mine.txt
+    lcheck "a missing reference named $name" 2 "" \
+        "versecheck: $name: no such file, nor a shipped versification (see --list-references)"$'\n' -a -r "$name" mine.txt
+    lcheck "the guess on a text named $name" 1 $'* chapters disagree*\n' "" -g "$name.txt"
+done
+
 # A report already there is left as it was.
 printf 'an old report\n' > SRecord2.txt
 "${run[@]}" -a -r counts.txt mine.txt >/dev/null 2>&1
@@ -275,6 +347,32 @@ if [ -n "$posix" ]; then
     [[ "$out" == *"write error"* ]] && passed=$((passed + 1)) ||
         { echo "FAIL: no write error on a full device: $out"; failed=$((failed + 1)); }
 fi
+
+# The program in a folder whose name is not ASCII, as a Windows user's
+# Downloads is: it finds its versifications there, lists a scheme the user
+# added and finds it by that name in any case, and a malformed file there is
+# said once and skipped.
+for place in "José/Downloads" "Пользователь/Загрузки"; do
+    fresh
+    mkdir -p "$place/versifications"
+    cp "$tool" "$place/"
+    cp "$here"/../data/versifications/*.txt "$place/versifications/"
+    cp "$here/data/small/BibVerNums.txt" "$place/versifications/MyScheme.txt"
+    printf 'Aa 1:31\r\n2 :25\r\n' > "$place/versifications/bad.txt"
+    cp "$here/data/small/PastedQWIL.txt" mine.txt
+    sed -i 's/^ 5 And/ 6 And/' mine.txt
+    saved=("${run[@]}")
+    run=("${emulator[@]}" "$PWD/$place/$(basename "$tool")")
+    badline="*versifications?bad.txt:2:2: expected a digit or ':' in the chapter entry"$'\n'
+    lcheck "from $place: --list-references" 0 \
+        $'calvin: 66 books*\nkjv: *\nMyScheme: 66 books, 87 chapters, *\nnrsv: *\nvulg: *\n' "$badline" --list-references
+    lcheck "from $place: the user's scheme" 1 $'mine.txt:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' "*" \
+        -a -r myscheme mine.txt
+    lcheck "from $place: a shipped scheme" 1 $'mine.txt:6:2: Genesis 1: verse 6 follows verse 4, expected verse 5\n*' "*" \
+        -a -r NRSV mine.txt
+    lcheck "from $place: the guess" 0 $'MyScheme: 0 chapters disagree\n*' "$badline" -g mine.txt
+    run=("${saved[@]}")
+done
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,5 +1,7 @@
 // The listing: for small damaged texts of each kind, the exact lines it
 // prints; how it reads line ends and encodings; how a shipped scheme is named.
+#include "common/names.h"
+#include "listed.h"
 #include "phases.h"
 #include "schemes/schemes.h"
 
@@ -60,24 +62,8 @@ std::string joined(const Lines& t, const std::string& eol = "\r\n")
     return s;
 }
 
-struct Listing {
-    std::string out;
-    Listed tally;
-};
-
 // The listing of text, fed in pieces of the given size (0: whole).
-Listing list(const std::string& text, std::size_t piece = 0)
-{
-    const Versification v = refs();
-    std::ostringstream out;
-    liststart(v, "t.txt", out);
-    if (piece == 0)
-        piece = text.size() + 1;
-    for (std::size_t i = 0; i < text.size(); i += piece)
-        listbytes(text.data() + i, std::min(piece, text.size() - i));
-    const Listed t = listend();
-    return {out.str(), t};
-}
+Listing list(const std::string& text, std::size_t piece = 0) { return listtext(refs(), text, piece); }
 
 struct Damage {
     const char* what;
@@ -179,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                "t.txt:30:1: the text ends in Cc 1, expected it to end with Cc 2\n"},
         Damage{"text goes on past the end",
                [](Lines& t) { t.insert(t.end(), {"__Aa 1", " 1 x", " 7 x", "__Cc 3"}); },
-               "t.txt:35:1: the text goes on past Cc 2: it ends in Cc 3\n"},
+               "t.txt:35:1: the text goes on past Cc 2, where the reference ends: 2 headings after it\n"},
         Damage{"text starts late", [](Lines& t) { t.erase(t.begin(), t.begin() + at(t, "Aa 2")); },
                "t.txt:1:1: the text starts at Aa 2, expected Aa 1\n"},
         Damage{"no heading at all", [](Lines& t) { t = {" 1 x", " 2 x"}; },
@@ -210,9 +196,10 @@ INSTANTIATE_TEST_SUITE_P(
 // the first within a line of the damage, and nothing for what breaks no
 // numbering. (Not the first heading: without it, the verses before the
 // next heading are taken for a preface.)
-TEST(Listing, NoCascades)
+// (wholebooks: where a damage to a chapter is one to a whole book, its
+// first line may come at the chapter after it.)
+void nocascades(const Lines& good, bool wholebooks = false)
 {
-    const Lines good = goodtext();
     const auto heading = [](const std::string& l) { return l.rfind("__", 0) == 0; };
     const auto chapterend = [&](const Lines& t, std::size_t i) {
         std::size_t j = i + 1;
@@ -268,25 +255,65 @@ TEST(Listing, NoCascades)
             std::size_t i = at;
             if (!k.edit(t, i))
                 continue;
-            const Versification v = refs();
-            std::ostringstream out;
-            static std::vector<Fault> seen;
-            seen.clear();
-            liststart(v, "t.txt", out, [](const Fault& f) { seen.push_back(f); });
-            const std::string text = joined(t);
-            listbytes(text.data(), text.size());
-            listend();
+            const Listing l = list(joined(t));
             const auto damage = static_cast<int64_t>(i) + 1;
             if (k.harmless) {
-                EXPECT_EQ(out.str(), "") << k.what << " at line " << damage;
+                EXPECT_EQ(l.out, "") << k.what << " at line " << damage;
                 continue;
             }
-            EXPECT_GE(seen.size(), 1u) << k.what << " at line " << damage;
-            EXPECT_LE(seen.size(), 3u) << k.what << " at line " << damage << ":\n" << out.str();
-            if (!seen.empty()) {
-                EXPECT_LE(std::abs(seen.front().line - damage), 1) << k.what << " at line " << damage << ":\n" << out.str();
+            EXPECT_GE(l.faults.size(), 1u) << k.what << " at line " << damage;
+            EXPECT_LE(l.faults.size(), 3u) << k.what << " at line " << damage << ":\n" << l.out;
+            // A chapter 1 whose next heading is another chapter 1: a book of one chapter.
+            const auto one = [&](std::size_t j) { return j < good.size() && good[j].ends_with(" 1") && heading(good[j]); };
+            const bool book = wholebooks && one(at) && one(chapterend(good, at));
+            if (!l.faults.empty() && !book) {
+                EXPECT_LE(std::abs(l.faults.front().fault.at.line - damage), 1)
+                    << k.what << " at line " << damage << ":\n" << l.out;
             }
         }
+}
+
+TEST(Listing, NoCascades) { nocascades(goodtext()); }
+
+// The same with headings in another language, whose names the reference
+// lacks: the numbers and the chapters' counts keep the listing in step.
+TEST(Listing, NoCascadesWithoutNames)
+{
+    Lines t = goodtext();
+    for (std::string& l : t)
+        if (l.rfind("__", 0) == 0)
+            l = "__Kapitel" + l.substr(l.rfind(' '));
+    EXPECT_EQ(list(joined(t)).out, "");
+    nocascades(t, true);
+}
+
+// Headings without names: a slip in a chapter-1 heading, a chapter-1
+// heading repeated, a title line before a heading, a chapter past a
+// book's last.
+TEST(Listing, HeadingsWithoutNames)
+{
+    Lines t = goodtext();
+    for (std::string& l : t)
+        if (l.rfind("__", 0) == 0)
+            l = "__Kapitel" + l.substr(l.rfind(' '));
+    const auto heading = [&](std::size_t k) {  // the k-th heading, from 0
+        for (std::size_t i = 0; i < t.size(); ++i)
+            if (t[i].rfind("__", 0) == 0 && k-- == 0)
+                return i;
+        return t.size();
+    };
+    Lines slip = t;
+    slip[heading(4)] = "__Kapitel 1";  // Bb 2 (12 verses) headed as chapter 1
+    EXPECT_EQ(list(joined(slip)).out, "t.txt:14:1: Bb 1 follows Bb 1, expected Bb 2 (taken for Bb 2)\n");
+    Lines twice = t;
+    twice.insert(twice.begin() + heading(3), "__Kapitel 1");
+    EXPECT_EQ(list(joined(twice)).out, "t.txt:12:1: Bb 1: heading repeated\n");
+    Lines title = t;
+    title.insert(title.begin() + heading(3), "__Esdras");
+    EXPECT_EQ(list(joined(title)).out, "");
+    Lines first = t;
+    first.insert(first.begin(), "__Esdras");
+    EXPECT_EQ(list(joined(first)).out, "");
 }
 
 // Many damages in one text: each gives its own lines, as when alone.
@@ -352,14 +379,18 @@ TEST(Listing, MixedLineEnds)
               "t.txt:5:1: the text ends in Aa 1, expected it to end with Cc 2\n");
 }
 
-// A number too big for 32 bits, in a verse or a heading, saturates.
+// A number too big for 32 bits, in a verse or a heading, is told by its
+// length, never by a value it doesn't have.
 TEST(Listing, OverlongNumbers)
 {
     const std::string big = "99999999999999999999";
-    EXPECT_EQ(list("__Aa 1\r\n 1 " + big + "\r\n").out.substr(0, 60),
-              "t.txt:2:4: Aa 1: verse 2147483647 follows verse 1, expected ");
-    EXPECT_EQ(list("__Aa " + big + "\r\n").out.substr(0, 53),
-              "t.txt:1:1: the text starts at Aa 2147483647, expected");
+    EXPECT_EQ(list("__Aa 1\r\n 1 " + big + "\r\n").out.substr(0, 73),
+              "t.txt:2:4: Aa 1: a number of 20 digits follows verse 1, expected verse 2\n");
+    EXPECT_EQ(list("__Aa " + big + "\r\n").out.substr(0, 80),
+              "t.txt:1:1: the text starts at Aa (a chapter number of 20 digits), expected Aa 1\n");
+    // One digit short of too many is a number like any other.
+    EXPECT_EQ(list("__Aa 1\r\n 1 2147483646\r\n").out.substr(0, 49),
+              "t.txt:2:4: Aa 1: verse 2147483646 follows verse 1");
 }
 
 // ---- The shipped schemes ------------------------------------------------------------
@@ -376,3 +407,85 @@ TEST(Schemes, NamesAreNeverPaths)
 }
 
 }  // namespace
+
+namespace {
+
+std::string utf16le(const std::string& ascii)
+{
+    std::string s;
+    for (const char c : ascii) {
+        s += c;
+        s += '\0';
+    }
+    return s;
+}
+
+}  // namespace
+
+// Files pasted together, each with its byte-order mark, and headings set in
+// by spaces or tabs, read as the run without arguments reads them.
+TEST(Listing, MarksAndIndentsAtLineStarts)
+{
+    Lines t = goodtext();
+    t[at(t, "Aa 2", 1)] = "\xEF\xBB\xBF 1 x 5";
+    t[at(t, "Bb 1")] = " \t__Bb 1";
+    for (std::string& l : t)
+        if (l.rfind("__", 0) == 0 && l.ends_with(" 1"))
+            l = "\xEF\xBB\xBF" + l;  // columns as if the mark were not there
+    EXPECT_EQ(list(joined(t)).out, "t.txt:6:6: Aa 2: verse 5 follows verse 1, expected verse 2\n");
+}
+
+// UTF-16 without a byte-order mark is told by its NULs.
+TEST(Listing, UnmarkedUtf16)
+{
+    Lines t = goodtext();
+    t.erase(t.begin() + at(t, "Bb 2", 4));
+    const std::string want = "t.txt:18:2: Bb 2: verse 5 follows verse 3, expected verse 4\n";
+    EXPECT_EQ(list(joined(t)).out, want);
+    std::string be;
+    for (const char c : joined(t)) {
+        be += '\0';
+        be += c;
+    }
+    for (std::size_t piece : {0, 1, 5}) {
+        EXPECT_EQ(list(utf16le(joined(t)), piece).out, want) << piece;
+        EXPECT_EQ(list(be, piece).out, want) << piece;
+    }
+    // A text of a few bytes is too short to tell: taken as it stands.
+    EXPECT_EQ(list(utf16le("__")).tally.chapters, 0);
+}
+
+// What was read is counted as it stands: a stray number is no verse, a
+// chapter past the reference's end is no book of it.
+TEST(Listing, CountsWhatItReadAsItStands)
+{
+    Lines t = goodtext();
+    t[at(t, "Bb 2", 5)] += " the 12 tribes";
+    EXPECT_EQ(list(joined(t)).tally.verses, 26);
+    t.insert(t.end(), {"__Dd 1", " 1 x", "__Ee 1", " 1 x"});
+    const Listing l = list(joined(t));
+    EXPECT_EQ(l.tally.books, 4);
+    EXPECT_EQ(l.tally.chapters, 10);
+    // One of each is said in the singular.
+    std::ostringstream out, err;
+    textprinter(out, err)->summary({1, 1, 1, 1, 0}, "t.txt");
+    EXPECT_EQ(err.str(), "versecheck: t.txt: 1 fault in 1 book, 1 chapter, 1 verse\n");
+}
+
+// A stray number in a chapter's last verse is one line: the chapter still
+// ends on its last verse in order.
+TEST(Listing, StrayNumberInALastVerse)
+{
+    Lines t = goodtext();
+    t[at(t, "Bb 2", 12)] += " 2 of them";
+    EXPECT_EQ(list(joined(t)).out, "t.txt:26:7: Bb 2: verse 2 follows verse 12, expected verse 13\n");
+}
+
+// A name that would break its FILE:LINE:COLUMN: line is quoted.
+TEST(Listing, NamesThatHoldLineBreaks)
+{
+    const Versification v = refs();
+    EXPECT_EQ(listtext(v, "__Aa 1\r\n 2\r\n", 0, "a\nb.txt").out.substr(0, 18), "\"a\\nb.txt\":2:2: Aa");
+    EXPECT_EQ(shown("plain name.txt"), "plain name.txt");
+    EXPECT_EQ(shown("tab\there\x7f"), "\"tab\\there\\x7f\"");
+}

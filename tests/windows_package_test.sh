@@ -2,7 +2,8 @@
 # The Windows zip: versecheck.exe needs no DLL but Windows' own, the zip
 # holds what a Windows user needs, its README.txt has CR LF line ends, and
 # the unpacked program checks the King James text and finds a shipped
-# versification beside itself.
+# versification beside itself, unpacked in folders whose names are not
+# ASCII.
 # Usage: windows_package_test.sh BUILD-DIR SOURCE-DIR EMULATOR...
 set -euo pipefail
 build=$(realpath "$1") src=$(realpath "$2")
@@ -13,15 +14,20 @@ failed=0 passed=0
 ok() { passed=$((passed + 1)); }
 fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
 
-dlls=$(x86_64-w64-mingw32-objdump -p "$build/versecheck.exe" | sed -n 's/^\s*DLL Name: //p' | sort | tr '\n' ' ')
-[ "$dlls" == "KERNEL32.dll msvcrt.dll " ] && ok || fail "versecheck.exe needs: $dlls"
+# SHELL32 splits the wide command line into arguments.
+dlls=$(x86_64-w64-mingw32-objdump -p "$build/versecheck.exe" | sed -n 's/^\s*DLL Name: //p' | LC_ALL=C sort |
+    tr '\n' ' ')
+[ "$dlls" == "KERNEL32.dll SHELL32.dll msvcrt.dll " ] && ok || fail "versecheck.exe needs: $dlls"
 x86_64-w64-mingw32-objdump -h "$build/versecheck.exe" | grep -q '\.debug' && fail "versecheck.exe is not stripped" || ok
 
 (cd "$build" && cpack -G ZIP -B "$work/zip" >/dev/null)
 zip=$(ls "$work"/zip/versecheck-*-win64.zip)
 [ -n "$zip" ] && ok || fail "no versecheck-VERSION-win64.zip"
 python3 -m zipfile -e "$zip" "$work/unzipped"
-top=$(ls -d "$work"/unzipped/*/)
+# Unpacked where a user's downloads go, in folders whose names are not ASCII.
+mkdir -p "$work/unzipped/José/Загрузки"
+mv "$work"/unzipped/versecheck-* "$work/unzipped/José/Загрузки/"
+top=$(ls -d "$work"/unzipped/José/Загрузки/*/)
 for f in versecheck.exe BibVerNums.txt README.txt LICENSE versifications/kjv.txt versifications/nrsv.txt; do
     [ -f "$top/$f" ] && ok || fail "the zip holds no $f"
 done
@@ -36,6 +42,10 @@ out=$(cd "$top" && "$@" ./versecheck.exe; printf x)
 out=$(cd "$top" && "$@" ./versecheck.exe -a -r nrsv 2>&1 || true)
 [[ "$out" == *"IIIJohn 1: the chapter ends at verse 14, expected 15 verses"* ]] && ok ||
     fail "the unzipped program found no nrsv: $out"
+out=$(cd "$top" && "$@" ./versecheck.exe --list-references 2>&1 || true)
+[ "$(printf '%s' "$out" | grep -c ' books, ')" -eq 18 ] && ok || fail "the unzipped program listed: $out"
+out=$(cd "$top" && "$@" ./versecheck.exe --guess 2>&1 || true)
+[[ "$out" == "kjv: 0 chapters disagree"$'\r\n'* ]] && ok || fail "the unzipped program guessed: $out"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

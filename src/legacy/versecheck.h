@@ -135,45 +135,6 @@ void censusreset();
 void countstuff(const char* p, std::size_t n);
 void censustable(std::ostream& rep);
 
-// ---- Listing (listing.cpp) -----------------------------------------------------
-// Every fault of a text, one "FILE:LINE:COLUMN: message" line each.
-
-enum class Faultkind {
-    verse,     // a verse number not one more than the last
-    noheading, // verse 1 after a complete chapter: a heading is missing
-    count,     // a chapter ends on another number of verses
-    empty,     // a heading with no verse after it
-    repeated,  // the same heading twice, nothing between
-    order,     // a heading not for the next chapter
-    start,     // the first heading is not for the first chapter
-    early,     // the text ends before the reference's last chapter
-    past,      // the text goes on past it
-    none,      // the text has no heading
-};
-
-struct Fault {
-    Faultkind kind;
-    int64_t line, col;      // where, from 1
-    int32_t book, chap;     // the chapter it is in (book from 0), or the heading found
-    int32_t found;          // the verse number read, or the chapter's last
-    int32_t after;          // the verse number before it
-    int32_t expected;       // verses the chapter must have
-    int32_t prevbook, prevchap;  // the chapter before a heading
-    int32_t duebook, duechap;    // the chapter that was due
-};
-
-// What the listing read.
-struct Listed {
-    int64_t faults, books, chapters, verses;
-};
-
-// The listing fed in pieces: liststart, listbytes for each piece in order,
-// listend. Each fault goes to out as one line, and to seen when given.
-void liststart(const Versification& v, const std::string& textname, std::ostream& out,
-               void (*seen)(const Fault&) = nullptr);
-void listbytes(const char* p, std::size_t n);
-Listed listend();
-
 // ---- Run control (run.cpp) ---------------------------------------------------
 // One whole run in the working directory; pause is the delay the run takes
 // after each open failure and on the stop path. Returns the exit status, 0.

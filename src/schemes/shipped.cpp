@@ -5,8 +5,13 @@
 #include "versecheck.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <ostream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -15,87 +20,289 @@
 
 namespace fs = std::filesystem;
 
+// ---- The folder ----------------------------------------------------------------
+
+// The program's own file, as the system names it; empty when it can't be told.
+static fs::path programfile()
+{
+#ifdef _WIN32
+    // Kept wide: through a narrow string a folder such as C:\Users\José
+    // would come out in the ANSI code page, or as '?' where it has none.
+    // A path may be longer than MAX_PATH; the buffer grows until it fits.
+    std::wstring buf(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+        if (n == 0)
+            return {};
+        if (n < buf.size()) {
+            buf.resize(n);
+            return fs::path(buf);
+        }
+        if (buf.size() >= 32768 * 2)  // no Windows path is longer
+            return {};
+        buf.resize(buf.size() * 2);
+    }
+#else
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/exe", ec);
+#endif
+}
+
 // The folder of the shipped versifications: beside the program (as the
 // Windows zip has them), in share/versecheck/ beside its bin/ (as
 // installed), or in share/versecheck/ below it (as the build tree has them).
+// A place that exists but can't be looked at is taken too, so that reading
+// it says why.
 fs::path schemefolder(const char* argv0)
 {
     std::error_code ec;
-    fs::path dir;
-#ifdef _WIN32
-    wchar_t buf[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(nullptr, buf, MAX_PATH);
-    if (n > 0 && n < MAX_PATH)
-        dir = fs::path(buf).parent_path();
-#else
-    dir = fs::read_symlink("/proc/self/exe", ec).parent_path();
-#endif
+    fs::path dir = programfile().parent_path();
     if (dir.empty())
-        dir = fs::absolute(argv0, ec).parent_path();
+        dir = fs::absolute(pathof(argv0), ec).parent_path();
     const fs::path share = fs::path("share") / "versecheck" / "versifications";
-    for (const fs::path& f : {dir / "versifications", dir.parent_path() / share, dir / share})
-        if (fs::is_directory(f, ec))
+    for (const fs::path& f : {dir / "versifications", dir.parent_path() / share, dir / share}) {
+        const fs::file_status s = fs::status(f, ec);
+        if (fs::is_directory(s) || (ec && s.type() != fs::file_type::not_found))
             return f;
+    }
     return {};
+}
+
+// ---- The scheme files --------------------------------------------------------------
+
+// A name with its ASCII letters in lower case: scheme names are compared
+// without case, as Windows compares file names.
+static std::string folded(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c | 0x20);
+    return s;
+}
+
+// What an error code says, in the words strerror uses where it has them.
+static std::string reasonof(const std::error_code& ec)
+{
+    const std::error_condition c = ec.default_error_condition();
+    if (c.category() == std::generic_category())
+        return reason(c.value());
+    std::string s = ec.message();
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '.'))
+        s.pop_back();
+    return s;
+}
+
+namespace {
+struct Schemefile {
+    std::string name;  // the file's name less its extension, as listed
+    fs::path path;
+};
+}  // namespace
+
+// The scheme files of folder, by name without case: every regular file (or
+// link to one) whose name ends in .txt, in any case. One rule serves
+// --list-references and --reference NAME, so every name listed is found.
+// Two files whose names differ only in case can't both be known by their
+// name: the first in byte order is kept ("MyScheme" before "myscheme", the
+// same on every system), the other goes to twins. False, said on err, when
+// the folder can't be read.
+static bool schemefiles(const fs::path& folder, std::vector<Schemefile>& files, std::vector<fs::path>& twins,
+                        std::ostream& err)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        const fs::path& p = it->path();
+        if (folded(nameof(p.extension())) == ".txt" && it->is_regular_file(kind))
+            files.push_back({nameof(p.stem()), p});
+    }
+    if (ec) {
+        complain(err, nameof(folder), reasonof(ec));
+        return false;
+    }
+    std::sort(files.begin(), files.end(), [](const Schemefile& a, const Schemefile& b) {
+        const std::string fa = folded(a.name), fb = folded(b.name);
+        return fa != fb ? fa < fb : a.name < b.name;
+    });
+    const auto kept = std::unique(files.begin(), files.end(), [&](const Schemefile& a, const Schemefile& b) {
+        if (folded(a.name) != folded(b.name))
+            return false;
+        twins.push_back(b.path);
+        return true;
+    });
+    files.erase(kept, files.end());
+    return true;
+}
+
+static void saytwin(std::ostream& err, const fs::path& twin)
+{
+    complain(err, nameof(twin), "skipped: another versification has that name but for case");
+}
+
+// The file of the scheme called name in folder, found by the rule above.
+// Nothing when there is none; ok false when the folder can't be read. What
+// went wrong, and a twin of the name skipped, are said on err.
+static std::optional<fs::path> findscheme(const fs::path& folder, const std::string& name, bool& ok,
+                                          std::ostream& err)
+{
+    ok = true;
+    if (folder.empty() || name.empty())
+        return std::nullopt;
+    std::vector<Schemefile> files;
+    std::vector<fs::path> twins;
+    if (!schemefiles(folder, files, twins, err)) {
+        ok = false;
+        return std::nullopt;
+    }
+    const std::string want = folded(name);
+    for (const fs::path& t : twins)
+        if (folded(nameof(t.stem())) == want)
+            saytwin(err, t);
+    for (const Schemefile& f : files)
+        if (folded(f.name) == want)
+            return f.path;
+    return std::nullopt;
 }
 
 std::optional<fs::path> schemefile(const fs::path& folder, const std::string& name)
 {
-    std::string file;
-    for (const char c : name) {
-        if (!alpha(c) && !numeric(c))
-            return std::nullopt;  // a scheme's name, never a path
-        file += static_cast<char>(alpha(c) ? c | 0x20 : c);
-    }
-    std::error_code ec;
-    const fs::path path = folder / (file + ".txt");
-    if (file.empty() || folder.empty() || !fs::is_regular_file(path, ec))
-        return std::nullopt;
-    return path;
+    bool ok = true;
+    std::ostringstream quiet;
+    return findscheme(folder, name, ok, quiet);
 }
 
-bool readschemes(const fs::path& folder, std::vector<Scheme>& all, std::ostream& err)
-{
-    std::error_code ec;
-    if (!folder.empty())
-        for (const auto& entry : fs::directory_iterator(folder, ec))
-            if (entry.path().extension() == ".txt") {
-                all.push_back({nameof(entry.path().stem()), Versification{}});
-                Source in;
-                if (!in.open(nameof(entry.path()), err) ||
-                    !readversification(in.stream(), nameof(entry.path()), all.back().v, err))
-                    return false;
-            }
-    if (all.empty()) {
-        complain(err, "no shipped versification found" + (folder.empty() ? "" : " in " + nameof(folder)));
-        return false;
+// ---- Reading a reference -------------------------------------------------------------
+
+namespace {
+// A stream read from its start once more after its first bytes were taken
+// to tell what kind of file it is: those bytes come back first, then the
+// rest is read on. A pipe can't be rewound, and -r <(...) is one.
+class Rewound : public std::streambuf {
+public:
+    Rewound(std::string head, std::istream& rest) : head_(std::move(head)), rest_(rest)
+    {
+        setg(head_.data(), head_.data(), head_.data() + head_.size());
     }
-    std::sort(all.begin(), all.end(), [](const Scheme& a, const Scheme& b) { return a.name < b.name; });
-    return true;
+
+private:
+    int_type underflow() override
+    {
+        const std::size_t got = readpiece(rest_, buf_, sizeof buf_);
+        if (got == 0) {
+            // A read error is this stream's too: the readers tell it by
+            // bad(), which the istream sets when this throws, and by errno.
+            if (rest_.bad()) {
+                const int why = errno;
+                std::ios_base::failure failed("read error");
+                errno = why;
+                throw failed;
+            }
+            return traits_type::eof();
+        }
+        setg(buf_, buf_, buf_ + got);
+        return traits_type::to_int_type(buf_[0]);
+    }
+
+    std::string head_;
+    std::istream& rest_;
+    char buf_[1 << 14];
+};
+}  // namespace
+
+// Reads a .vrs file. readvrs is not built into this program yet: until it
+// is, a .vrs file is refused, and then this becomes
+// return readvrs(in, name, v, err);
+static bool readvrsfile(std::istream& in, const std::string& name, Versification& v, std::ostream& err)
+{
+    static_cast<void>(in);
+    v = {};
+    complain(err, name, "a .vrs file can't be read by this build");
+    return false;
+}
+
+// Reads the reference in: a .vrs file when its name ends in .vrs (in any
+// case) or its first line starts "# Versification" (a reference file starts
+// with a book's name, never with '#'), else a reference file.
+static bool readreference(std::istream& in, const std::string& name, Versification& v, std::ostream& err)
+{
+    static constexpr char bom[] = "\xEF\xBB\xBF", mark[] = "# Versification";
+    std::string head(sizeof bom - 1 + sizeof mark - 1, '\0');
+    head.resize(readpiece(in, head.data(), head.size()));
+    const std::size_t skip = head.compare(0, sizeof bom - 1, bom) == 0 ? sizeof bom - 1 : 0;
+    const bool vrs = folded(nameof(pathof(name).extension())) == ".vrs" ||
+                     head.compare(skip, sizeof mark - 1, mark) == 0;
+    const bool bad = in.bad();
+    Rewound whole(std::move(head), in);
+    std::istream again(&whole);
+    if (bad)
+        again.setstate(std::ios::badbit);
+    return vrs ? readvrsfile(again, name, v, err) : readversification(again, name, v, err);
 }
 
 bool loadreference(const std::string& arg, const fs::path& folder, Versification& v, std::ostream& err)
 {
-    // A reference is a file, or else the name of a shipped versification.
+    // A regular file of that name (or a link to one) is the reference.
+    // Anything else of that name (a folder, a missing file) gives way to the
+    // shipped scheme of that name, if there is one; a pipe or a device of
+    // that name is read when there is none.
     std::error_code ec;
+    const fs::path path = pathof(arg);
     std::string file = arg;
-    if (!folder.empty() && !fs::exists(pathof(arg), ec)) {
-        const auto shipped = schemefile(folder, arg);
-        if (!shipped) {
-            complain(err, arg, "no such file, nor a shipped versification (see --list-references)");
+    if (!folder.empty() && !fs::is_regular_file(path, ec)) {
+        bool ok = true;
+        std::ostringstream said;
+        const auto shipped = findscheme(folder, arg, ok, said);
+        std::error_code there;
+        if (shipped) {
+            err << said.str();
+            file = nameof(*shipped);
+        } else if (!fs::exists(path, there) && !there) {
+            if (!ok)
+                err << said.str();
+            else
+                complain(err, arg, "no such file, nor a shipped versification (see --list-references)");
             return false;
         }
-        file = nameof(*shipped);
     }
     Source in;
-    return in.open(file, err) && readversification(in.stream(), file, v, err);
+    return in.open(file, err) && readreference(in.stream(), file, v, err);
+}
+
+// ---- All of them -----------------------------------------------------------------------
+
+bool readschemes(const fs::path& folder, std::vector<Scheme>& all, std::ostream& err)
+{
+    if (folder.empty()) {
+        complain(err, "no shipped versification found");
+        return false;
+    }
+    std::vector<Schemefile> files;
+    std::vector<fs::path> twins;
+    if (!schemefiles(folder, files, twins, err))
+        return false;
+    for (const fs::path& t : twins)
+        saytwin(err, t);
+    // A malformed file is skipped: the reader's own line, naming it, is its
+    // warning, and the others still serve.
+    for (const Schemefile& f : files) {
+        Scheme s{f.name, Versification{}};
+        Source in;
+        if (in.open(nameof(f.path), err) && readreference(in.stream(), nameof(f.path), s.v, err))
+            all.push_back(std::move(s));
+    }
+    if (all.empty()) {
+        complain(err, "no shipped versification found in " + nameof(folder));
+        return false;
+    }
+    return true;
 }
 
 // What the run without arguments can take: 66 books, none of over 150
 // chapters, the first chapter of 31 verses and the last book of 22.
 static bool servesnoargs(const Versification& v)
 {
-    if (v.verses.size() != nobooks || v.verses.front().front() != 31 || v.verses.back().size() != 22)
+    if (v.verses.size() != nobooks || v.verses.front().empty() || v.verses.front().front() != 31 ||
+        v.verses.back().size() != 22)
         return false;
     for (const auto& book : v.verses)
         if (book.size() > nochaps)

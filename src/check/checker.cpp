@@ -1,0 +1,532 @@
+// The checker: events in, faults out.
+#include "check/checker.h"
+
+#include "versecheck.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cctype>
+
+namespace {
+
+int32_t inc(int32_t x) { return x < INT32_MAX ? x + 1 : x; }
+
+}  // namespace
+
+// ---- The verses of a chapter ------------------------------------------------
+
+bool VerseRun::take(int32_t n)
+{
+    ++read;
+    if (nextverse(prv, n) || n == alt) {
+        prv = n;
+        anchor = alt = -1;
+        wrongs = 0;
+        return true;
+    }
+    // Back in step after wrong numbers. If a wrong number was the higher of
+    // two swapped verses, the one after it may come next too.
+    if (anchor >= 0 && (nextverse(anchor, n) || nextverse(anchor, n - 1))) {
+        strays += nextverse(anchor, n) ? wrongs : wrongs - 1;
+        alt = lastwrong > n ? inc(lastwrong) : -1;
+        prv = n;
+        anchor = -1;
+        wrongs = 0;
+        return true;
+    }
+    return false;
+}
+
+void VerseRun::wrong(int32_t n)
+{
+    if (anchor < 0)
+        anchor = prv;
+    lastwrong = n;
+    alt = -1;
+    prv = n;
+    ++wrongs;
+}
+
+// ---- The reference ------------------------------------------------------------
+
+Checker::Checker(const Versification& v, Printer& out, CheckOptions o)
+    : v_(v), out_(out), opt_(o), entered_(v.verses.size()), present_(v.verses.size())
+{
+    for (std::size_t b = 0; b < v.names.size(); ++b) {
+        std::string key;
+        for (const char c : v.names[b])
+            key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        keys_.emplace_back(key, static_cast<int32_t>(b));
+    }
+    std::sort(keys_.begin(), keys_.end());
+}
+
+int32_t Checker::nchaps(int32_t b) const
+{
+    return b >= 0 && b < nbooks() ? static_cast<int32_t>(v_.verses[static_cast<std::size_t>(b)].size()) : 0;
+}
+
+// The verses chapter c of book b must have; -1 where the reference has no
+// such chapter.
+int32_t Checker::versesof(int32_t b, int32_t c) const
+{
+    return c >= 1 && c <= nchaps(b) ? v_.verses[static_cast<std::size_t>(b)][static_cast<std::size_t>(c - 1)] : -1;
+}
+
+Chapter Checker::following(const Versification& v, int32_t b, int32_t c)
+{
+    const auto n = b >= 0 && static_cast<std::size_t>(b) < v.verses.size()
+                       ? static_cast<int32_t>(v.verses[static_cast<std::size_t>(b)].size())
+                       : 0;
+    if (c < n)
+        return {b, c + 1};
+    return {inc(b), 1};
+}
+
+int32_t Checker::lookup(std::string_view key) const
+{
+    if (key.empty())
+        return -1;
+    const auto it = std::lower_bound(keys_.begin(), keys_.end(), key,
+                                     [](const auto& k, std::string_view s) { return k.first < s; });
+    return it != keys_.end() && it->first == key ? it->second : -1;
+}
+
+int32_t Checker::bookofcode(std::string_view code) const
+{
+    for (std::size_t b = 0; b < v_.codes.size(); ++b) {
+        const std::string& c = v_.codes[b];
+        if (!c.empty() && c.size() == code.size() &&
+            std::equal(c.begin(), c.end(), code.begin(), [](char x, char y) {
+                return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+            }))
+            return static_cast<int32_t>(b);
+    }
+    return -1;
+}
+
+static Places one(Chapter c) { return {{c}, 1}; }
+
+Places Checker::candidates(const Versification& v, int32_t cb, int32_t cc, bool curempty, int32_t named,
+                          int32_t number)
+{
+    const auto nb = static_cast<int32_t>(v.verses.size());
+    const auto chaps = [&](int32_t b) {
+        return b >= 0 && b < nb ? static_cast<int32_t>(v.verses[static_cast<std::size_t>(b)].size()) : 0;
+    };
+    if (cb < 0)  // the first heading
+        return one({named >= 0 ? named : 0, number >= 0 ? number : 1});
+    const Chapter due = following(v, cb, cc);
+    if (number < 0)  // no number: the next chapter by order
+        return one({named >= 0 ? named : due.first, named < 0 || named == due.first ? due.second
+                                                  : named == cb                 ? inc(cc)
+                                                                                : 1});
+    if (named >= 0)
+        return one({named, number});
+    // A name the reference lacks (a heading in another language): the
+    // number tells the chapter, the counts the book.
+    if (curempty && number == cc)
+        return one({cb, cc});
+    if (number == inc(cc) && number <= chaps(cb))
+        return one({cb, number});
+    if (due.first >= nb)  // past the reference's end
+        return one({number == 1 ? inc(cb) : cb, number});
+    Places c;
+    const Chapter same{cb, number}, next{inc(cb), number}, skip{inc(inc(cb)), 1};
+    const bool samefits = number >= 1 && number <= chaps(cb);
+    const bool nextfits = next.first < nb && number >= 1 && number <= chaps(next.first);
+    const bool skipfits = number == 1 && skip.first < nb;
+    // A chapter 1 most likely opens the next book (the rest of this one
+    // lost), else it is a slip for the chapter due, or after a chapter 1
+    // that chapter again; less likely it opens the book after the next (one
+    // lost whole), or this book again. Elsewhere the number is taken at its
+    // word first (the same chapter again, or chapters lost), then as the
+    // next book's, then as a slip.
+    using Choices = std::vector<std::pair<bool, Chapter>>;
+    using Choices = std::vector<std::pair<bool, Chapter>>;
+    Choices order;
+    std::size_t likely = 3;
+    if (number == 1 && cc == 1 && cc < chaps(cb))
+        order = {{nextfits, next}, {true, due}, {samefits, same}, {skipfits, skip}};
+    else if (number == 1)
+        order = {{nextfits, next}, {true, due}, {skipfits, skip}, {samefits, same}}, likely = 2;
+    else
+        order = {{samefits, same}, {nextfits, next}, {true, due}};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto& [fits, ch] = order[i];
+        if (fits && std::find(c.at.begin(), c.at.end(), ch) == c.at.end())
+            c.at.push_back(ch);
+        if (i + 1 <= likely)
+            c.likely = c.at.size();
+    }
+    if (!samefits)
+        c.at.push_back(same);  // a chapter the book lacks: no count to tell against
+    return c;
+}
+
+Chapter Checker::choose(const Versification& v, const Places& places, const VerseRun* run)
+{
+    const auto count = [&](const Chapter& c) {
+        const auto b = static_cast<std::size_t>(c.first);
+        return c.first >= 0 && b < v.verses.size() && c.second >= 1 &&
+                       static_cast<std::size_t>(c.second) <= v.verses[b].size()
+                   ? v.verses[b][static_cast<std::size_t>(c.second - 1)]
+                   : -1;
+    };
+    const std::vector<Chapter>& cand = places.at;
+    if (!run)
+        return cand.front();
+    // The likely places (all but a chapter 1's last two) whose count the
+    // chapter meets, then misses by one (a verse lost or doubled); then
+    // the unlikely ones it meets; then a chapter with no count at all.
+    const std::size_t likely = std::min(places.likely, cand.size());
+    for (int pass = 0; pass < 3; ++pass)
+        for (std::size_t i = pass == 2 ? likely : 0; i < (pass == 2 ? cand.size() : likely); ++i) {
+            const int32_t n = count(cand[i]);
+            if (n >= 0 && (run->ends(n) || (pass == 1 && std::abs(int64_t{run->prv} - n) <= 1)))
+                return cand[i];
+        }
+    for (const Chapter& c : cand)
+        if (count(c) < 0)
+            return c;
+    return cand.front();
+}
+
+// ---- Faults -----------------------------------------------------------------------
+
+void Checker::fault(Fault f)
+{
+    // Past the reference's last chapter nothing is checked: the end says it once.
+    if (pastend_ && f.kind != Faultkind::past)
+        return;
+    if (!doubt_.at.empty()) {
+        held_.push_back(f);
+        if (held_.size() >= 4096)
+            resolve();  // no more kept: the first place it is
+        return;
+    }
+    ++tally_.faults;
+    out_.fault(f, v_);
+}
+
+static Fault at(Faultkind kind, const Place& p, int32_t b, int32_t c)
+{
+    Fault f;
+    f.kind = kind;
+    f.at = p;
+    f.book = b;
+    f.chap = c;
+    return f;
+}
+
+void Checker::enter(int32_t b)
+{
+    if (b >= 0 && b < nbooks() && !entered_[static_cast<std::size_t>(b)]) {
+        entered_[static_cast<std::size_t>(b)] = true;
+        ++tally_.books;
+    }
+}
+
+void Checker::openchapter(int32_t b, int32_t c)
+{
+    tally_.verses += run_.verses();
+    curbook_ = b;
+    curchap_ = c;
+    open_ = true;
+    run_ = {};
+    chapverses_ = 0;
+    implicit_ = false;
+    if (doubt_.at.empty())
+        enter(b);
+}
+
+// The chapter in doubt closes: the candidate whose count its last verse
+// meets is the one, else the first. Its heading's fault and the faults held
+// since are given now.
+void Checker::resolve()
+{
+    if (doubt_.at.empty())
+        return;
+    const Chapter chosen = choose(v_, doubt_, chapverses_ > 0 ? &run_ : nullptr);
+    const Chapter taken{curbook_, curchap_};
+    doubt_ = {};
+    curbook_ = chosen.first;
+    curchap_ = chosen.second;
+    enter(curbook_);
+    Fault f = doubtfault_;
+    if (chosen != doubtdue_ || f.chap != chosen.second) {
+        f.book = chosen.first;
+        f.takenfordue = chosen == doubtdue_;
+        fault(f);
+    }
+    std::vector<Fault> held;
+    held.swap(held_);
+    for (Fault& h : held) {
+        if (h.book == taken.first && h.chap == taken.second) {
+            h.book = chosen.first;
+            h.chap = chosen.second;
+        }
+        fault(h);
+    }
+}
+
+// The current chapter ends, at a heading or at the end of its text.
+void Checker::closechapter(const Place& p)
+{
+    if (!open_)
+        return;
+    resolve();
+    open_ = false;
+    const int32_t expected = versesof(curbook_, curchap_);
+    if (expected < 0)
+        return;  // no count to compare with
+    if (chapverses_ == 0 || !run_.ends(expected)) {
+        Fault f = at(chapverses_ == 0 ? Faultkind::empty : Faultkind::count, p, curbook_, curchap_);
+        f.found = run_.prv;
+        f.expected = expected;
+        fault(f);
+    }
+}
+
+// ---- Events --------------------------------------------------------------------------
+
+void Checker::missingbooks(int32_t upto, const Place& p)
+{
+    for (int32_t b = lastpresent_ + 1; b < upto && b < nbooks(); ++b)
+        if (!present_[static_cast<std::size_t>(b)])
+            fault(at(Faultkind::bookmissing, p, b, 0));
+}
+
+void Checker::book(std::string_view code, const Place& p)
+{
+    closechapter(p);  // the book before ends here
+    title_ = false;
+    chapterless_ = false;
+    const int32_t b = bookofcode(code);
+    if (b < 0 || present_[static_cast<std::size_t>(b)]) {
+        Fault f = at(b < 0 ? Faultkind::bookunknown : Faultkind::booktwice, p, b, 0);
+        f.what = code;
+        fault(f);
+        usfmbook_ = -2;
+        return;
+    }
+    present_[static_cast<std::size_t>(b)] = true;
+    if (!opt_.onlypresent)
+        missingbooks(b, p);
+    lastpresent_ = std::max(lastpresent_, b);
+    usfmbook_ = b;
+}
+
+void Checker::heading(const Heading& h, const Place& p)
+{
+    int32_t named = -1;
+    if (h.inbook) {
+        if (usfmbook_ == -1 && !nobooksaid_) {
+            nobooksaid_ = true;
+            fault(at(Faultkind::nobook, p, 0, h.number));
+        }
+        if (usfmbook_ < 0)
+            return;  // a chapter of no book, or of one that is skipped
+        named = usfmbook_;
+    } else {
+        named = lookup(h.key);
+    }
+    if (h.number < 0 && !h.inbook) {
+        // A title, unless a verse follows before the next heading.
+        title_ = true;
+        titleat_ = p;
+        titlebook_ = named;
+        return;
+    }
+    title_ = false;
+    placeheading(h, p, named);
+}
+
+void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
+{
+    resolve();  // the chapter in doubt, if any, ends here: where it was is known now
+    const bool curempty = chapverses_ == 0 || implicit_;
+    if (curbook_ < 0) {
+        const auto [b, c] = candidates(v_, -1, 0, true, named, h.number).at.front();
+        ++tally_.chapters;
+        const bool fresh = opt_.explicitbooks || opt_.onlypresent ? c == 1 : b == 0 && c == 1;
+        if (!fresh) {
+            Fault f = at(Faultkind::start, p, b, c);
+            f.chapdigits = h.digits;
+            f.duebook = opt_.explicitbooks || opt_.onlypresent ? b : 0;
+            f.duechap = 1;
+            fault(f);
+        }
+        openchapter(b, c);
+        return;
+    }
+    if (pastend_) {
+        // Past the reference's end: counted, not checked.
+        ++beyond_;
+        ++tally_.chapters;
+        const auto [b, c] = candidates(v_, curbook_, curchap_, true, named, h.number).at.front();
+        openchapter(b, c);
+        return;
+    }
+    Chapter due = following(v_, curbook_, curchap_);
+    // A book opened by its code after the last one ended: the books between
+    // were said to be missing, or need not be there.
+    if (named >= 0 && named != curbook_ && curchap_ >= nchaps(curbook_) && due.first < nbooks() &&
+        (opt_.explicitbooks || opt_.onlypresent) && named > curbook_)
+        due = {named, 1};
+    const Places cand = candidates(v_, curbook_, curchap_, curempty, named, h.number);
+    const auto [b, c] = cand.at.front();
+    if (cand.at.size() == 1 && b == curbook_ && c == curchap_ && curempty && open_) {
+        // The same heading again, or the heading of a chapter a verse 1
+        // already opened: one chapter, started afresh.
+        if (!implicit_)
+            fault(at(Faultkind::repeated, p, b, c));
+        tally_.verses += run_.verses();
+        run_ = {};
+        chapverses_ = 0;
+        implicit_ = false;
+        return;
+    }
+    ++tally_.chapters;
+    closechapter(p);
+    if (due.first >= nbooks()) {
+        pastat_ = p;
+        pastend_ = true;
+        openchapter(b, c);
+        return;
+    }
+    Fault f = at(Faultkind::order, p, b, h.number >= 0 ? h.number : c);
+    f.chapdigits = h.digits;
+    f.prevbook = curbook_;
+    f.prevchap = curchap_;
+    f.duebook = due.first;
+    f.duechap = due.second;
+    if (cand.at.size() > 1) {
+        doubtfault_ = f;
+        doubtdue_ = due;
+        doubt_ = cand;
+        openchapter(b, c);
+        return;
+    }
+    if (b != due.first || c != due.second)
+        fault(f);
+    openchapter(b, c);
+}
+
+void Checker::verse(const Verse& v, const Place& p)
+{
+    if (title_) {
+        // The heading without a number opens the next chapter after all.
+        title_ = false;
+        Heading h;
+        placeheading(h, titleat_, titlebook_);
+    }
+    if (opt_.explicitbooks) {
+        if (usfmbook_ == -2)
+            return;  // a book that is skipped
+        if (usfmbook_ >= 0 && (!open_ || curbook_ != usfmbook_)) {
+            if (!chapterless_) {
+                chapterless_ = true;
+                Fault f = at(Faultkind::nochapter, p, usfmbook_, 0);
+                f.found = v.first;
+                f.founddigits = v.digits;
+                fault(f);
+            }
+            return;
+        }
+    }
+    if (curbook_ < 0 || !open_)
+        return;  // before the first heading: not part of any chapter
+    ++chapverses_;
+    const int32_t n = v.first >= 0 ? v.first : inc(run_.prv);
+    const int32_t before = run_.prv;
+    if (run_.take(n))
+        return;
+    const int32_t expected = versesof(curbook_, curchap_);
+    Fault f = at(Faultkind::verse, p, curbook_, curchap_);
+    f.found = n;
+    f.founddigits = v.digits;
+    f.after = before;
+    f.expected = expected;
+    // Verse 1 right after a chapter's last verse: the next chapter's heading
+    // is missing. Taking it so keeps the rest of that chapter in step.
+    if (n == 1 && before > 0 && run_.ends(expected) && !islast(curbook_, curchap_)) {
+        f.kind = Faultkind::noheading;
+        f.after = run_.prv == expected ? run_.prv : run_.anchor;
+        resolve();  // the chapter in doubt ends here
+        f.book = curbook_;
+        f.chap = curchap_;
+        const Chapter due = following(v_, curbook_, curchap_);
+        f.duebook = due.first;
+        f.duechap = due.second;
+        fault(f);
+        ++tally_.chapters;
+        open_ = false;
+        openchapter(due.first, due.second);
+        implicit_ = true;
+        run_.take(1);
+        chapverses_ = 1;
+        return;
+    }
+    fault(f);
+    run_.wrong(n);
+}
+
+void Checker::malformed(const Fault& f) { fault(f); }
+
+void Checker::endfile(const Place& p)
+{
+    title_ = false;
+    closechapter(p);
+    last_ = p;
+}
+
+Tally Checker::finish()
+{
+    title_ = false;
+    closechapter(last_);
+    tally_.verses += run_.verses();
+    run_ = {};
+    const int32_t lastbook = nbooks() - 1, lastchap = nchaps(lastbook);
+    if (curbook_ < 0) {
+        if (!opt_.explicitbooks || usfmbook_ != -2) {
+            Fault f = at(Faultkind::none, last_, 0, 1);
+            f.duebook = opt_.explicitbooks && usfmbook_ >= 0 ? usfmbook_ : 0;
+            f.duechap = 1;
+            f.marker = opt_.explicitbooks;
+            fault(f);
+        }
+        if (opt_.explicitbooks && !opt_.onlypresent)
+            missingbooks(nbooks(), last_);
+        return tally_;
+    }
+    if (pastend_) {
+        Fault f = at(Faultkind::past, pastat_, curbook_, curchap_);
+        f.duebook = lastbook;
+        f.duechap = lastchap;
+        f.beyond = beyond_ + 1;
+        fault(f);
+        return tally_;
+    }
+    const bool bookdone = curchap_ >= nchaps(curbook_);
+    if (opt_.onlypresent) {
+        if (!bookdone) {
+            Fault f = at(Faultkind::early, last_, curbook_, curchap_);
+            f.duebook = curbook_;
+            f.duechap = nchaps(curbook_);
+            fault(f);
+        }
+        return tally_;
+    }
+    if (opt_.explicitbooks && bookdone) {
+        missingbooks(nbooks(), last_);
+        return tally_;
+    }
+    if (!islast(curbook_, curchap_)) {
+        Fault f = at(Faultkind::early, last_, curbook_, curchap_);
+        f.duebook = lastbook;
+        f.duechap = lastchap;
+        fault(f);
+    }
+    return tally_;
+}

@@ -1,0 +1,133 @@
+// The checker: the only place that knows the numbering rules. It takes a
+// reader's events, follows the reference's books, chapters and verses, and
+// gives each fault to a printer as it is found. After a fault it goes on as
+// if the text were right from there, so one damage gives a line or two, not
+// a cascade.
+#ifndef VERSECHECK_CHECK_CHECKER_H
+#define VERSECHECK_CHECK_CHECKER_H
+
+#include "check/fault.h"
+#include "read/events.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The verses of one chapter as read, and how the numbering gets back in
+// step after wrong numbers: they stood beside the verse due (stray digits,
+// a verse that comes late) or in its place (a typo).
+struct VerseRun {
+    int32_t prv = 0;        // the last verse number read
+    int32_t anchor = -1;    // after wrong numbers: the last verse read in order, else -1
+    int32_t lastwrong = 0;  // the last wrong number
+    int32_t alt = -1;       // a second number that may come next (after two swapped), else -1
+    int64_t read = 0;       // verse numbers read
+    int64_t strays = 0;     // of them, wrong numbers that stood beside the verses
+    int64_t wrongs = 0;     // wrong numbers since the anchor
+
+    // Takes number n: true when it is in order, or brings the run back in
+    // step; false when it is wrong (the caller says so, then calls wrong).
+    bool take(int32_t n);
+    void wrong(int32_t n);
+    // The chapter ends on `expected` verses: its last number, or its last
+    // verse in order, so that a wrong number after it (stray digits in the
+    // last verse) does not end the chapter.
+    bool ends(int32_t expected) const { return prv == expected || (anchor >= 0 && anchor == expected); }
+    int64_t verses() const { return read - strays; }
+};
+
+// The places a heading may stand for, best first, when its name is no
+// book of the reference: see Checker::candidates.
+using Chapter = std::pair<int32_t, int32_t>;  // book (from 0), chapter
+struct Places {
+    std::vector<Chapter> at;  // best first
+    std::size_t likely = 0;   // the first so many are likely; the rest only on their count
+};
+
+struct CheckOptions {
+    bool explicitbooks = false;  // books come by code (USFM), not by heading names
+    bool onlypresent = false;    // books no text holds are not missing
+};
+
+class Checker : public Events {
+public:
+    Checker(const Versification& v, Printer& out, CheckOptions o = {});
+
+    void book(std::string_view code, const Place& at) override;
+    void heading(const Heading& h, const Place& at) override;
+    void verse(const Verse& v, const Place& at) override;
+    void malformed(const Fault& f) override;
+    void endfile(const Place& at) override;
+
+    // After the last file: the end of the text. Returns what was read.
+    Tally finish();
+
+    // The chapter that comes after chapter c of book b in v.
+    static Chapter following(const Versification& v, int32_t b, int32_t c);
+    // Where a heading lands: named is the book its name gives, or -1.
+    // Every place it may stand for, best first; the checker and the guess
+    // choose among them by the chapter's last verse.
+    // The candidate a chapter's verses (none: nullptr) fit.
+    static Chapter choose(const Versification& v, const Places& cand, const VerseRun* run);
+    static Places candidates(const Versification& v, int32_t curbook, int32_t curchap,
+                                           bool curempty, int32_t named, int32_t number);
+
+private:
+    int32_t nbooks() const { return static_cast<int32_t>(v_.verses.size()); }
+    int32_t nchaps(int32_t b) const;
+    int32_t versesof(int32_t b, int32_t c) const;
+    bool islast(int32_t b, int32_t c) const { return b == nbooks() - 1 && c == nchaps(b); }
+    int32_t lookup(std::string_view key) const;
+    int32_t bookofcode(std::string_view code) const;
+
+    void fault(Fault f);
+    void openchapter(int32_t b, int32_t c);
+    void closechapter(const Place& at);
+    void resolve();
+    void enter(int32_t b);
+    void placeheading(const Heading& h, const Place& at, int32_t named);
+    void missingbooks(int32_t upto, const Place& at);
+
+    const Versification& v_;
+    Printer& out_;
+    CheckOptions opt_;
+    std::vector<std::pair<std::string, int32_t>> keys_;  // lower-case names, sorted, with their book
+
+    int32_t curbook_ = -1;   // the current book, -1 before the first heading
+    int32_t curchap_ = 0;    // the current chapter
+    bool open_ = false;      // a chapter is open, not yet closed
+    VerseRun run_;           // its verses
+    int64_t chapverses_ = 0; // verse numbers read in it
+    bool implicit_ = false;  // it was opened by a verse 1, not by a heading
+    bool pastend_ = false;   // the text went on past the reference's last chapter
+    Place pastat_;           // the heading where it did
+    int32_t beyond_ = 0;     // headings after that
+    std::vector<bool> entered_;  // books of the reference the text entered
+    Place last_;             // the end of the last file
+    Tally tally_;
+
+    // A heading with no number, held until it is known to open a chapter
+    // (a verse follows) or to be a title (another heading follows).
+    bool title_ = false;
+    Place titleat_;
+    int32_t titlebook_ = -1;       // the book its name gives, or -1
+
+    // A heading whose name is no book of the reference and whose place is in
+    // doubt: the chapter it opened is taken for the first candidate until
+    // it closes; its faults wait until then.
+    Places doubt_;
+    Fault doubtfault_{};           // the heading's own fault, should the place need one
+    Chapter doubtdue_{};           // the chapter that was due at it
+    std::vector<Fault> held_;
+
+    // USFM: the book last opened by its code, or -1 (none yet) or -2 (one
+    // that is skipped: unknown or given twice).
+    int32_t usfmbook_ = -1;
+    bool chapterless_ = false;     // that book's verse before its first chapter was said
+    bool nobooksaid_ = false;      // a chapter before any book was said
+    int32_t lastpresent_ = -1;     // the last book whose code was met
+    std::vector<bool> present_;
+};
+
+#endif

@@ -1,0 +1,76 @@
+// A fault of a text's numbering, what a run read, and the printer that
+// turns both into output. The wording of every kind lives in wording.cpp.
+#ifndef VERSECHECK_CHECK_FAULT_H
+#define VERSECHECK_CHECK_FAULT_H
+
+#include "schemes/versification.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class Faultkind {
+    verse,        // a verse number not one more than the last
+    noheading,    // verse 1 after a complete chapter: a heading is missing
+    count,        // a chapter ends on another number of verses
+    empty,        // a heading with no verse after it
+    repeated,     // the same heading twice, nothing between
+    order,        // a heading not for the next chapter
+    start,        // the first heading is not for the first chapter
+    early,        // the text ends before the reference's last chapter
+    past,         // the text goes on past it
+    none,         // the text has no heading
+    bookmissing,  // a book of the reference that no text holds
+    booktwice,    // a book given a second time
+    bookunknown,  // a book code the reference lacks
+    nobook,       // a chapter before any book
+    nochapter,    // a verse before the book's first chapter
+    nonumber,     // a chapter or verse marker with no number
+    badnumber,    // a chapter or verse marker whose number is not digits
+};
+
+// Where a fault is: the file, and the line and column there (from 1).
+struct Place {
+    std::string_view file;
+    int64_t line = 1, col = 1;
+};
+
+struct Fault {
+    Faultkind kind{};
+    Place at;
+    int32_t book = 0, chap = 0;  // the chapter it is in (book from 0), or the heading found
+    int32_t found = 0;           // the verse number read, or the chapter's last
+    int32_t founddigits = 0;     // digits of the number read, when more than fit
+    int32_t after = 0;           // the verse number before it
+    int32_t expected = 0;        // verses the chapter must have
+    int32_t prevbook = 0, prevchap = 0;  // the chapter before a heading
+    int32_t duebook = 0, duechap = 0;    // the chapter that was due
+    int32_t chapdigits = 0;      // digits of the heading's number, when more than fit
+    int32_t beyond = 0;          // headings past the reference's end
+    bool takenfordue = false;    // order: the heading was taken for the chapter due
+    bool marker = false;         // nonumber, badnumber: a chapter marker, not a verse's
+    std::string_view what;       // what was read, where the kind says (a code, a number)
+};
+
+// The stable identifier of a fault, as JSON Lines give it.
+const char* kindname(const Fault& f);
+
+// The fault in words, named by v's books: the text of its line.
+std::string message(const Fault& f, const Versification& v);
+
+// What a run read.
+struct Tally {
+    int64_t faults = 0, books = 0, chapters = 0, verses = 0;
+    int64_t accepted = 0;  // faults an accept list took
+};
+
+// Where faults and the summary go.
+class Printer {
+public:
+    virtual ~Printer() = default;
+    virtual void fault(const Fault& f, const Versification& v) = 0;
+    // The end of the run, after its last fault; name is what was read.
+    virtual void summary(const Tally& t, const std::string& name) = 0;
+};
+
+#endif

@@ -1,0 +1,187 @@
+// The wording of every fault, named by the reference's books, and the
+// stable identifier of each.
+#include "check/fault.h"
+
+#include <vector>
+
+namespace {
+
+int32_t inc(int32_t x) { return x < INT32_MAX ? x + 1 : x; }
+
+struct Words {
+    const Versification& v;
+
+    int32_t nbooks() const { return static_cast<int32_t>(v.verses.size()); }
+    int32_t nchaps(int32_t b) const
+    {
+        return b >= 0 && b < nbooks() ? static_cast<int32_t>(v.verses[static_cast<std::size_t>(b)].size()) : 0;
+    }
+    std::string bookname(int32_t b) const
+    {
+        return b >= 0 && b < nbooks() ? v.names[static_cast<std::size_t>(b)] : "book " + std::to_string(int64_t{b} + 1);
+    }
+    std::string chapname(int32_t b, int32_t c, int32_t digits = 0) const
+    {
+        const std::string n = digits > 0 ? "(a chapter number of " + std::to_string(digits) + " digits)"
+                                         : std::to_string(c);
+        if (b >= 0 && b < nbooks())
+            return v.names[static_cast<std::size_t>(b)] + " " + n;
+        return "chapter " + n + " of book " + std::to_string(int64_t{b} + 1);
+    }
+};
+
+std::string plural(int64_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// A verse number as read: an overlong one is told by its length.
+std::string versenumber(int32_t n, int32_t digits)
+{
+    return digits > 0 ? "a number of " + std::to_string(digits) + " digits" : "verse " + std::to_string(n);
+}
+
+std::string span(const char* one, const char* many, int32_t from, int32_t to)
+{
+    return from == to ? std::string(one) + " " + std::to_string(from) + " missing"
+                      : std::string(many) + " " + std::to_string(from) + "-" + std::to_string(to) + " missing";
+}
+
+// What a heading for the wrong chapter most likely means.
+std::string orderhint(const Fault& f, const Words& w)
+{
+    std::vector<std::string> hints;
+    const int32_t b = f.book, pb = f.prevbook;
+    if (f.takenfordue)
+        hints.push_back("taken for " + w.chapname(f.duebook, f.duechap));
+    else if (b == pb && f.chap == f.prevchap)
+        hints.push_back("repeated");
+    if (b != pb && f.prevchap < w.nchaps(pb))
+        hints.push_back(w.bookname(pb) + " has " + plural(w.nchaps(pb), "chapter", "chapters"));
+    if (int64_t{b} > int64_t{pb} + 1 && b < w.nbooks())
+        hints.push_back(b == pb + 2 ? w.bookname(pb + 1) + " missing"
+                                    : w.bookname(pb + 1) + " to " + w.bookname(b - 1) + " missing");
+    const int32_t first = b == pb ? inc(f.prevchap) : 1;  // the chapter due in book b
+    if (b >= 0 && b < w.nbooks() && f.chap > w.nchaps(b))
+        hints.push_back(w.bookname(b) + " has " + plural(w.nchaps(b), "chapter", "chapters"));
+    else if (b >= pb && f.chap > first && !f.takenfordue)
+        hints.push_back(span("chapter", "chapters", first, f.chap - 1));
+    if (!f.takenfordue && (b < pb || (b == pb && f.chap < f.prevchap)))
+        hints.push_back("out of order");
+    std::string s;
+    for (const std::string& h : hints)
+        s += (s.empty() ? " (" : "; ") + h;
+    return s.empty() ? s : s + ")";
+}
+
+}  // namespace
+
+std::string message(const Fault& f, const Versification& v)
+{
+    const Words w{v};
+    const std::string here = w.chapname(f.book, f.chap, f.chapdigits);
+    const std::string due = w.chapname(f.duebook, f.duechap);
+    const std::string marker = f.marker ? "\\c" : "\\v";
+    switch (f.kind) {
+    case Faultkind::verse: {
+        const std::string found = versenumber(f.found, f.founddigits);
+        if (f.after == 0)
+            return here + ": " + found + " opens the chapter, expected verse 1";
+        std::string s = here + ": " + found + " follows verse " + std::to_string(f.after) + ", expected verse " +
+                        std::to_string(int64_t{f.after} + 1);
+        if (f.found == f.after && f.founddigits == 0)
+            s += " (repeated)";
+        return s;
+    }
+    case Faultkind::noheading:
+        return here + ": verse 1 follows verse " + std::to_string(f.after) +
+               ", the chapter's last: the heading of " + due + " is missing";
+    case Faultkind::count:
+        return here + ": the chapter ends at verse " + std::to_string(f.found) + ", expected " +
+               plural(f.expected, "verse", "verses");
+    case Faultkind::empty:
+        return here + ": no verse after the heading, expected " + plural(f.expected, "verse", "verses");
+    case Faultkind::repeated:
+        return here + ": heading repeated";
+    case Faultkind::order:
+        return here + " follows " + w.chapname(f.prevbook, f.prevchap) + ", expected " + due + orderhint(f, w);
+    case Faultkind::start:
+        return "the text starts at " + here + ", expected " + due;
+    case Faultkind::early:
+        return "the text ends in " + here + ", expected it to end with " + due;
+    case Faultkind::past:
+        return "the text goes on past " + due + ", where the reference ends: " +
+               plural(f.beyond, "heading", "headings") + " after it";
+    case Faultkind::bookmissing:
+        return w.bookname(f.book) + ": book missing";
+    case Faultkind::booktwice:
+        return w.bookname(f.book) + ": the book is given a second time (\\id " + std::string(f.what) +
+               "); its chapters are skipped";
+    case Faultkind::bookunknown:
+        return "\\id " + std::string(f.what) + ": a book the reference lacks; its chapters are skipped";
+    case Faultkind::nobook:
+        return "\\c before any \\id: a chapter of no book; the chapters up to the first \\id are skipped";
+    case Faultkind::nochapter:
+        return w.bookname(f.book) + ": \\v " + std::to_string(f.found) + " before the book's first \\c";
+    case Faultkind::nonumber:
+        return marker + " with no number";
+    case Faultkind::badnumber:
+        return marker + " " + std::string(f.what) + ": the number is not digits";
+    case Faultkind::none:
+        break;
+    }
+    if (f.marker)
+        return "no chapter marker (\\c), expected " + due + " first";
+    return "no chapter heading (a line that starts with __), expected " + due + " first";
+}
+
+const char* kindname(const Fault& f)
+{
+    switch (f.kind) {
+    case Faultkind::verse:
+        if (f.found == f.after && f.founddigits == 0)
+            return "verse-repeated";
+        return int64_t{f.found} > int64_t{f.after} + 1 ? "verse-missing" : "verse-out-of-order";
+    case Faultkind::noheading:
+        return "heading-missing";
+    case Faultkind::count:
+        return "chapter-count";
+    case Faultkind::empty:
+        return "chapter-empty";
+    case Faultkind::repeated:
+        return "heading-repeated";
+    case Faultkind::order: {
+        if (f.takenfordue)
+            return "chapter-number-wrong";
+        if (f.book == f.prevbook && f.chap == f.prevchap)
+            return "chapter-repeated";
+        const bool later = f.book > f.duebook || (f.book == f.duebook && f.chap > f.duechap);
+        if (!later)
+            return "chapter-out-of-order";
+        return f.book > f.duebook && f.duechap == 1 ? "book-missing" : "chapter-missing";
+    }
+    case Faultkind::start:
+        return "text-starts-late";
+    case Faultkind::early:
+        return "text-ends-early";
+    case Faultkind::past:
+        return "text-runs-past";
+    case Faultkind::none:
+        return "no-heading";
+    case Faultkind::bookmissing:
+        return "book-missing";
+    case Faultkind::booktwice:
+        return "book-repeated";
+    case Faultkind::bookunknown:
+        return "book-unknown";
+    case Faultkind::nobook:
+        return "chapter-before-book";
+    case Faultkind::nochapter:
+        return "verse-before-chapter";
+    case Faultkind::nonumber:
+        return "number-missing";
+    case Faultkind::badnumber:
+        return "number-malformed";
+    }
+    return "unknown";
+}

@@ -1,0 +1,175 @@
+// The guess: a text's chapters against every scheme.
+#include "guess.h"
+
+#include "versecheck.h"
+
+#include <algorithm>
+#include <cctype>
+#include <tuple>
+
+// ---- Collecting the text's chapters ----------------------------------------------
+
+void Collector::close()
+{
+    if (!chapters.empty()) {
+        chapters.back().last = run_.prv;
+        chapters.back().inorder = run_.anchor;
+    }
+    run_ = {};
+}
+
+void Collector::book(std::string_view code, const Place&)
+{
+    close();
+    title_ = false;
+    code_ = code;
+    skip_ = false;
+}
+
+void Collector::heading(const Heading& h, const Place&)
+{
+    if (h.number < 0 && !h.inbook) {
+        title_ = true;
+        titlekey_ = h.key;
+        return;
+    }
+    title_ = false;
+    if (h.inbook && code_.empty())
+        return;  // a chapter of no book
+    close();
+    if (chapters.size() < mostchapters)
+        chapters.push_back({h.inbook ? std::string() : std::string(h.key), h.inbook ? code_ : "", h.number});
+}
+
+void Collector::verse(const Verse& v, const Place&)
+{
+    if (title_) {
+        title_ = false;
+        close();
+        if (chapters.size() < mostchapters)
+            chapters.push_back({titlekey_, "", -1});
+    }
+    if (chapters.empty())
+        return;
+    chapters.back().empty = false;
+    const int32_t n = v.first >= 0 ? v.first : run_.prv + (run_.prv < INT32_MAX);
+    if (!run_.take(n))
+        run_.wrong(n);
+}
+
+void Collector::endfile(const Place&)
+{
+    title_ = false;
+    close();
+}
+
+// ---- Ranking ---------------------------------------------------------------------------
+
+namespace {
+
+std::string lower(const std::string& s)
+{
+    std::string k;
+    for (const char c : s)
+        k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return k;
+}
+
+// A chapter of the text that ends on the scheme's count (at its last
+// number, or at its last verse in order).
+bool agrees(int32_t expected, const TextChapter& t)
+{
+    return expected >= 0 && (expected == t.last || expected == t.inorder);
+}
+
+}  // namespace
+
+// How many chapters of the text disagree with the scheme: a last verse
+// other than the scheme's count, or a chapter the scheme lacks. Chapters the
+// text doesn't have don't count against a scheme (a New Testament alone, a
+// book being drafted); how much of the scheme the text covers is said
+// beside. Schemes that count alike and order their books otherwise (the
+// Hebrew orders) are told apart by the headings out of the scheme's order.
+Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text)
+{
+    const Versification& v = s.v;
+    std::vector<std::pair<std::string, int32_t>> keys;
+    for (std::size_t b = 0; b < v.names.size(); ++b)
+        keys.emplace_back(lower(v.names[b]), static_cast<int32_t>(b));
+    std::sort(keys.begin(), keys.end());
+    const auto lookup = [&](const std::string& key) {
+        const auto it = std::lower_bound(keys.begin(), keys.end(), std::make_pair(key, int32_t{-1}));
+        return !key.empty() && it != keys.end() && it->first == key ? it->second : -1;
+    };
+    const auto ofcode = [&](const std::string& code) {
+        for (std::size_t b = 0; b < v.codes.size(); ++b)
+            if (!code.empty() && lower(v.codes[b]) == lower(code))
+                return static_cast<int32_t>(b);
+        return int32_t{-2};  // a book the scheme lacks
+    };
+    const auto versesof = [&](int32_t b, int32_t c) {
+        return b >= 0 && static_cast<std::size_t>(b) < v.verses.size() && c >= 1 &&
+                       static_cast<std::size_t>(c) <= v.verses[static_cast<std::size_t>(b)].size()
+                   ? v.verses[static_cast<std::size_t>(b)][static_cast<std::size_t>(c - 1)]
+                   : -1;
+    };
+    std::vector<std::vector<bool>> seen(v.verses.size());
+    Rank r;
+    r.name = s.name;
+    for (std::size_t b = 0; b < v.verses.size(); ++b) {
+        seen[b].assign(v.verses[b].size(), false);
+        r.chapters += static_cast<int64_t>(v.verses[b].size());
+    }
+    int shown = 0;
+    const auto names = [&](int32_t b, int32_t c) {
+        return (b >= 0 && static_cast<std::size_t>(b) < v.names.size() ? v.names[static_cast<std::size_t>(b)]
+                                                                       : std::string("book ") + std::to_string(b + 1)) +
+               " " + std::to_string(c);
+    };
+    int32_t curbook = -1, curchap = 0;
+    bool curempty = true;
+    for (const TextChapter& t : text) {
+        const int32_t named = t.code.empty() ? lookup(t.key) : ofcode(t.code);
+        if (named == -2) {
+            ++r.disagree;  // a book the scheme lacks
+            continue;
+        }
+        const Chapter due = Checker::following(v, curbook, curchap);
+        const Places cand = Checker::candidates(v, curbook, curchap, curempty, named, t.number);
+        VerseRun run;
+        run.prv = t.last;
+        run.anchor = t.inorder;
+        const Chapter at = Checker::choose(v, cand, t.empty ? nullptr : &run);
+        if (curbook >= 0 && at != due)
+            ++r.unordered;
+        std::tie(curbook, curchap) = at;
+        curempty = t.empty;
+        const int32_t expected = versesof(curbook, curchap);
+        if (expected >= 0) {
+            auto&& cell = seen[static_cast<std::size_t>(curbook)][static_cast<std::size_t>(curchap - 1)];
+            if (!cell)
+                ++r.covered;
+            cell = true;
+        }
+        if (!agrees(expected, t) && ++r.disagree <= 3)
+            r.firsts += (shown++ ? ", " : ": ") + names(curbook, curchap) + " (text " + std::to_string(t.last) +
+                        ", " + s.name + " " + (expected < 0 ? std::string("none") : std::to_string(expected)) + ")";
+    }
+    if (r.disagree > 3)
+        r.firsts += ", ...";
+    return r;
+}
+
+std::vector<Rank> rankall(const std::vector<Scheme>& schemes, const std::vector<TextChapter>& text)
+{
+    std::vector<Rank> ranks;
+    for (const Scheme& s : schemes)
+        ranks.push_back(rankscheme(s, text));
+    // A scheme the text covers whole goes before one it covers in part, when
+    // both agree alike; else the order of their names.
+    std::stable_sort(ranks.begin(), ranks.end(), [](const Rank& a, const Rank& b) {
+        return std::make_tuple(a.disagree, a.unordered, a.covered < a.chapters) <
+               std::make_tuple(b.disagree, b.unordered, b.covered < b.chapters);
+    });
+    return ranks;
+}

@@ -1,0 +1,100 @@
+// JSON Lines: an object per fault, a summary object last; for pipelines
+// and editors that read the faults as data.
+#include "print/printers.h"
+
+#include <nlohmann/json.hpp>
+
+#include <ostream>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+json bookof(int32_t b, const Versification& v)
+{
+    return b >= 0 && static_cast<std::size_t>(b) < v.names.size() ? json(v.names[static_cast<std::size_t>(b)])
+                                                                  : json(nullptr);
+}
+
+json codeof(int32_t b, const Versification& v)
+{
+    if (b < 0 || static_cast<std::size_t>(b) >= v.codes.size() || v.codes[static_cast<std::size_t>(b)].empty())
+        return nullptr;
+    return v.codes[static_cast<std::size_t>(b)];
+}
+
+class JsonPrinter : public Printer {
+public:
+    explicit JsonPrinter(std::ostream& out) : out_(out) {}
+
+    void fault(const Fault& f, const Versification& v) override
+    {
+        json j;
+        j["type"] = "fault";
+        // Names that are not UTF-8 are kept byte for byte as far as JSON can.
+        j["file"] = std::string(f.at.file);
+        j["line"] = f.at.line;
+        j["column"] = f.at.col;
+        const bool bookwide = f.kind == Faultkind::bookmissing || f.kind == Faultkind::booktwice ||
+                              f.kind == Faultkind::bookunknown || f.kind == Faultkind::nochapter ||
+                              f.kind == Faultkind::nobook || f.kind == Faultkind::nonumber ||
+                              f.kind == Faultkind::badnumber;
+        j["book"] = bookof(f.book, v);
+        j["code"] = f.kind == Faultkind::bookunknown ? json(std::string(f.what)) : codeof(f.book, v);
+        j["chapter"] = bookwide ? json(nullptr) : json(f.chap);
+        j["verse"] = nullptr;
+        j["kind"] = kindname(f);
+        j["found"] = nullptr;
+        j["expected"] = nullptr;
+        switch (f.kind) {
+        case Faultkind::verse:
+            j["verse"] = f.found;
+            j["found"] = f.found;
+            j["expected"] = int64_t{f.after} + 1;
+            break;
+        case Faultkind::noheading:
+            j["verse"] = 1;
+            j["found"] = 1;
+            j["expected"] = int64_t{f.after} + 1;
+            break;
+        case Faultkind::count:
+        case Faultkind::empty:
+            j["found"] = f.found;
+            j["expected"] = f.expected;
+            break;
+        case Faultkind::order:
+        case Faultkind::start:
+        case Faultkind::early:
+        case Faultkind::past:
+        case Faultkind::none:
+            j["found"] = f.kind == Faultkind::none ? json(nullptr) : json(f.chap);
+            j["expected"] = f.duechap;
+            j["expected_book"] = bookof(f.duebook, v);
+            break;
+        default:
+            break;
+        }
+        j["message"] = message(f, v);
+        out_ << j.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+    }
+
+    void summary(const Tally& t, const std::string& name) override
+    {
+        json j;
+        j["type"] = "summary";
+        j["file"] = name;
+        j["faults"] = t.faults;
+        j["accepted"] = t.accepted;
+        j["books"] = t.books;
+        j["chapters"] = t.chapters;
+        j["verses"] = t.verses;
+        out_ << j.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+    }
+
+private:
+    std::ostream& out_;
+};
+
+}  // namespace
+
+std::unique_ptr<Printer> jsonprinter(std::ostream& out) { return std::make_unique<JsonPrinter>(out); }

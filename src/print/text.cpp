@@ -1,0 +1,68 @@
+// FILE:LINE:COLUMN: lines, as editors and compilers' users read them, and
+// one summary line on standard error.
+#include "common/names.h"
+#include "print/printers.h"
+
+#include <ostream>
+
+namespace {
+
+std::string plural(int64_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+class TextPrinter : public Printer {
+public:
+    TextPrinter(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+
+    void fault(const Fault& f, const Versification& v) override
+    {
+        if (f.at.file != file_) {
+            file_ = f.at.file;
+            shown_ = shown(std::string(file_));
+        }
+        out_ << shown_ << ':' << f.at.line << ':' << f.at.col << ": " << message(f, v) << '\n';
+    }
+
+    void summary(const Tally& t, const std::string& name) override
+    {
+        out_.flush();
+        err_ << "versecheck: " << shown(name) << ": " << plural(t.faults, "fault", "faults") << " in "
+             << plural(t.books, "book", "books") << ", " << plural(t.chapters, "chapter", "chapters") << ", "
+             << plural(t.verses, "verse", "verses");
+        if (t.accepted > 0)
+            err_ << "; " << plural(t.accepted, "fault", "faults") << " accepted";
+        err_ << '\n';
+    }
+
+private:
+    std::ostream& out_;
+    std::ostream& err_;
+    std::string_view file_;  // the file of the last line, and its name as shown
+    std::string shown_;
+};
+
+}  // namespace
+
+std::unique_ptr<Printer> textprinter(std::ostream& out, std::ostream& err)
+{
+    return std::make_unique<TextPrinter>(out, err);
+}
+
+void RecordingPrinter::fault(const Fault& f, const Versification& v)
+{
+    Recorded r{f, std::string(f.at.file), std::string(f.what), message(f, v)};
+    r.fault.at.file = {};
+    r.fault.what = {};
+    faults.push_back(std::move(r));
+    if (next_)
+        next_->fault(f, v);
+}
+
+void RecordingPrinter::summary(const Tally& t, const std::string& name)
+{
+    tally = t;
+    if (next_)
+        next_->summary(t, name);
+}

@@ -1,0 +1,49 @@
+// What a reader makes of a text: books, chapter headings, verse numbers
+// and the end, each with its place. The readers know their markup and
+// nothing of the numbering; the checker and the guess take these events.
+#ifndef VERSECHECK_READ_EVENTS_H
+#define VERSECHECK_READ_EVENTS_H
+
+#include "check/fault.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A chapter heading as written.
+struct Heading {
+    std::string_view key;  // the book's name as looked up (lower case, "2 Kings" as "iikings"), or ""
+    int32_t number = -1;   // the chapter's number, or -1 when it has none (or it can't be read)
+    int32_t digits = 0;    // digits of that number, when more than fit
+    bool inbook = false;   // the chapter of the book last opened by book() (USFM's \c)
+};
+
+// A verse number as written: one verse, or a bridge first-last; -1 for a
+// verse marker whose number can't be read (taken for the verse due).
+struct Verse {
+    int32_t first = 0, last = 0;
+    int32_t digits = 0;   // digits of the number, when more than fit
+    char part = 0;        // a part of a verse ('a' of "4a"), or 0
+};
+
+class Events {
+public:
+    virtual ~Events() = default;
+    virtual void book(std::string_view code, const Place& at) = 0;  // USFM's \id
+    virtual void heading(const Heading& h, const Place& at) = 0;
+    virtual void verse(const Verse& v, const Place& at) = 0;
+    // A fault of the markup itself (a marker without its number ...).
+    virtual void malformed(const Fault& f) = 0;
+    // The end of one file; at is its last line that holds anything.
+    virtual void endfile(const Place& at) = 0;
+};
+
+// Feeds one file's bytes to a reader, piece by piece.
+class Reader {
+public:
+    virtual ~Reader() = default;
+    virtual void bytes(const char* p, std::size_t n) = 0;
+    virtual void end() = 0;
+};
+
+#endif

@@ -1,0 +1,146 @@
+// USFM: for small books with each kind of damage and markup, the exact
+// lines the listing prints; the hand-written books of tests/data/usfm,
+// whose digits outside \c and \v are all text.
+#include "listed.h"
+#include "phases.h"
+#include "schemes/schemes.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// Three books: GEN of two chapters, EXO of one, LEV of one.
+Versification refs()
+{
+    Versification v;
+    std::istringstream in("Genesis 1:3\r\n2:2\r\nExodus 1:2\r\nLeviticus 1:1\r\n");
+    std::ostringstream err;
+    EXPECT_TRUE(readversification(in, "ref.txt", v, err)) << err.str();
+    v.codes = {"GEN", "EXO", "LEV"};
+    return v;
+}
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+const std::string gen = "\\id GEN Test\n\\h Genesis\n\\mt1 The 1st Book\n\\c 1\n\\p \\v 1 In the beginning \\v 2 and\n"
+                        "\\v 3 light.\n\\c 2\n\\s1 The 7th day\n\\p\n\\v 1 Thus\n\\v 2 rested.\n";
+const std::string exo = "\\id EXO\n\\c 1\n\\p \\v 1 Now \\v 2 these\n";
+const std::string lev = "\\id LEV\n\\c 1\n\\v 1 And\n";
+
+Listing usfm(const Files& files, std::size_t piece = 0, CheckOptions o = {})
+{
+    return listfiles(refs(), files, piece, Format::usfm, o);
+}
+
+struct Case {
+    const char* what;
+    Files files;
+    std::string lines;
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+};
+
+class Usfm : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Usfm, ListsEachFaultOnce)
+{
+    const Case& c = GetParam();
+    const Listing whole = usfm(c.files);
+    EXPECT_EQ(whole.out, c.lines);
+    EXPECT_EQ(whole.tally.faults, std::count(c.lines.begin(), c.lines.end(), '\n'));
+    for (std::size_t piece : {1, 2, 5})
+        EXPECT_EQ(usfm(c.files, piece).out, c.lines) << "pieces of " << piece;
+    Files crlf = c.files;
+    for (auto& [name, bytes] : crlf) {
+        std::string s;
+        for (const char ch : bytes)
+            s += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+        bytes = s;
+    }
+    EXPECT_EQ(usfm(crlf).out, c.lines) << "CR LF";
+}
+
+std::string replaced(std::string s, const std::string& from, const std::string& to)
+{
+    const std::size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? s : s.replace(at, from.size(), to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Usfm,
+    ::testing::Values(
+        Case{"clean", {{"g", gen}, {"e", exo}, {"l", lev}}, ""},
+        Case{"notes, references and published numbers are text",
+             {{"g", replaced(gen, "and\n", "and \\f + \\fr 1:2 \\ft Or 12\\f* \\x - \\xo 1:2 \\xt Ps 3:4\\x* \\va 9\\va*"
+                                              "\\vp 2b\\vp* \\+wj 4\\+wj* \\w x|strong=\"H7\"\\w*\n\\r (Gen 2:1)\n\\ca 5\\ca*\n")},
+              {"e", exo},
+              {"l", lev}},
+             ""},
+        Case{"verse deleted", {{"g", replaced(gen, "\\v 2 and", "")}, {"e", exo}, {"l", lev}},
+             "g:6:1: Genesis 1: verse 3 follows verse 1, expected verse 2\n"},
+        Case{"verse repeated", {{"g", replaced(gen, "\\v 2 and", "\\v 2 and \\v 2 and")}, {"e", exo}, {"l", lev}},
+             "g:5:35: Genesis 1: verse 2 follows verse 2, expected verse 3 (repeated)\n"},
+        Case{"chapter marker deleted", {{"g", replaced(gen, "\\c 2\n", "")}, {"e", exo}, {"l", lev}},
+             "g:9:1: Genesis 1: verse 1 follows verse 3, the chapter's last: the heading of Genesis 2 is missing\n"},
+        Case{"book missing", {{"g", gen}, {"l", lev}}, "l:1:1: Exodus: book missing\n"},
+        Case{"last book missing", {{"g", gen}, {"e", exo}}, "e:3:1: Leviticus: book missing\n"},
+        Case{"book cut off", {{"g", gen}, {"e", replaced(exo, " \\v 2 these", "")}, {"l", lev}},
+             "e:3:1: Exodus 1: the chapter ends at verse 1, expected 2 verses\n"},
+        Case{"last chapter of a book missing",
+             {{"g", gen.substr(0, gen.find("\\c 2"))}, {"e", exo}, {"l", lev}},
+             "e:2:1: Exodus 1 follows Genesis 1, expected Genesis 2 (Genesis has 2 chapters)\n"},
+        Case{"a book given twice", {{"g", gen}, {"g2", gen}, {"e", exo}, {"l", lev}},
+             "g2:1:1: Genesis: the book is given a second time (\\id GEN); its chapters are skipped\n"},
+        Case{"a code the reference lacks", {{"g", gen}, {"x", "\\id XYZ\n\\c 1\n\\v 1 x\n"}, {"e", exo}, {"l", lev}},
+             "x:1:1: \\id XYZ: a book the reference lacks; its chapters are skipped\n"},
+        Case{"a verse before the first chapter",
+             {{"g", replaced(gen, "\\c 1\n", "\\v 1 x\n\\c 1\n")}, {"e", exo}, {"l", lev}},
+             "g:4:1: Genesis: \\v 1 before the book's first \\c\n"},
+        Case{"a chapter before any book", {{"g", "\\c 1\n\\v 1 x\n" + gen}, {"e", exo}, {"l", lev}},
+             "g:1:1: \\c before any \\id: a chapter of no book; the chapters up to the first \\id are skipped\n"},
+        Case{"markers without numbers",
+             {{"g", replaced(replaced(gen, "\\v 3 light", "\\v light"), "\\c 2", "\\c")}, {"e", exo}, {"l", lev}},
+             "g:6:1: \\v light.: the number is not digits\n"
+             "g:7:1: \\c with no number\n"},
+        Case{"numbers that are not digits",
+             {{"g", replaced(replaced(gen, "\\v 3 light", "\\v l3 light"), "\\c 2", "\\c 2x")}, {"e", exo}, {"l", lev}},
+             "g:6:1: \\v l3: the number is not digits\n"
+             "g:7:1: \\c 2x: the number is not digits\n"}),
+    [](const auto& info) { return casename(info); });
+
+// Books present alone: no book is missing, but a book present is checked whole.
+TEST(Usfm, OnlyPresentBooks)
+{
+    CheckOptions o;
+    o.onlypresent = true;
+    EXPECT_EQ(usfm({{"e", exo}}, 0, o).out, "");
+    EXPECT_EQ(usfm({{"g", gen.substr(0, gen.find("\\c 2"))}}, 0, o).out,
+              "g:6:1: the text ends in Genesis 1, expected it to end with Genesis 2\n");
+    EXPECT_EQ(usfm({{"e", exo}}).out, "e:1:1: Genesis: book missing\ne:3:1: Leviticus: book missing\n");
+}
+
+// The hand-written books of real markup give no fault against kjv.
+TEST(Usfm, RealMarkup)
+{
+    Versification v;
+    std::ifstream ref(std::string(VERSECHECK_SCHEMES_DIR) + "/kjv.txt", std::ios::binary);
+    std::ostringstream err;
+    ASSERT_TRUE(readversification(ref, "kjv.txt", v, err)) << err.str();
+    ASSERT_FALSE(v.codes.empty());
+    Files files;
+    for (const char* name : {"31OBAKJV.usfm", "58PHMKJV.usfm", "3JN.SFM"}) {
+        std::ifstream in(std::string(VERSECHECK_SOURCE_DIR) + "/tests/data/usfm/" + name, std::ios::binary);
+        files.emplace_back(name, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    CheckOptions o;
+    o.onlypresent = true;
+    const Listing l = listfiles(v, files, 0, Format::usfm, o);
+    EXPECT_EQ(l.out, "");
+    EXPECT_EQ(l.tally.books, 3);
+    EXPECT_EQ(l.tally.verses, 21 + 25 + 14);
+}
+
+}  // namespace
