@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -194,8 +195,12 @@ TEST(ListedRef, ReadsUtf16)
         EXPECT_EQ(r.v.names, (Names{"Genesis", "ISamuel"}));
         EXPECT_EQ(r.v.verses, (Counts{{31, 25}, {28}}));
         EXPECT_EQ(r.v.codes, (Names{"GEN", "1SA"}));
-        // An odd last byte is no character.
-        EXPECT_TRUE(asreference(utf16(good, little) + "\x01").ok);
+        // An odd last byte is a character cut off, as in a text.
+        EXPECT_EQ(asreference(utf16(good, little) + "\x01").err,
+                  "ref.txt:4:1: book names hold letters A-Z only: U+FFFD is not one\n");
+        // Without a byte-order mark, by its NULs.
+        const std::string unmarked = utf16(good, little).substr(2);
+        EXPECT_EQ(asreference(unmarked).v.verses, (Counts{{31, 25}, {28}})) << little;
     }
     struct Case {
         std::string bytes, utf8, utf16;  // the text, and the messages as UTF-8 and as UTF-16
@@ -217,7 +222,32 @@ TEST(ListedRef, ReadsUtf16)
         EXPECT_EQ(asreference(utf16(c.bytes, false)).err, c.utf16) << c.bytes;
     }
     EXPECT_EQ(asreference(std::string("\xFF\xFE\x3D\xD8" "A\0", 6)).err,
-              "ref.txt:1:1: book names hold letters A-Z only: U+D83D is not one\n");
+              "ref.txt:1:1: book names hold letters A-Z only: U+FFFD is not one\n");
+}
+
+// The file is read in blocks of 64 KiB: a character or a CR LF split between
+// two blocks is one all the same.
+TEST(ListedRef, ReadsAcrossBlocks)
+{
+    constexpr std::size_t block = 1 << 16;
+    // Entries up to the byte before at, the last one's count padded with
+    // zeros to fill it.
+    const auto upto = [](std::size_t at) {
+        std::string s = "Aa 1:1\r\n";
+        while (s.size() + 5 <= at)
+            s += "1:1\r\n";
+        s.insert(s.size() - 2, at - s.size(), '0');
+        return s;
+    };
+    const std::string lead = upto(block - 1);
+    const auto lines = static_cast<long>(std::count(lead.begin(), lead.end(), '\n'));
+    EXPECT_EQ(asreference(lead + "G\xC3\xA9").err,
+              "ref.txt:" + std::to_string(lines + 1) + ":2: book names hold letters A-Z only: '\xC3\xA9' (U+00E9) is not one\n");
+    const std::string split = upto(block + 1);
+    ASSERT_EQ(split.substr(block - 1, 2), "\r\n");
+    const auto splitlines = static_cast<long>(std::count(split.begin(), split.end(), '\n'));
+    EXPECT_EQ(asreference(split + "1:x").err,
+              "ref.txt:" + std::to_string(splitlines + 1) + ":3: expected the number of verses after ':'\n");
 }
 
 // ---- Book codes ------------------------------------------------------------------------

@@ -7,129 +7,147 @@
 #include "common/names.h"
 #include "schemes/chars.h"
 #include "schemes/schemes.h"
+#include "text/decode.h"
 #include "versecheck.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ostream>
 #include <unordered_map>
+#include <vector>
 
 // ---- Characters ---------------------------------------------------------------------
 
-bool Chars::ahead(std::size_t n)
+namespace {
+
+// The bytes a character takes, by its first byte; 0 for a byte that opens
+// none.
+std::size_t seqlen(unsigned lead)
 {
-    if (end_ - pos_ >= n)
-        return true;
-    std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
-    end_ -= pos_;
-    pos_ = 0;
-    while (end_ < n && in_) {
-        in_.read(buf_.data() + end_, static_cast<std::streamsize>(buf_.size() - end_));
-        end_ += static_cast<std::size_t>(in_.gcount());
-    }
-    return end_ >= n;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    return lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
 }
 
-void Chars::utf8(Char& c)
+// Whether b may stand at place i (from 1) of the character lead opens: so
+// that no character has two spellings and none is a surrogate or beyond
+// U+10FFFF.
+bool fits(unsigned lead, std::size_t i, unsigned b)
 {
-    const unsigned b = byte(0);
-    c = {b, false, 0, 0};
-    if (b < 0x80) {
-        ++pos_;
-        return;
-    }
-    // The length the first byte announces, and the range its second byte
-    // must fall in, so that no character has two spellings and none is a
-    // surrogate or beyond U+10FFFF.
-    std::size_t len = 0;
     unsigned lo = 0x80, hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-        len = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        len = 3;
-        lo = b == 0xE0 ? 0xA0 : 0x80;
-        hi = b == 0xED ? 0x9F : 0xBF;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        len = 4;
-        lo = b == 0xF0 ? 0x90 : 0x80;
-        hi = b == 0xF4 ? 0x8F : 0xBF;
+    if (i == 1) {
+        if (lead == 0xE0)
+            lo = 0xA0;
+        else if (lead == 0xED)
+            hi = 0x9F;
+        else if (lead == 0xF0)
+            lo = 0x90;
+        else if (lead == 0xF4)
+            hi = 0x8F;
     }
-    bool whole = len > 0 && ahead(len);
-    for (std::size_t i = 1; whole && i < len; ++i)
-        whole = byte(i) >= (i == 1 ? lo : 0x80) && byte(i) <= (i == 1 ? hi : 0xBF);
-    if (!whole) {
-        c.stray = true;
-        ++pos_;
-        return;
-    }
-    char32_t code = b & (0xFFu >> (len + 1));
-    for (std::size_t i = 1; i < len; ++i)
-        code = code << 6 | (byte(i) & 0x3Fu);
-    c.code = code;
-    pos_ += len;
-    col_ += static_cast<int64_t>(len) - 1;  // the rest of its bytes; next() counts one
+    return b >= lo && b <= hi;
 }
 
-bool Chars::unit16(unsigned& u)
-{
-    if (!ahead(2))
-        return false;  // an odd last byte is no character, as in the listing
-    u = form_ == Form::utf16le ? byte(1) << 8 | byte(0) : byte(0) << 8 | byte(1);
-    pos_ += 2;
-    return true;
-}
+// Decoded text cut into characters, each with its place, for a sink.
+class Chars : public Utf8Sink {
+public:
+    explicit Chars(CharSink& sink) : sink_(sink) {}
 
-bool Chars::peek16(unsigned& u)
-{
-    if (!ahead(2))
-        return false;
-    u = form_ == Form::utf16le ? byte(1) << 8 | byte(0) : byte(0) << 8 | byte(1);
-    return true;
-}
+    void encoding(Encoding e, bool) override { utf16_ = e == Encoding::utf16le || e == Encoding::utf16be; }
+    void text(const char* p, const char* e) override
+    {
+        for (; p != e && !stopped_; ++p) {
+            const auto b = static_cast<unsigned char>(*p);
+            if (npend_ == 0 && b < 0x80) {
+                emit(b, false, 1);
+            } else {
+                pend_[npend_++] = b;
+                drain(false);
+            }
+        }
+    }
+    // A character cut off by the end of the file is its bytes, each alone.
+    void end() { drain(true); }
 
-void Chars::utf16(Char& c, unsigned u)
-{
-    c = {u, false, 0, 0};
-    unsigned low = 0;
-    if (u >= 0xD800 && u <= 0xDBFF && peek16(low) && low >= 0xDC00 && low <= 0xDFFF) {
-        pos_ += 2;
-        c.code = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
-    }
-}
+    bool stopped() const { return stopped_; }
+    int64_t line() const { return line_; }
+    int64_t col() const { return col_ + 1; }
 
-bool Chars::next(Char& c)
+private:
+    void drain(bool atend)
+    {
+        while (npend_ > 0 && !stopped_) {
+            const unsigned lead = pend_[0];
+            const std::size_t len = seqlen(lead);
+            std::size_t good = 1;
+            while (good < npend_ && good < len && fits(lead, good, pend_[good]))
+                ++good;
+            if (len == 0 || good < std::min(npend_, len) || (npend_ < len && atend)) {
+                emit(lead, true, 1);
+                take(1);
+            } else if (npend_ < len) {
+                return;  // the rest is still to come
+            } else {
+                char32_t code = len == 1 ? lead : lead & (0xFFu >> (len + 1));
+                for (std::size_t i = 1; i < len; ++i)
+                    code = code << 6 | (pend_[i] & 0x3Fu);
+                emit(code, false, len);
+                take(len);
+            }
+        }
+    }
+    void take(std::size_t n)
+    {
+        for (std::size_t i = n; i < npend_; ++i)
+            pend_[i - n] = pend_[i];
+        npend_ -= n;
+    }
+    void emit(char32_t code, bool stray, std::size_t bytes)
+    {
+        const Char c{code, stray, line_, col_ + 1};
+        if (!stray && (code == '\r' || (code == '\n' && !aftercr_))) {
+            ++line_;
+            col_ = 0;
+        } else if (code != '\n' || stray) {
+            col_ += utf16_ ? 1 : static_cast<int64_t>(bytes);
+        }
+        aftercr_ = !stray && code == '\r';
+        if (!sink_.put(c))
+            stopped_ = true;
+    }
+
+    CharSink& sink_;
+    bool utf16_ = false;          // columns count characters, not bytes
+    unsigned char pend_[4] = {};  // the bytes of a character not yet whole
+    std::size_t npend_ = 0;
+    int64_t line_ = 1, col_ = 0;  // the next character's line, and columns before it there
+    bool aftercr_ = false;        // a LF right after a CR ends no line of its own
+    bool stopped_ = false;
+};
+
+}  // namespace
+
+CharsEnd readchars(std::istream& in, CharSink& sink)
 {
-    if (form_ == Form::unknown) {
-        form_ = Form::utf8;
-        if (ahead(3) && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF)
-            pos_ += 3;  // a UTF-8 byte-order mark, as some editors write: no part of the first line
-        else if (ahead(2) && byte(0) == 0xFF && byte(1) == 0xFE)
-            form_ = Form::utf16le, pos_ += 2;
-        else if (ahead(2) && byte(0) == 0xFE && byte(1) == 0xFF)
-            form_ = Form::utf16be, pos_ += 2;
+    Chars chars(sink);
+    Decoder decoder(chars);
+    std::vector<char> buf(1 << 16);
+    while (!chars.stopped()) {
+        const std::size_t got = readpiece(in, buf.data(), buf.size());
+        if (got == 0)
+            break;
+        decoder.bytes(buf.data(), got);
     }
-    const int64_t line = line_, col = col_ + 1;
-    if (form_ == Form::utf8) {
-        if (!ahead(1))
-            return false;
-        utf8(c);
-    } else {
-        unsigned u = 0;
-        if (!unit16(u))
-            return false;
-        utf16(c, u);
+    if (!chars.stopped()) {
+        decoder.end();
+        chars.end();
     }
-    c.line = line;
-    c.col = col;
-    if (c.code == '\r' || (c.code == '\n' && !aftercr_)) {
-        ++line_;
-        col_ = 0;
-    } else if (c.code != '\n') {
-        ++col_;
-    }
-    aftercr_ = c.code == '\r' && !c.stray;
-    return true;
+    return {chars.stopped(), chars.line(), chars.col()};
 }
 
 std::string showchar(const Char& c)
@@ -206,13 +224,14 @@ std::string lowered(const std::string& s)
     return k;
 }
 
-class Reader {
+class Reader : public CharSink {
 public:
     Reader(std::istream& in, const std::string& name, Versification& v, std::ostream& err)
-        : chars_(in), name_(name), v_(v), err_(err)
+        : in_(in), name_(name), v_(v), err_(err)
     {
     }
     bool read();
+    bool put(const Char& c) override { return step(c); }
 
 private:
     enum class State {
@@ -243,7 +262,7 @@ private:
     bool entrydone(int64_t line, int64_t col);
     bool numberedname();
 
-    Chars chars_;
+    std::istream& in_;
     const std::string& name_;
     Versification& v_;
     std::ostream& err_;
@@ -445,11 +464,11 @@ bool Reader::step(const Char& c)
 bool Reader::read()
 {
     v_ = {};
-    Char c;
-    while (chars_.next(c))
-        if (!step(c))
-            return false;
-    if (chars_.bad()) {
+    errno = 0;
+    const CharsEnd end = readchars(in_, *this);
+    if (end.stopped)
+        return false;
+    if (in_.bad()) {
         complain(err_, name_, reason(errno ? errno : EIO));
         return false;
     }
@@ -458,16 +477,16 @@ bool Reader::read()
     // off earlier is as wrong as it would be with its line break.
     switch (state_) {
     case State::count:
-        if (!entrydone(chars_.line(), chars_.col() - 1))
+        if (!entrydone(end.line, end.col - 1))
             return false;
         break;
     case State::colon:
-        return fail(chars_.line(), chars_.col(), "expected the number of verses after ':'");
+        return fail(end.line, end.col, "expected the number of verses after ':'");
     case State::chapter:
         if (v_.names.empty())
             return orphan();
         if (digits_)
-            return fail(chars_.line(), chars_.col(), "expected a digit or ':' in the chapter entry");
+            return fail(end.line, end.col, "expected a digit or ':' in the chapter entry");
         break;  // a stray character after the last entry
     case State::numbered:
         return numberedname();

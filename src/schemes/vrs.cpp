@@ -92,13 +92,14 @@ struct Excluded {
     std::string what;  // as written, for messages
 };
 
-class VrsReader {
+class VrsReader : public CharSink {
 public:
     VrsReader(std::istream& in, const std::string& name, Versification& v, std::ostream& err)
-        : chars_(in), name_(name), v_(v), err_(err)
+        : in_(in), name_(name), v_(v), err_(err)
     {
     }
     bool read();
+    bool put(const Char& c) override;
 
 private:
     bool fail(int64_t line, int64_t col, const std::string& what)
@@ -112,7 +113,7 @@ private:
     bool excluded(const std::vector<Word>& words);
     bool excludeall();
 
-    Chars chars_;
+    std::istream& in_;
     const std::string& name_;
     Versification& v_;
     std::ostream& err_;
@@ -250,21 +251,23 @@ bool VrsReader::line()
     return book(words);
 }
 
+bool VrsReader::put(const Char& c)
+{
+    if (!c.stray && (c.code == '\r' || c.code == '\n'))
+        return line();
+    if (line_.size() == longestline)
+        return fail(c.line, 1, "a line of more than 65536 characters: not a versification file");
+    line_.push_back(c);
+    return true;
+}
+
 bool VrsReader::read()
 {
     v_ = {};
-    Char c;
-    while (chars_.next(c)) {
-        if (!c.stray && (c.code == '\r' || c.code == '\n')) {
-            if (!line())
-                return false;
-        } else if (line_.size() == longestline) {
-            return fail(c.line, 1, "a line of more than 65536 characters: not a versification file");
-        } else {
-            line_.push_back(c);
-        }
-    }
-    if (chars_.bad()) {
+    errno = 0;
+    if (readchars(in_, *this).stopped)
+        return false;
+    if (in_.bad()) {
         complain(err_, name_, reason(errno ? errno : EIO));
         return false;
     }
