@@ -451,6 +451,8 @@ INSTANTIATE_TEST_SUITE_P(
         VrsErr{"an excluded run across chapters", "GEN 1:31 2:25\n-GEN 1:31-2:1\n",
                "x.vrs:2:6: expected an excluded verse like -MAT 17:21, not '1:31-2:1'\n"},
         VrsErr{"an excluded verse 0", "GEN 1:31\n-GEN 1:0\n", "x.vrs:2:6: there is no verse 0 to leave out\n"},
+        VrsErr{"too many verses left out", "GEN 1:2147483647\n-GEN 1:1-2147483647\n",
+               "x.vrs:2:2: more than 100000 verses left out: not a versification file\n"},
         VrsErr{"an excluded run backwards", "GEN 1:31\n-GEN 1:5-3\n", "x.vrs:2:6: the run '1:5-3' goes backwards\n"},
         VrsErr{"a letter beyond ASCII in UTF-16", utf16("GEN 1:31\n\xC3\xA9XO 1:22\n", true),
                "x.vrs:2:1: unknown book code '\xC3\xA9XO'\n"},

@@ -21,6 +21,10 @@ namespace {
 // versification's, and must not take all memory.
 constexpr std::size_t longestline = 1 << 16;
 
+// Far more than any scheme leaves out (a few dozen verses): a run of more
+// is no versification's, and must not take all memory.
+constexpr std::size_t mostexcluded = 100000;
+
 struct Word {
     std::string text;  // UTF-8; a byte that is no UTF-8 as '?'
     int64_t line, col;
@@ -214,8 +218,10 @@ bool VrsReader::excludeall()
             return fail(x.line, x.col,
                         x.what + " is left out, but " + x.code + " " + std::to_string(x.chapter) +
                             " ends at verse " + std::to_string(last));
-        for (int32_t n = x.first; n <= x.last; ++n)
-            v_.excluded.push_back({static_cast<int32_t>(it->second), x.chapter, n});
+        if (int64_t{x.last} - x.first + 1 > static_cast<int64_t>(mostexcluded - v_.excluded.size()))
+            return fail(x.line, x.col, "more than 100000 verses left out: not a versification file");
+        for (int64_t n = x.first; n <= x.last; ++n)
+            v_.excluded.push_back({static_cast<int32_t>(it->second), x.chapter, static_cast<int32_t>(n)});
     }
     std::sort(v_.excluded.begin(), v_.excluded.end());
     v_.excluded.erase(std::unique(v_.excluded.begin(), v_.excluded.end()), v_.excluded.end());
