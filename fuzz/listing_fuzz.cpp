@@ -6,7 +6,10 @@
 // at a numbering fault, the listing's first fault is the same one (book,
 // chapter, verse numbers), unless a heading fault came first.
 #include "canon.h"
+#include "listing.h"
 #include "oracle.h"
+#include "print/printers.h"
+#include "schemes/schemes.h"
 
 #include <algorithm>
 
@@ -21,14 +24,8 @@ Versification fallback()
     return v;
 }
 
-Fault first;
+Recorded first;
 bool seenany;
-void keepfirst(const Fault& f)
-{
-    if (!seenany)
-        first = f;
-    seenany = true;
-}
 
 struct Run {
     std::string out;
@@ -38,15 +35,22 @@ struct Run {
 
 Run listed(const Versification& v, std::string_view text, Pieces pieces)
 {
-    std::ostringstream out;
-    seenany = false;
-    liststart(v, "t", out, keepfirst);
+    std::ostringstream out, err;
+    const auto printer = textprinter(out, err);
+    RecordingPrinter rec(printer.get());
+    Checker checker(v, rec);
+    Session s(checker, Format::text);
+    s.file("t");
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t n = pieces.next(text.size() - i);
-        listbytes(text.data() + i, n);
+        s.bytes(text.data() + i, n);
         i += n;
     }
-    const Listed t = listend();
+    s.endfile();
+    const Tally t = checker.finish();
+    seenany = !rec.faults.empty();
+    if (seenany)
+        first = rec.faults.front();
     return {out.str(), t.faults};
 }
 
@@ -181,7 +185,7 @@ void generated(const uint8_t* data, std::size_t size)
     if (!wrongverse && !shortchap)
         return;
     require(seenany, "the listing finds the fault too");
-    switch (first.kind) {
+    switch (first.fault.kind) {
     case Faultkind::empty:
     case Faultkind::repeated:
     case Faultkind::order:
@@ -194,13 +198,13 @@ void generated(const uint8_t* data, std::size_t size)
     std::istringstream rec(one.rep);
     long long book, chap, nw, prv;
     rec >> book >> chap >> nw >> prv;
-    require(first.book + 1 == book && first.chap == chap, "the same chapter");
+    const Fault& f = first.fault;
+    require(f.book + 1 == book && f.chap == chap, "the same chapter");
     if (wrongverse)
-        require((first.kind == Faultkind::verse || first.kind == Faultkind::noheading) && first.found == nw &&
-                    first.after == prv,
+        require((f.kind == Faultkind::verse || f.kind == Faultkind::noheading) && f.found == nw && f.after == prv,
                 "the same verse fault");
     else
-        require(first.kind == Faultkind::count && first.found == prv, "the same short or long chapter");
+        require(f.kind == Faultkind::count && f.found == prv, "the same short or long chapter");
 }
 
 }  // namespace

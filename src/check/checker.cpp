@@ -227,7 +227,7 @@ void Checker::enter(int32_t b)
     }
 }
 
-void Checker::openchapter(int32_t b, int32_t c)
+void Checker::openchapter(int32_t b, int32_t c, const Place& p)
 {
     tally_.verses += run_.verses();
     curbook_ = b;
@@ -236,8 +236,17 @@ void Checker::openchapter(int32_t b, int32_t c)
     run_ = {};
     chapverses_ = 0;
     implicit_ = false;
+    openat_ = p;
     if (doubt_.at.empty())
-        enter(b);
+        entered(b, c);
+}
+
+// A chapter whose place is known is entered: its book counted, the printer told.
+void Checker::entered(int32_t b, int32_t c)
+{
+    enter(b);
+    if (!pastend_ && versesof(b, c) >= 0)
+        out_.chapter(b, c, openat_);
 }
 
 // The chapter in doubt closes: the candidate whose count its last verse
@@ -252,7 +261,7 @@ void Checker::resolve()
     doubt_ = {};
     curbook_ = chosen.first;
     curchap_ = chosen.second;
-    enter(curbook_);
+    entered(curbook_, curchap_);
     Fault f = doubtfault_;
     if (chosen != doubtdue_ || f.chap != chosen.second) {
         f.book = chosen.first;
@@ -280,7 +289,10 @@ void Checker::closechapter(const Place& p)
     const int32_t expected = versesof(curbook_, curchap_);
     if (expected < 0)
         return;  // no count to compare with
-    if (chapverses_ == 0 || !run_.ends(expected)) {
+    const std::array<int32_t, 3> last{curbook_, curchap_, expected};
+    const bool lastexcluded =
+        run_.ends(expected - 1) && std::binary_search(v_.excluded.begin(), v_.excluded.end(), last);
+    if (chapverses_ == 0 || (!run_.ends(expected) && !lastexcluded)) {
         Fault f = at(chapverses_ == 0 ? Faultkind::empty : Faultkind::count, p, curbook_, curchap_);
         f.found = run_.prv;
         f.expected = expected;
@@ -357,7 +369,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
             f.duechap = 1;
             fault(f);
         }
-        openchapter(b, c);
+        openchapter(b, c, p);
         return;
     }
     if (pastend_) {
@@ -365,7 +377,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
         ++beyond_;
         ++tally_.chapters;
         const auto [b, c] = candidates(v_, curbook_, curchap_, true, named, h.number).at.front();
-        openchapter(b, c);
+        openchapter(b, c, p);
         return;
     }
     Chapter due = following(v_, curbook_, curchap_);
@@ -392,7 +404,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
     if (due.first >= nbooks()) {
         pastat_ = p;
         pastend_ = true;
-        openchapter(b, c);
+        openchapter(b, c, p);
         return;
     }
     Fault f = at(Faultkind::order, p, b, h.number >= 0 ? h.number : c);
@@ -405,12 +417,12 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
         doubtfault_ = f;
         doubtdue_ = due;
         doubt_ = cand;
-        openchapter(b, c);
+        openchapter(b, c, p);
         return;
     }
     if (b != due.first || c != due.second)
         fault(f);
-    openchapter(b, c);
+    openchapter(b, c, p);
 }
 
 void Checker::verse(const Verse& v, const Place& p)
@@ -462,12 +474,20 @@ void Checker::verse(const Verse& v, const Place& p)
         fault(f);
         ++tally_.chapters;
         open_ = false;
-        openchapter(due.first, due.second);
+        openchapter(due.first, due.second, p);
         implicit_ = true;
         run_.take(1);
         chapverses_ = 1;
         return;
     }
+    const std::array<int32_t, 3> missing{curbook_, curchap_, before + 1};
+    if (int64_t{n} == int64_t{before} + 2 &&
+        std::binary_search(v_.excluded.begin(), v_.excluded.end(), missing)) {
+        run_.prv = n;  // a verse the reference does not expect
+        return;
+    }
+    f.omitted = int64_t{n} == int64_t{before} + 2 && opt_.omitted &&
+                std::binary_search(opt_.omitted->begin(), opt_.omitted->end(), missing);
     fault(f);
     run_.wrong(n);
 }

@@ -48,6 +48,9 @@ struct Places {
 struct CheckOptions {
     bool explicitbooks = false;  // books come by code (USFM), not by heading names
     bool onlypresent = false;    // books no text holds are not missing
+    // Verses that many Bibles leave out, {book, chapter, verse} of the
+    // reference, sorted: one of them missing is said in its own words.
+    const std::vector<std::array<int32_t, 3>>* omitted = nullptr;
 };
 
 class Checker : public Events {
@@ -82,7 +85,8 @@ private:
     int32_t bookofcode(std::string_view code) const;
 
     void fault(Fault f);
-    void openchapter(int32_t b, int32_t c);
+    void openchapter(int32_t b, int32_t c, const Place& at);
+    void entered(int32_t b, int32_t c);
     void closechapter(const Place& at);
     void resolve();
     void enter(int32_t b);
@@ -97,6 +101,7 @@ private:
     int32_t curbook_ = -1;   // the current book, -1 before the first heading
     int32_t curchap_ = 0;    // the current chapter
     bool open_ = false;      // a chapter is open, not yet closed
+    Place openat_;           // where it was opened
     VerseRun run_;           // its verses
     int64_t chapverses_ = 0; // verse numbers read in it
     bool implicit_ = false;  // it was opened by a verse 1, not by a heading

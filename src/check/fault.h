@@ -5,6 +5,7 @@
 
 #include "schemes/versification.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,9 +49,15 @@ struct Fault {
     int32_t chapdigits = 0;      // digits of the heading's number, when more than fit
     int32_t beyond = 0;          // headings past the reference's end
     bool takenfordue = false;    // order: the heading was taken for the chapter due
+    bool omitted = false;        // verse: the one verse missing is one that many Bibles leave out
     bool marker = false;         // nonumber, badnumber: a chapter marker, not a verse's
     std::string_view what;       // what was read, where the kind says (a code, a number)
 };
+
+// The verse a fault is about, as an accept list names it: {book, chapter,
+// verse}, verse 0 for a fault of a whole chapter (its count, its heading)
+// and chapter 0 for one of a whole book.
+std::array<int32_t, 3> subject(const Fault& f);
 
 // The stable identifier of a fault, as JSON Lines give it.
 const char* kindname(const Fault& f);
@@ -69,6 +76,9 @@ class Printer {
 public:
     virtual ~Printer() = default;
     virtual void fault(const Fault& f, const Versification& v) = 0;
+    // A chapter of the reference the text holds, where its heading is (the
+    // page's map; a printer of lines needs none).
+    virtual void chapter(int32_t /*book*/, int32_t /*chap*/, const Place& /*at*/) {}
     // The end of the run, after its last fault; name is what was read.
     virtual void summary(const Tally& t, const std::string& name) = 0;
 };

@@ -85,6 +85,9 @@ std::string message(const Fault& f, const Versification& v)
     switch (f.kind) {
     case Faultkind::verse: {
         const std::string found = versenumber(f.found, f.founddigits);
+        if (f.omitted)
+            return here + ": verse " + std::to_string(int64_t{f.after} + 1) +
+                   " missing (a verse that Bibles from the Greek critical text leave out)";
         if (f.after == 0)
             return here + ": " + found + " opens the chapter, expected verse 1";
         std::string s = here + ": " + found + " follows verse " + std::to_string(f.after) + ", expected verse " +
@@ -135,10 +138,27 @@ std::string message(const Fault& f, const Versification& v)
     return "no chapter heading (a line that starts with __), expected " + due + " first";
 }
 
+std::array<int32_t, 3> subject(const Fault& f)
+{
+    switch (f.kind) {
+    case Faultkind::verse:
+        // A verse missing is about the verse due; any other about the number read.
+        return {f.book, f.chap, int64_t{f.found} > int64_t{f.after} + 1 ? f.after + 1 : f.found};
+    case Faultkind::bookmissing:
+    case Faultkind::booktwice:
+    case Faultkind::nochapter:
+        return {f.book, 0, 0};
+    default:
+        return {f.book, f.chap, 0};
+    }
+}
+
 const char* kindname(const Fault& f)
 {
     switch (f.kind) {
     case Faultkind::verse:
+        if (f.omitted)
+            return "verse-omitted";
         if (f.found == f.after && f.founddigits == 0)
             return "verse-repeated";
         return int64_t{f.found} > int64_t{f.after} + 1 ? "verse-missing" : "verse-out-of-order";

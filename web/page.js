@@ -1,0 +1,471 @@
+// The page: the choices, the worker that checks, and what it shows (the
+// summary, the faults, the text around one, the map of the chapters).
+'use strict';
+(() => {
+  const $ = (id) => document.getElementById(id);
+  const BIG = 4 << 20;      // a text this big shows its progress
+  const AROUND = 3;         // lines shown each side of a fault
+
+  const worker = new Worker(URL.createObjectURL(
+    new Blob([$('worker-source').textContent], { type: 'text/javascript' })));
+
+  // What the page shows and what it was made from, anew for each check.
+  let texts = [];           // the files chosen
+  let names = [];           // their names, with the folder's path for a folder's
+  let ownReference = null;  // the user's reference file
+  let features = {};
+  let run = 0;
+  let started = 0;          // when the texts were chosen or dropped
+  let rows = [];            // the faults shown
+  let selected = -1;        // the row whose text is shown
+  let reference = null;     // { name, books: [{ name, chapters }] }
+  let cells = [];           // [book][chapter - 1]: 'c', 'f' or 'm'
+  let result = null;        // the last check's downloads and summaries
+  let contextRequest = 0;
+
+  // Timings the browser test reads.
+  const times = window.versecheckTimes = { ready: null, runs: [] };
+
+  function setState(state) { document.body.dataset.state = state; }
+
+  function say(text) { $('message').textContent = text || ''; }
+
+  // ---- The worker ------------------------------------------------------------
+
+  worker.onmessage = (event) => {
+    const m = event.data;
+    if (m.type === 'ready') return ready(m);
+    if (m.type === 'context') return showContext(m);
+    if (m.run !== run) return;  // from a check that was replaced
+    if (m.type === 'guessed') guessed(m.ranking);
+    else if (m.type === 'reference') reference = { name: m.name, books: m.books };
+    else if (m.type === 'faults') addRows(m.rows);
+    else if (m.type === 'progress') progress(m.done, m.total);
+    else if (m.type === 'done') done(m);
+    else if (m.type === 'failed') failed(m.message);
+  };
+  worker.onerror = (e) => { failed('the checker could not start: ' + (e.message || 'unknown error')); };
+
+  function ready(m) {
+    features = window.versecheckFeatures = m.features;
+    const select = $('scheme');
+    select.textContent = '';
+    for (const s of m.schemes) {
+      const o = new Option(`${s.name} (${s.books} books, ${s.chapters} chapters)`, s.name);
+      o.selected = s.name === 'kjv';
+      select.add(o);
+    }
+    select.add(new Option('Guess from the text', '#guess'));
+    select.add(new Option('Your own reference file…', '#own'));
+    $('reference').accept = features.vrs ? '.txt,.vrs,text/plain' : '.txt,text/plain';
+    $('accept').disabled = !features.accept;
+    $('accept-note').textContent = features.accept ? '' : '(not in this build yet)';
+    for (const id of ['files', 'folder', 'scheme']) $(id).disabled = false;
+    times.ready = performance.now();
+    setState('ready');
+  }
+
+  function schemeChosen() {
+    const v = $('scheme').value;
+    if (v === '#guess') return { kind: 'guess' };
+    if (v === '#own') return ownReference ? { kind: 'file', file: ownReference } : null;
+    return { kind: 'shipped', name: v };
+  }
+
+  function check() {
+    if (!texts.length) return;
+    const scheme = schemeChosen();
+    if (!scheme) {
+      say('Choose your reference file first.');
+      return;
+    }
+    ++run;
+    rows = [];
+    selected = -1;
+    reference = null;
+    result = null;
+    say('');
+    $('faults').tBodies[0].textContent = '';
+    $('context').textContent = '';
+    $('context-where').textContent = 'Choose a fault or a chapter of the map.';
+    $('map').textContent = '';
+    $('summary').textContent = 'Checking…';
+    $('guess').hidden = true;
+    $('faults-note').textContent = '';
+    $('result').hidden = false;
+    progress(0, texts.reduce((n, f) => n + f.size, 0));
+    setState('running');
+    worker.postMessage({ type: 'check', run, files: texts, names, scheme, accept: $('accept').checked });
+  }
+
+  function progress(done, total) {
+    const field = $('progress-field');
+    field.hidden = total < BIG || done >= total;
+    $('progress').max = total || 1;
+    $('progress').value = done;
+    $('progress-label').textContent = `Reading: ${Math.floor(100 * done / (total || 1))}%`;
+  }
+
+  function failed(text) {
+    $('progress-field').hidden = true;
+    $('result').hidden = true;
+    say(text);
+    setState('failed');
+  }
+
+  function guessed(ranking) {
+    const best = ranking[0];
+    const next = ranking.slice(1, 3).map((r) => `${r.name} (${r.disagree})`).join(', ');
+    $('guess').hidden = false;
+    $('guess').textContent = `Guessed versification: ${best.name}, ${best.disagree} ` +
+      `${best.disagree === 1 ? 'chapter disagrees' : 'chapters disagree'}` +
+      (next ? `; next: ${next}.` : '.');
+  }
+
+  // ---- The faults --------------------------------------------------------------
+
+  function addRows(more) {
+    const body = $('faults').tBodies[0];
+    const part = document.createDocumentFragment();
+    for (const r of more) {
+      const tr = document.createElement('tr');
+      tr.tabIndex = rows.length === 0 ? 0 : -1;
+      tr.dataset.index = rows.length;
+      tr.setAttribute('aria-selected', 'false');
+      const file = names[r.text] !== undefined ? names[r.text] : r.file;
+      for (const [cls, text] of [['place', r.place || '—'], ['msg', r.message],
+                                 ['where', `${file}:${r.line}:${r.column}`]]) {
+        const td = document.createElement('td');
+        td.className = cls;
+        td.textContent = text;
+        tr.append(td);
+      }
+      part.append(tr);
+      rows.push(r);
+    }
+    body.append(part);
+  }
+
+  function select(index, focus) {
+    if (index < 0 || index >= rows.length) return;
+    const body = $('faults').tBodies[0];
+    const old = body.rows[selected];
+    if (old) { old.tabIndex = -1; old.setAttribute('aria-selected', 'false'); }
+    const tr = body.rows[index];
+    tr.tabIndex = 0;
+    tr.setAttribute('aria-selected', 'true');
+    selected = index;
+    if (focus) tr.focus();
+    tr.scrollIntoView({ block: 'nearest' });
+    const r = rows[index];
+    askContext(r.text, r.line, r.column, `${r.place ? r.place + ', ' : ''}${names[r.text]}:${r.line}:${r.column}`);
+    markCell(r.book, r.chapter);
+  }
+
+  $('faults').tBodies[0].addEventListener('click', (e) => {
+    const tr = e.target.closest('tr');
+    if (tr) select(Number(tr.dataset.index), true);
+  });
+  $('faults').tBodies[0].addEventListener('keydown', (e) => {
+    const tr = e.target.closest('tr');
+    if (!tr) return;
+    const at = Number(tr.dataset.index);
+    const page = Math.max(1, Math.floor($('faults').parentElement.clientHeight / tr.offsetHeight) - 1);
+    const to = { ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: rows.length - 1,
+                 PageDown: Math.min(rows.length - 1, at + page), PageUp: Math.max(0, at - page),
+                 Enter: at, ' ': at }[e.key];
+    if (to === undefined) return;
+    e.preventDefault();
+    select(to, true);
+  });
+  $('faults').tBodies[0].addEventListener('focusin', (e) => {
+    const tr = e.target.closest('tr');
+    if (tr && Number(tr.dataset.index) !== selected) select(Number(tr.dataset.index), false);
+  });
+
+  // ---- The text around a fault ------------------------------------------------------
+
+  function askContext(text, line, column, where) {
+    $('context-where').textContent = where;
+    worker.postMessage({ type: 'context', request: ++contextRequest, text, line, column, around: AROUND });
+  }
+
+  function showContext(m) {
+    if (m.request !== contextRequest) return;
+    const pre = $('context');
+    pre.textContent = '';
+    const width = String(m.lines.length ? m.lines[m.lines.length - 1].n : m.line).length;
+    for (const l of m.lines) {
+      const span = document.createElement('span');
+      span.className = 'line';
+      span.dataset.line = l.n;
+      const n = document.createElement('span');
+      n.className = 'n';
+      n.textContent = String(l.n).padStart(width) + ' ';
+      n.setAttribute('aria-hidden', 'true');
+      span.append(n);
+      if (l.marked !== undefined) {
+        span.classList.add('marked');
+        span.dataset.column = m.column;
+        const mark = document.createElement('mark');
+        mark.textContent = l.marked || ' ';
+        span.append(l.before, mark, l.after);
+        span.setAttribute('aria-label', `line ${l.n}, column ${m.column}: ${l.before}${l.marked}${l.after}`);
+      } else {
+        span.append(l.text);
+      }
+      pre.append(span, '\n');
+    }
+    if (!m.lines.length) pre.textContent = `Line ${m.line} is past the end of the text.`;
+    pre.dataset.line = m.line;
+  }
+
+  // ---- The map -----------------------------------------------------------------------
+
+  const stateName = { c: 'no fault', f: 'faults', m: 'missing' };
+  const stateClass = { c: 'clean', f: 'faulty', m: 'missing' };
+
+  // One map for all the texts: a chapter has faults if any text has them
+  // there, is clean if a text read it, is missing if none did.
+  function mergeMaps(summaries) {
+    const books = reference.books;
+    cells = books.map((b) => Array(b.chapters.length).fill('m'));
+    for (const s of summaries) {
+      if (!s.map) continue;
+      s.map.forEach((book, b) => {
+        for (let c = 0; c < book.length; ++c) {
+          const x = book[c];
+          if (x === 'f' || (x === 'c' && cells[b][c] === 'm')) cells[b][c] = x;
+        }
+      });
+    }
+  }
+
+  function drawMap(complete) {
+    const map = $('map');
+    map.textContent = '';
+    const counts = { c: 0, f: 0, m: 0 };
+    const perCell = new Map();
+    for (const r of rows) {
+      const key = r.book + ':' + r.chapter;
+      perCell.set(key, (perCell.get(key) || 0) + 1);
+    }
+    const part = document.createDocumentFragment();
+    reference.books.forEach((book, b) => {
+      const row = document.createElement('div');
+      row.className = 'book';
+      row.setAttribute('role', 'row');
+      const head = document.createElement('div');
+      head.className = 'name';
+      head.setAttribute('role', 'rowheader');
+      head.textContent = book.name;
+      head.dataset.book = b;
+      row.append(head);
+      const chapters = document.createElement('div');
+      chapters.className = 'chapters';
+      chapters.setAttribute('role', 'presentation');
+      cells[b].forEach((x, c) => {
+        ++counts[x];
+        const cell = document.createElement('span');
+        cell.className = 'cell ' + stateClass[x];
+        cell.setAttribute('role', 'gridcell');
+        cell.dataset.book = b;
+        cell.dataset.chapter = c + 1;
+        cell.tabIndex = b === 0 && c === 0 ? 0 : -1;
+        const n = perCell.get(b + ':' + (c + 1));
+        const label = `${book.name} ${c + 1}: ` +
+          (x === 'f' && n && complete ? `${n} ${n === 1 ? 'fault' : 'faults'}` : stateName[x]);
+        cell.title = label;
+        cell.setAttribute('aria-label', label);
+        chapters.append(cell);
+      });
+      row.append(chapters);
+      part.append(row);
+    });
+    map.append(part);
+    $('count-clean').textContent = `(${counts.c})`;
+    $('count-faulty').textContent = `(${counts.f})`;
+    $('count-missing').textContent = `(${counts.m})`;
+  }
+
+  function markCell(book, chapter) {
+    const map = $('map');
+    for (const old of map.querySelectorAll('.cell.current')) old.classList.remove('current');
+    const cell = map.querySelector(`.cell[data-book="${book}"][data-chapter="${chapter}"]`);
+    if (cell) cell.classList.add('current');
+  }
+
+  // A chapter chosen on the map: its first fault, or what it is.
+  function chapterChosen(book, chapter) {
+    const index = rows.findIndex((r) => r.book === book && (chapter === undefined || r.chapter === chapter));
+    if (index >= 0) return select(index, false);
+    const name = reference.books[book].name + (chapter === undefined ? '' : ' ' + chapter);
+    const state = chapter === undefined ? null : cells[book][chapter - 1];
+    $('context').textContent = '';
+    $('context-where').textContent = state === 'm' ? `${name} is missing from the text.`
+      : state === 'f' ? `${name} has faults beyond those listed here.`
+      : `${name}: no fault.`;
+    if (chapter !== undefined) markCell(book, chapter);
+  }
+
+  $('map').addEventListener('click', (e) => {
+    const cell = e.target.closest('.cell');
+    if (cell) {
+      moveMapFocus(cell);
+      return chapterChosen(Number(cell.dataset.book), Number(cell.dataset.chapter));
+    }
+    const head = e.target.closest('.name');
+    if (head) chapterChosen(Number(head.dataset.book), undefined);
+  });
+
+  function moveMapFocus(cell) {
+    for (const old of $('map').querySelectorAll('.cell[tabindex="0"]')) old.tabIndex = -1;
+    cell.tabIndex = 0;
+    cell.focus();
+  }
+
+  $('map').addEventListener('keydown', (e) => {
+    const cell = e.target.closest('.cell');
+    if (!cell) return;
+    const b = Number(cell.dataset.book), c = Number(cell.dataset.chapter);
+    const last = cells.length - 1;
+    let to = null;
+    if (e.key === 'ArrowRight') to = c < cells[b].length ? [b, c + 1] : b < last ? [b + 1, 1] : null;
+    else if (e.key === 'ArrowLeft') to = c > 1 ? [b, c - 1] : b > 0 ? [b - 1, cells[b - 1].length] : null;
+    else if (e.key === 'ArrowDown') to = b < last ? [b + 1, Math.min(c, cells[b + 1].length)] : null;
+    else if (e.key === 'ArrowUp') to = b > 0 ? [b - 1, Math.min(c, cells[b - 1].length)] : null;
+    else if (e.key === 'Home') to = [b, 1];
+    else if (e.key === 'End') to = [b, cells[b].length];
+    else if (e.key === 'Enter' || e.key === ' ') {
+      e.preventDefault();
+      return chapterChosen(b, c);
+    } else return;
+    e.preventDefault();
+    if (to) moveMapFocus($('map').querySelector(`.cell[data-book="${to[0]}"][data-chapter="${to[1]}"]`));
+  });
+
+  // ---- The end of a check ------------------------------------------------------------
+
+  function plural(n, one, many) { return `${n} ${n === 1 ? one : many}`; }
+
+  function done(m) {
+    result = m;
+    $('progress-field').hidden = true;
+    const summary = $('summary');
+    summary.textContent = '';
+    let faults = 0;
+    for (const s of m.summaries) {
+      const p = document.createElement('p');
+      if (s.trouble) {
+        p.className = 'trouble';
+        p.textContent = s.trouble;
+      } else {
+        faults += s.faults;
+        p.textContent = `${s.file}: ${plural(s.faults, 'fault', 'faults')} in ${plural(s.books, 'book', 'books')}, ` +
+          `${plural(s.chapters, 'chapter', 'chapters')}, ${plural(s.verses, 'verse', 'verses')}, ` +
+          `checked against ${reference.name}.`;
+      }
+      summary.append(p);
+    }
+    $('faults-note').textContent = m.shown < faults
+      ? `The first ${m.shown} of ${faults} faults are listed here; the downloads have them all.`
+      : faults === 0 ? 'No fault.' : '';
+    mergeMaps(m.summaries);
+    drawMap(m.shown >= faults);
+    const ok = m.summaries.some((s) => !s.trouble);
+    $('save-text').disabled = $('save-json').disabled = !ok;
+    if (rows.length) select(0, false);
+    requestAnimationFrame(() => {
+      times.runs.push({ run, chosenToLastRow: performance.now() - started, check: m.times.check,
+                        worker: m.times.whole, heap: m.heap, rows: rows.length });
+      document.body.dataset.run = run;
+      setState('done');
+    });
+  }
+
+  function save(blob, ext) {
+    const stem = texts.length === 1 ? texts[0].name.replace(/\.[^.]*$/, '') : 'versecheck';
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = `${stem}.faults.${ext}`;
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+  }
+  $('save-text').addEventListener('click', () => result && save(result.text, 'txt'));
+  $('save-json').addEventListener('click', () => result && save(result.jsonl, 'jsonl'));
+
+  // ---- Choosing texts ------------------------------------------------------------------
+
+  const textLike = /\.(txt|usfm|sfm)$/i;
+
+  // Files chosen, each as [name, file]: a folder's by their paths in it,
+  // as the console names them, and in the order of those paths.
+  function chosen(named, folder) {
+    if (folder) {
+      named.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
+      const wanted = named.filter(([n]) => textLike.test(n));
+      if (wanted.length) named = wanted;
+    }
+    if (!named.length) return;
+    started = performance.now();
+    names = named.map(([n]) => n);
+    texts = named.map(([, f]) => f);
+    check();
+  }
+
+  $('files').addEventListener('change', (e) => chosen(Array.from(e.target.files, (f) => [f.name, f])));
+  $('folder').addEventListener('change', (e) =>
+    chosen(Array.from(e.target.files, (f) => [f.webkitRelativePath || f.name, f]), true));
+  $('scheme').addEventListener('change', () => {
+    $('own-field').hidden = $('scheme').value !== '#own';
+    if ($('scheme').value === '#own' && !ownReference) return $('reference').focus();
+    started = performance.now();
+    check();
+  });
+  $('reference').addEventListener('change', (e) => {
+    ownReference = e.target.files[0] || null;
+    started = performance.now();
+    check();
+  });
+  $('accept').addEventListener('change', () => { started = performance.now(); check(); });
+
+  // Files of a dropped folder, its subfolders' too, in the order of their paths.
+  async function entriesOf(entry, path, out) {
+    if (entry.isFile) {
+      const file = await new Promise((ok, no) => entry.file(ok, no));
+      out.push([path + entry.name, file]);
+    } else if (entry.isDirectory) {
+      const reader = entry.createReader();
+      for (;;) {
+        const batch = await new Promise((ok, no) => reader.readEntries(ok, no));
+        if (!batch.length) break;
+        for (const e of batch) await entriesOf(e, path + entry.name + '/', out);
+      }
+    }
+  }
+
+  // Dropping anywhere on the page: never let the browser open the file instead.
+  document.addEventListener('dragover', (e) => {
+    e.preventDefault();
+    if (document.body.dataset.state !== 'loading') $('drop').classList.add('over');
+  });
+  document.addEventListener('dragleave', (e) => {
+    if (!e.relatedTarget) $('drop').classList.remove('over');
+  });
+  document.addEventListener('drop', async (e) => {
+    e.preventDefault();
+    $('drop').classList.remove('over');
+    if (document.body.dataset.state === 'loading') return;
+    const items = Array.from(e.dataTransfer.items || []);
+    const entries = items.map((i) => i.webkitGetAsEntry && i.webkitGetAsEntry()).filter(Boolean);
+    if (entries.some((en) => en.isDirectory)) {
+      const found = [];
+      for (const en of entries) await entriesOf(en, '', found);
+      chosen(found, true);
+    } else {
+      chosen(Array.from(e.dataTransfer.files, (f) => [f.name, f]));
+    }
+  });
+})();

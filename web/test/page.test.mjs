@@ -1,0 +1,471 @@
+// The page in a real browser: headless Chromium opens versecheck.html from
+// disk and is given the King James text, clean and damaged, in the encodings
+// and under the names people have; its rows must be the console tool's
+// lines, its map must mark the chapters the damage is in, and nothing may
+// leave the page. Timings and memory are printed, not judged.
+//
+//   node web/test/page.test.mjs --page build/web/versecheck.html \
+//        --native build/web/native/versecheck --source . --out build/web
+//
+// Options: --chromium PATH (default /usr/bin/chromium), --big-mib N (the
+// generated big text, 200 by default). The 1 GiB case by hand:
+//   node web/test/page.test.mjs ... --big-mib 1024
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { parseArgs } from 'node:util';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const puppeteer = await import('puppeteer-core').then((m) => m.default, () => {
+  throw new Error('page.test.mjs: puppeteer-core is not installed: run npm ci --prefix web');
+});
+const { values: opt } = parseArgs({
+  options: {
+    page: { type: 'string' },
+    native: { type: 'string' },
+    source: { type: 'string', default: path.join(here, '..', '..') },
+    out: { type: 'string' },
+    chromium: { type: 'string', default: process.env.CHROMIUM || '/usr/bin/chromium' },
+    'big-mib': { type: 'string', default: '200' },
+  },
+});
+for (const need of ['page', 'native', 'out', 'source']) {
+  if (!opt[need]) throw new Error(`page.test.mjs: --${need} is needed`);
+  opt[need] = path.resolve(opt[need]);
+}
+
+const WAIT = 120000;
+let work, browser, page, kjvLines;
+const requests = [];
+const errors = [];
+const timings = {};
+
+// ---- Texts and the console tool ----------------------------------------------
+
+function kjvText() {
+  const raw = execFileSync('bible', ['-l100000', 'Gen1:1-Rev22:21'], { maxBuffer: 1 << 26 });
+  return execFileSync('python3', [path.join(opt.source, 'scripts', 'kjv.py'), 'text'],
+                      { input: raw, maxBuffer: 1 << 26 });
+}
+
+// The lines of a text as the listing counts them.
+function linesOf(text) { return text.split(/\r\n|\r|\n/); }
+
+function write(name, bytes) {
+  const file = path.join(work, name);
+  fs.mkdirSync(path.dirname(file), { recursive: true });
+  fs.writeFileSync(file, bytes);
+  return file;
+}
+
+// The console tool's listing of a text in the work folder, named as the page
+// names it; and its time, the best of a few runs.
+function native(name, reference = 'kjv') {
+  const args = ['--all', '-r', reference, name];
+  let best = Infinity, r;
+  for (let i = 0; i < 3; ++i) {
+    const t = process.hrtime.bigint();
+    r = spawnSync(opt.native, args, { cwd: work, maxBuffer: 1 << 30 });
+    best = Math.min(best, Number(process.hrtime.bigint() - t) / 1e6);
+  }
+  assert.ok(r.status === 0 || r.status === 1, `${opt.native} ${args.join(' ')}: ${r.stderr}`);
+  const stdout = r.stdout.toString('utf8');
+  const [, faults, books, chapters, verses] = r.stderr.toString('utf8')
+    .match(/: (\d+) faults? in (\d+) books?, (\d+) chapters?, (\d+) verses?\n$/).map(Number);
+  return { stdout, lines: stdout.split('\n').filter(Boolean), ms: best, tally: { faults, books, chapters, verses } };
+}
+
+// ---- The page --------------------------------------------------------------------
+
+async function runs() { return page.evaluate(() => Number(document.body.dataset.run || 0)); }
+
+// Does what starts a check and waits for its rows and map to be drawn.
+async function checked(action) {
+  const before = await runs();
+  await action();
+  await page.waitForFunction((n) => Number(document.body.dataset.run || 0) > n ||
+                                    document.body.dataset.state === 'failed', { timeout: WAIT }, before);
+  const failed = await page.evaluate(() => document.body.dataset.state === 'failed' &&
+                                           document.getElementById('message').textContent);
+  assert.equal(failed, false, `the check failed: ${failed}`);
+  return page.evaluate(() => window.versecheckTimes.runs.at(-1));
+}
+
+async function open(...files) {
+  return checked(async () => (await page.$('#files')).uploadFile(...files));
+}
+
+async function rows() {
+  return page.evaluate(() => Array.from(document.querySelectorAll('#faults tbody tr'), (tr) => ({
+    place: tr.cells[0].textContent, message: tr.cells[1].textContent, where: tr.cells[2].textContent,
+  })));
+}
+
+async function listed() { return (await rows()).map((r) => `${r.where}: ${r.message}`); }
+
+// Every cell of the map: its book's name, chapter and state.
+async function cells() {
+  return page.evaluate(() => Array.from(document.querySelectorAll('#map .cell'), (c) => ({
+    chapter: `${c.closest('.book').querySelector('.name').textContent} ${c.dataset.chapter}`,
+    state: ['clean', 'faulty', 'missing'].find((s) => c.classList.contains(s)),
+  })));
+}
+
+async function summary() { return page.$eval('#summary', (e) => e.textContent); }
+
+async function marked() {
+  await page.waitForSelector('#context .marked', { timeout: WAIT });
+  return page.$eval('#context .marked', (e) => ({
+    line: Number(e.dataset.line), column: Number(e.dataset.column),
+    before: e.childNodes[1].textContent, mark: e.querySelector('mark').textContent,
+    after: e.childNodes[3] ? e.childNodes[3].textContent : '',
+  }));
+}
+
+async function chooseScheme(value) {
+  return checked(() => page.select('#scheme', value));
+}
+
+// ---- Setup --------------------------------------------------------------------------
+
+before(async () => {
+  work = fs.mkdtempSync(path.join(os.tmpdir(), 'versecheck-web-'));
+  const kjv = kjvText();
+  write('kjv.txt', kjv);
+  kjvLines = linesOf(kjv.toString('latin1'));
+  const profile = path.join(work, 'profile');
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--enable-precise-memory-info', `--user-data-dir=${profile}`];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({ executablePath: opt.chromium, args, headless: true });
+  page = await browser.newPage();
+  page.on('request', (r) => requests.push(r.url()));
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.setViewport({ width: 1280, height: 900 });
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: path.join(work, 'saved') });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (work) fs.rmSync(work, { recursive: true, force: true });
+  const t = timings;
+  if (t.ready !== undefined) {
+    console.log(`# page ready ${t.ready.toFixed(0)} ms after opening` +
+                (t.ready > 1000 ? ' (the goal is under a second)' : ''));
+  }
+  if (t.page && t.native) {
+    console.log(`# whole King James text: ${t.page.chosenToLastRow.toFixed(0)} ms from choosing it to the last ` +
+                `row drawn; the check alone ${t.page.check.toFixed(1)} ms in the page, ` +
+                `${t.native.toFixed(1)} ms for the console tool (${(t.page.check / t.native).toFixed(1)} times; ` +
+                `the goal is at most 3)`);
+  }
+  if (t.big) console.log(`# ${t.big}`);
+});
+
+// ---- The tests ------------------------------------------------------------------------
+
+test('the page opens from disk, ready with the shipped versifications', async () => {
+  await page.goto(pathToFileURL(path.resolve(opt.page)).href);
+  await page.waitForFunction(() => document.body.dataset.state === 'ready', { timeout: WAIT });
+  timings.ready = await page.evaluate(() => window.versecheckTimes.ready);
+  const options = await page.$$eval('#scheme option', (os) => os.map((o) => o.value));
+  const shipped = fs.readdirSync(path.join(opt.source, 'data', 'versifications'))
+    .filter((f) => f.endsWith('.txt')).map((f) => f.slice(0, -4)).sort();
+  assert.deepEqual(options, [...shipped, '#guess', '#own']);
+  assert.equal(await page.$eval('#scheme', (s) => s.value), 'kjv');
+});
+
+test('the clean King James text: no fault, every chapter clean', async () => {
+  const run = await open(path.join(work, 'kjv.txt'));
+  assert.match(await summary(), /^kjv\.txt: 0 faults in 66 books, 1189 chapters, 31102 verses/);
+  assert.deepEqual(await rows(), []);
+  const map = await cells();
+  assert.equal(map.length, 1189);
+  assert.deepEqual(map.filter((c) => c.state !== 'clean'), []);
+  timings.page = run;
+  timings.native = native('kjv.txt').ms;
+});
+
+// The damages, each where a chapter of the map must show it.
+function damaged() {
+  const lines = kjvLines.slice();
+  const at = (heading) => lines.indexOf(`__${heading}`);
+  const verse = (heading, n) => lines.findIndex((l, i) => i > at(heading) && l.startsWith(` ${n} `));
+  lines.splice(verse('Genesis 4', 16), 1);                               // a verse missing
+  lines.splice(at('Exodus 3'), 1);                                        // a heading missing
+  lines.splice(at('Leviticus 10'), at('Leviticus 11') - at('Leviticus 10'));  // a chapter missing
+  const v = verse('Psalms 119', 100);
+  lines[v] = lines[v].replace(' 100 ', ' 1000 ');                         // a mistyped number
+  lines.splice(at('Matthew 5'), 0, '__Matthew 5');                        // a heading twice
+  return lines.join('\r\n');
+}
+
+test('a damaged copy: the console\'s rows, the chapters marked, the downloads', async () => {
+  write('damaged.txt', Buffer.from(damaged(), 'latin1'));
+  const expected = native('damaged.txt');
+  await open(path.join(work, 'damaged.txt'));
+  assert.deepEqual(await listed(), expected.lines);
+  assert.ok(expected.lines.length >= 5);
+  const map = await cells();
+  const faulty = map.filter((c) => c.state === 'faulty').map((c) => c.chapter).sort();
+  assert.deepEqual(faulty, ['Exodus 3', 'Genesis 4', 'Leviticus 11', 'Matthew 5', 'Psalms 119']);
+  assert.deepEqual(map.filter((c) => c.state === 'missing').map((c) => c.chapter), ['Leviticus 10']);
+  assert.equal((await rows())[0].place, 'Genesis 4:16');
+
+  // The downloads: the console's lines to the byte, and the same as JSON Lines.
+  const saved = path.join(work, 'saved');
+  await page.click('#save-text');
+  await page.click('#save-json');
+  const txt = path.join(saved, 'damaged.faults.txt'), jsonl = path.join(saved, 'damaged.faults.jsonl');
+  for (let i = 0; i < 100 && !(fs.existsSync(txt) && fs.existsSync(jsonl)); ++i)
+    await new Promise((ok) => setTimeout(ok, 100));
+  assert.equal(fs.readFileSync(txt, 'utf8'), expected.stdout);
+  const records = fs.readFileSync(jsonl, 'utf8').trim().split('\n').map((l) => JSON.parse(l));
+  assert.deepEqual(records.slice(0, -1).map((r) => `${r.file}:${r.line}:${r.column}: ${r.message}`), expected.lines);
+  assert.deepEqual(records.at(-1), { type: 'summary', file: 'damaged.txt', ...expected.tally });
+  const t = expected.tally;
+  assert.match(await summary(), new RegExp(`^damaged\\.txt: ${t.faults} faults in ${t.books} books, ` +
+                                           `${t.chapters} chapters, ${t.verses} verses, checked against kjv\\.$`));
+});
+
+test('a row, a key and a cell show the text around their line, marked', async () => {
+  const all = await rows();
+  const text = linesOf(damaged());
+  // A click on the mistyped number's row.
+  const index = all.findIndex((r) => r.place.startsWith('Psalms 119'));
+  await page.click(`#faults tbody tr:nth-child(${index + 1}) td.msg`);
+  const [, line, column] = all[index].where.match(/:(\d+):(\d+)$/).map(Number);
+  await page.waitForFunction((l) => document.querySelector('#context .marked')?.dataset.line === String(l),
+                             { timeout: WAIT }, line);
+  let m = await marked();
+  assert.deepEqual(m, { line, column, before: text[line - 1].slice(0, column - 1), mark: '1000',
+                        after: text[line - 1].slice(column + 3) });
+  const shown = await page.$$eval('#context .line', (ls) => ls.map((l) => Number(l.dataset.line)));
+  assert.deepEqual(shown, [line - 3, line - 2, line - 1, line, line + 1, line + 2, line + 3]);
+
+  // The arrow keys walk the table, and the text follows.
+  await page.focus('#faults tbody tr:first-child');
+  await page.keyboard.press('ArrowDown');
+  const second = Number(all[1].where.match(/:(\d+):\d+$/)[1]);
+  await page.waitForFunction((l) => document.querySelector('#context .marked')?.dataset.line === String(l),
+                             { timeout: WAIT }, second);
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.index), '1');
+  await page.keyboard.press('End');
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.index), String(all.length - 1));
+
+  // A chapter of the map: its first fault, or what it is.
+  await page.click('#map .book:nth-child(3) .cell:nth-child(11)');  // Leviticus 11
+  const lev = all.find((r) => r.place.startsWith('Leviticus 11'));
+  await page.waitForFunction((w) => document.getElementById('context-where').textContent.endsWith(w),
+                             { timeout: WAIT }, lev.where);
+  m = await marked();
+  assert.equal(m.line, Number(lev.where.match(/:(\d+):\d+$/)[1]));
+  assert.equal(m.before + m.mark + m.after, '__Leviticus 11');
+  await page.click('#map .book:nth-child(3) .cell:nth-child(10)');
+  assert.equal(await page.$eval('#context-where', (e) => e.textContent), 'Leviticus 10 is missing from the text.');
+});
+
+test('no accessibility fault with a result loaded', async () => {
+  // The mistyped number's row chosen, its text shown.
+  const index = (await rows()).findIndex((r) => r.place.startsWith('Psalms 119'));
+  await page.click(`#faults tbody tr:nth-child(${index + 1}) td.msg`);
+  await page.waitForFunction(() => document.querySelector('#context .marked mark')?.textContent === '1000',
+                             { timeout: WAIT });
+  await page.addScriptTag({ path: path.join(here, '..', 'node_modules', 'axe-core', 'axe.min.js') });
+  const result = await page.evaluate(() => window.axe.run(document));
+  const said = result.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(' ')})`);
+  assert.deepEqual(said, []);
+  fs.mkdirSync(opt.out, { recursive: true });
+  await page.screenshot({ path: path.join(opt.out, 'versecheck-page.png'), fullPage: true });
+  // A phone's width (without a phone's touch, whose change would reload the page).
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2 });
+  await page.screenshot({ path: path.join(opt.out, 'versecheck-phone.png') });
+  await page.setViewport({ width: 1280, height: 900 });
+});
+
+test('other versifications: a shipped one, the guess, the user\'s own file', async () => {
+  await open(path.join(work, 'kjv.txt'));
+  await chooseScheme('nrsv');
+  const nrsv = native('kjv.txt', 'nrsv');
+  assert.ok(nrsv.lines.length > 0);
+  assert.deepEqual(await listed(), nrsv.lines);
+  assert.match(await summary(), /checked against nrsv\.$/);
+
+  await chooseScheme('#guess');
+  assert.match(await page.$eval('#guess', (e) => e.textContent), /^Guessed versification: kjv, 0 chapters disagree/);
+  assert.deepEqual(await listed(), []);
+
+  await page.select('#scheme', '#own');
+  const own = path.join(opt.source, 'data', 'BibVerNums.txt');
+  await checked(async () => (await page.$('#reference')).uploadFile(own));
+  assert.match(await summary(), /checked against BibVerNums\.txt\.$/);
+  assert.deepEqual(await listed(), native('kjv.txt', own).lines);
+
+  // A malformed reference: the console's reason, and no result.
+  const bad = write('bad reference.txt', 'Genesis 1:31\r\n2:x\r\n');
+  const said = spawnSync(opt.native, ['--all', '-r', 'bad reference.txt', 'kjv.txt'], { cwd: work });
+  assert.equal(said.status, 2);
+  const before = await runs();
+  await (await page.$('#reference')).uploadFile(bad);
+  await page.waitForFunction(() => document.body.dataset.state === 'failed', { timeout: WAIT });
+  assert.equal(await page.$eval('#message', (e) => e.textContent), said.stderr.toString().trim());
+  assert.equal(await runs(), before);
+  await chooseScheme('kjv');
+});
+
+test('UTF-16 either way round, UTF-8 with its mark, and names beyond ASCII', async () => {
+  // A line with letters beyond ASCII (one of them two UTF-16 units) before a
+  // wrong verse number, so that the column is counted in the encoding's units.
+  const lines = linesOf(damaged());
+  const v = lines.findIndex((l) => l.startsWith(' 17 And Cain'));
+  lines[v] = ' Ünd 𝔊 ' + lines[v];
+  const text = lines.join('\r\n');
+  const cases = [
+    ['Bíblia Almeida – 創世記.txt', Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(text, 'utf16le')])],
+    ['utf16be ÿ.txt', Buffer.from(Buffer.from('\ufeff' + text, 'utf16le').swap16())],
+    ['utf8 mark.txt', Buffer.from('\ufeff' + text, 'utf8')],
+  ];
+  for (const [name, bytes] of cases) {
+    write(name, bytes);
+    const expected = native(name);
+    await open(path.join(work, name));
+    assert.deepEqual(await listed(), expected.lines, name);
+    await page.click('#faults tbody tr:first-child td.msg');
+    const m = await marked();
+    assert.deepEqual([m.line, m.before, m.mark], [v + 1, ' Ünd 𝔊  ', '17'], name);
+  }
+});
+
+test('a text dropped on the page', async () => {
+  const text = '__Genesis 1\r\n 1 In the beginning\r\n 3 And God said\r\n';
+  write('dropped.txt', text);
+  const expected = native('dropped.txt');
+  await checked(() => page.evaluate((t) => {
+    const data = new DataTransfer();
+    data.items.add(new File([t], 'dropped.txt', { type: 'text/plain' }));
+    document.getElementById('drop').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true }));
+  }, text));
+  assert.deepEqual(await listed(), expected.lines);
+  const map = await cells();
+  assert.deepEqual(map.filter((c) => c.state !== 'missing').map((c) => `${c.chapter} ${c.state}`), ['Genesis 1 faulty']);
+});
+
+test('a folder of texts: each listed in the order of their names, one map for all', async () => {
+  // The clean text reads Leviticus 10, which the damaged copy lacks.
+  fs.copyFileSync(path.join(work, 'kjv.txt'), write('folder/b clean.txt', ''));
+  fs.copyFileSync(path.join(work, 'damaged.txt'), write('folder/a damaged.txt', ''));
+  write('folder/notes.md', 'not a text');
+  await checked(async () => (await page.$('#folder')).uploadFile(path.join(work, 'folder')));
+  assert.deepEqual(await listed(), [...native('folder/a damaged.txt').lines, ...native('folder/b clean.txt').lines]);
+  assert.equal(await page.$$eval('#summary p', (ps) => ps.length), 2);
+  const map = await cells();
+  assert.deepEqual(map.filter((c) => c.state === 'missing'), []);
+  assert.equal(map.filter((c) => c.state === 'faulty').length, 5);
+});
+
+test('a folder of USFM books', async (t) => {
+  const features = await page.evaluate(() => window.versecheckFeatures);
+  if (!features?.usfm) {
+    t.skip('this build reads no USFM yet');
+    return;
+  }
+  // Genesis and Exodus as USFM books, with verse 3 of Exodus 2 missing.
+  const folder = path.join(work, 'usfm');
+  const book = (code, name, chapters) => [`\\id ${code}`, `\\h ${name}`, ...chapters.flatMap(([c, verses]) =>
+    [`\\c ${c}`, '\\p', ...verses.map((v) => `\\v ${v} text`)])].join('\n') + '\n';
+  const count = (n, skip) => Array.from({ length: n }, (_, i) => i + 1).filter((i) => i !== skip);
+  write('usfm/01GEN.usfm', book('GEN', 'Genesis', [[1, count(31)], [2, count(25)]]));
+  write('usfm/02EXO.usfm', book('EXO', 'Exodus', [[1, count(22)], [2, count(25, 3)]]));
+  const expected = native('usfm');
+  await checked(async () => (await page.$('#folder')).uploadFile(folder));
+  assert.deepEqual(await listed(), expected.lines);
+});
+
+test('no request left the page, and no script failed', () => {
+  const self = pathToFileURL(path.resolve(opt.page)).href;
+  assert.deepEqual(requests.filter((u) => u !== self && !u.startsWith('blob:') && !u.startsWith('data:')), []);
+  assert.deepEqual(errors, []);
+});
+
+test('a big generated text, read in pieces', async () => {
+  const mib = Number(opt['big-mib']);
+  const kjv = fs.readFileSync(path.join(work, 'kjv.txt'));
+  const file = path.join(work, 'big.txt');
+  const fd = fs.openSync(file, 'w');
+  for (let n = 0; n < mib << 20; n += kjv.length) fs.writeSync(fd, kjv);
+  fs.closeSync(fd);
+  const size = fs.statSync(file).size;
+  const expected = native('big.txt');
+
+  // The resident memory of the browser's renderers (the page and its
+  // worker run in one), read from /proc while the page checks.
+  const rss = () => {
+    if (process.platform !== 'linux') return 0;
+    const parent = new Map();
+    for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+      try {
+        parent.set(pid, fs.readFileSync(`/proc/${pid}/stat`, 'utf8').replace(/^.*\) /s, '').split(' ')[1]);
+      } catch { /* gone */ }
+    }
+    const ours = (pid) => { for (let p = pid; p && p !== '0'; p = parent.get(p)) if (p === String(browser.process().pid)) return true; return false; };
+    let most = 0;
+    for (const pid of parent.keys()) {
+      try {
+        if (!ours(pid) || !fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+        most = Math.max(most, Number(fs.readFileSync(`/proc/${pid}/status`, 'utf8').match(/VmRSS:\s+(\d+)/)[1]) * 1024);
+      } catch { /* gone */ }
+    }
+    return most;
+  };
+  // The progress bar must show while so big a text is read.
+  await page.evaluate(() => {
+    window.progressSeen = 0;
+    const field = document.getElementById('progress-field');
+    new MutationObserver(() => {
+      if (!field.hidden) window.progressSeen = Math.max(window.progressSeen, document.getElementById('progress').value);
+    }).observe(document.getElementById('progress'), { attributes: true });
+  });
+  const baseline = rss();
+  let peak = baseline;
+  const poll = setInterval(() => { peak = Math.max(peak, rss()); }, 100);
+  let run;
+  try {
+    run = await open(file);
+  } finally {
+    clearInterval(poll);
+  }
+  assert.deepEqual(await listed(), expected.lines);
+  const seen = await page.evaluate(() => window.progressSeen);
+  assert.ok(seen > 0 && seen < size, `the progress bar showed ${seen} of ${size} bytes`);
+  const heap = await page.evaluate(() => performance.memory && performance.memory.usedJSHeapSize);
+  const mb = (n) => (n / (1 << 20)).toFixed(0) + ' MiB';
+  timings.big = `a ${mb(size)} text: ${(run.chosenToLastRow / 1000).toFixed(1)} s in the page, ` +
+    `${(run.check / 1000).toFixed(1)} s of it the check ` +
+    `(${(size / (1 << 20) / (run.chosenToLastRow / 1000)).toFixed(0)} MiB/s), ${expected.ms.toFixed(0)} ms for the ` +
+    `console tool; WebAssembly memory ${mb(run.heap)}, page script heap ${heap ? mb(heap) : 'not told'}, ` +
+    `renderer resident ${peak ? `${mb(baseline)} before, ${mb(peak)} at most` : 'not told'}`;
+});
+
+test('a fault on every line: the first rows shown, every fault in the downloads', async () => {
+  const lines = ['__Genesis 1'];
+  for (let i = 0; i < 120000; ++i) lines.push(i % 2 ? ' 7 x' : ' 3 x');
+  write('many.txt', lines.join('\r\n') + '\r\n');
+  const expected = native('many.txt');
+  await open(path.join(work, 'many.txt'));
+  const shown = await page.$$eval('#faults tbody tr', (rs) => rs.length);
+  assert.equal(shown, 10000);
+  assert.equal(await page.$eval('#faults-note', (e) => e.textContent),
+               `The first 10000 of ${expected.lines.length} faults are listed here; the downloads have them all.`);
+  await page.click('#save-text');
+  const txt = path.join(work, 'saved', 'many.faults.txt');
+  for (let i = 0; i < 100 && !(fs.existsSync(txt) && fs.statSync(txt).size === Buffer.byteLength(expected.stdout)); ++i)
+    await new Promise((ok) => setTimeout(ok, 100));
+  assert.equal(fs.readFileSync(txt, 'utf8'), expected.stdout);
+});

@@ -1,0 +1,364 @@
+// The page's worker: reads the texts in pieces and feeds them to the listing
+// (api.cpp compiled to WebAssembly, whose loader follows this script), so
+// that the page stays responsive and no text is ever held whole. It also
+// reads the lines around a fault back from the file for the page to show.
+'use strict';
+
+const PIECE = 1 << 20;        // bytes fed to the listing at a time
+const READ = 4 << 20;         // bytes read from the file at a time
+const ROWS = 10000;           // faults sent to the page per check; the downloads have all
+const CHECKPOINT = 1 << 20;   // bytes between the line starts kept for finding a line
+
+let core = null;
+let api = null;
+let piece = 0;                // the WebAssembly buffer a piece is copied into
+let current = 0;              // the check running; a newer one stops it
+let texts = [];               // the files of the last check, for their lines
+
+const started = createVersecheck().then((m) => {
+  core = m;
+  api = {
+    features: m.cwrap('vc_features', 'string', []),
+    schemes: m.cwrap('vc_schemes', 'string', []),
+    error: m.cwrap('vc_error', 'string', []),
+    useScheme: m.cwrap('vc_use_scheme', 'number', ['string']),
+    useReference: m.cwrap('vc_use_reference', 'number', ['string', 'number', 'number']),
+    reference: m.cwrap('vc_reference', 'string', []),
+    begin: m.cwrap('vc_begin', 'number', ['string', 'number', 'number']),
+    feed: m.cwrap('vc_feed', null, ['number', 'number']),
+    faults: m.cwrap('vc_faults', 'string', []),
+    lines: m.cwrap('vc_lines', 'string', []),
+    end: m.cwrap('vc_end', 'string', []),
+    map: m.cwrap('vc_map', 'string', []),
+    guess: m.cwrap('vc_guess', 'string', ['string']),
+  };
+  piece = m._malloc(PIECE);
+  self.postMessage({
+    type: 'ready',
+    features: JSON.parse(api.features()),
+    schemes: JSON.parse(api.schemes()),
+  });
+});
+
+self.onmessage = async (event) => {
+  await started;
+  const m = event.data;
+  try {
+    if (m.type === 'check') await check(m);
+    else if (m.type === 'context') await context(m);
+  } catch (e) {
+    self.postMessage({ type: 'failed', run: m.run, message: String(e && e.message || e) });
+  }
+};
+
+function said(text) {
+  return text.replace(/^versecheck: /gm, '').trim();
+}
+
+// ---- The check -------------------------------------------------------------
+
+// Bytes copied into the WebAssembly memory, at most PIECE at a time.
+function feed(bytes) {
+  for (let at = 0; at < bytes.length; at += PIECE) {
+    const part = bytes.subarray(at, Math.min(at + PIECE, bytes.length));
+    core.HEAPU8.set(part, piece);
+    api.feed(piece, part.length);
+  }
+}
+
+async function setReference(m) {
+  if (m.scheme.kind === 'file') {
+    const bytes = new Uint8Array(await m.scheme.file.arrayBuffer());
+    const at = core._malloc(Math.max(bytes.length, 1));
+    try {
+      core.HEAPU8.set(bytes, at);
+      return api.useReference(m.scheme.file.name, at, bytes.length) === 0;
+    } finally {
+      core._free(at);
+    }
+  }
+  return api.useScheme(m.scheme.name) === 0;
+}
+
+// The ranking of the shipped versifications for a text, read through the
+// worker's file system under a fixed name, whatever the file is called.
+function guess(file) {
+  const FS = core.FS;
+  try { FS.mkdir('/guess'); } catch (e) { /* there from an earlier guess */ }
+  FS.mount(FS.filesystems.WORKERFS, { blobs: [{ name: 'text', data: file }] }, '/guess');
+  try {
+    const ranking = api.guess('/guess/text');
+    return ranking ? JSON.parse(ranking) : null;
+  } finally {
+    FS.unmount('/guess');
+  }
+}
+
+// A download built up as the check goes: its text is folded into a Blob
+// every few MiB, which the browser may keep on disk, so that a text with a
+// fault on every line does not hold its whole list as strings.
+class Download {
+  constructor(type) { this.type = type; this.parts = []; this.size = 0; this.folded = null; }
+  add(text) {
+    this.parts.push(text);
+    this.size += text.length;
+    if (this.size >= 8 << 20) this.fold();
+  }
+  fold() {
+    this.folded = new Blob(this.folded ? [this.folded, ...this.parts] : this.parts, { type: this.type });
+    this.parts = [];
+    this.size = 0;
+  }
+  blob() { this.fold(); return this.folded; }
+}
+
+// A file's bytes in order, a piece at a time. Where the browser can, the
+// pieces are read into one buffer, used again and again, so that reading a
+// text of any size leaves no garbage behind; else each is a slice of its own.
+async function* piecesOf(file) {
+  let reader = null;
+  try {
+    reader = file.stream().getReader({ mode: 'byob' });
+  } catch (e) { /* no reading into a buffer of one's own */ }
+  if (reader) {
+    try {
+      let buffer = new ArrayBuffer(READ);
+      for (;;) {
+        const { value, done } = await reader.read(new Uint8Array(buffer, 0, READ));
+        if (done) return;
+        yield value;
+        buffer = value.buffer;
+      }
+    } finally {
+      reader.cancel().catch(() => {});  // a check stopped half way reads no more
+    }
+  }
+  // The next piece is read while the one before is checked.
+  let next = file.slice(0, READ).arrayBuffer();
+  for (let at = 0; at < file.size; at += READ) {
+    const bytes = new Uint8Array(await next);
+    if (at + READ < file.size) next = file.slice(at + READ, at + 2 * READ).arrayBuffer();
+    yield bytes;
+  }
+}
+
+function jsonlines(text) {
+  const out = [];
+  for (const line of text.split('\n'))
+    if (line) out.push(JSON.parse(line));
+  return out;
+}
+
+async function check(m) {
+  const run = m.run;
+  current = run;
+  const t0 = performance.now();
+  texts = m.files.map((file) => ({ file, encoding: null, checkpoints: [[0, 1]] }));
+  const post = (msg) => self.postMessage(Object.assign({ run }, msg));
+
+  let scheme = m.scheme;
+  if (scheme.kind === 'guess') {
+    const ranking = m.files.length ? guess(m.files[0]) : null;
+    if (!ranking || !ranking.length) {
+      post({ type: 'failed', message: said(api.error()) || 'no guess could be made' });
+      return;
+    }
+    post({ type: 'guessed', ranking });
+    scheme = { kind: 'shipped', name: ranking[0].name };
+  }
+  if (!(await setReference(Object.assign({}, m, { scheme })))) {
+    post({ type: 'failed', message: said(api.error()) });
+    return;
+  }
+  post({ type: 'reference', name: scheme.kind === 'file' ? scheme.file.name : scheme.name,
+         books: JSON.parse(api.reference()).books });
+
+  const total = m.files.reduce((n, f) => n + f.size, 0);
+  const listed = new Download('text/plain');   // the FILE:LINE:COLUMN: lines
+  const jsonl = new Download('application/jsonl');  // the same as JSON Lines, and each summary
+  const summaries = [];
+  let done = 0, sent = 0, checking = 0;
+  for (let i = 0; i < m.files.length; ++i) {
+    const file = m.files[i], name = m.names[i];
+    const usfm = /\.(usfm|sfm)$/i.test(name);
+    if (api.begin(name, usfm ? 2 : 0, m.accept ? 1 : 0) !== 0) {
+      summaries.push({ file: name, trouble: said(api.error()) });
+      done += file.size;
+      continue;
+    }
+    const take = () => {
+      const lines = api.lines();
+      const faults = api.faults();
+      if (!lines) return;
+      listed.add(lines);
+      jsonl.add(faults);
+      if (sent >= ROWS) return;
+      const rows = jsonlines(faults).slice(0, ROWS - sent);
+      for (const r of rows) r.text = i;
+      post({ type: 'faults', rows });
+      sent += rows.length;
+    };
+    let told = 0;
+    for await (const bytes of piecesOf(file)) {
+      if (current !== run) return;
+      const t = performance.now();
+      feed(bytes);
+      take();
+      checking += performance.now() - t;
+      done += bytes.length;
+      if (done - told >= PIECE || done === total) {
+        post({ type: 'progress', done, total });
+        told = done;
+      }
+    }
+    const t = performance.now();
+    const summary = JSON.parse(api.end());
+    take();
+    checking += performance.now() - t;
+    jsonl.add(JSON.stringify(summary) + '\n');
+    summary.map = JSON.parse(api.map());
+    summaries.push(summary);
+  }
+  post({
+    type: 'done',
+    summaries,
+    text: listed.blob(),
+    jsonl: jsonl.blob(),
+    shown: sent,
+    times: { check: checking, whole: performance.now() - t0 },
+    heap: core.HEAPU8.length,
+  });
+}
+
+// ---- Lines around a fault -------------------------------------------------------
+
+// How the listing reads the file's bytes: as they are (after a UTF-8
+// byte-order mark) or as UTF-16 by its mark.
+async function encodingOf(text) {
+  if (!text.encoding) {
+    const head = new Uint8Array(await text.file.slice(0, 3).arrayBuffer());
+    if (head[0] === 0xff && head[1] === 0xfe) text.encoding = { name: 'utf-16le', skip: 2 };
+    else if (head[0] === 0xfe && head[1] === 0xff) text.encoding = { name: 'utf-16be', skip: 2 };
+    else if (head[0] === 0xef && head[1] === 0xbb && head[2] === 0xbf) text.encoding = { name: 'bytes', skip: 3 };
+    else text.encoding = { name: 'bytes', skip: 0 };
+    text.checkpoints = [[text.encoding.skip, 1]];
+  }
+  return text.encoding;
+}
+
+// The units of a piece: bytes, or UTF-16 code units in their byte order.
+function unitsOf(bytes, encoding) {
+  if (encoding.name === 'bytes') return bytes;
+  const units = new Uint16Array(bytes.length >> 1);
+  const le = encoding.name === 'utf-16le';
+  for (let i = 0; i < units.length; ++i)
+    units[i] = le ? bytes[2 * i] | bytes[2 * i + 1] << 8 : bytes[2 * i] << 8 | bytes[2 * i + 1];
+  return units;
+}
+
+// Lines first..last of a text (as far as it has them), each as its units,
+// with line ends as the listing counts them: LF, CR LF or a lone CR.
+async function linesOf(text, first, last) {
+  const encoding = await encodingOf(text);
+  const width = encoding.name === 'bytes' ? 1 : 2;
+  let [offset, line] = text.checkpoints.filter(([, n]) => n <= first).pop();
+  const found = [];
+  let partial = [];              // pieces of the line being read, when wanted
+  let afterCR = false;
+  let lastCheckpoint = offset;
+  const size = text.file.size - (text.file.size - offset) % width;
+  while (offset < size && line <= last) {
+    const bytes = new Uint8Array(await text.file.slice(offset, Math.min(offset + PIECE, size)).arrayBuffer());
+    const units = unitsOf(bytes, encoding);
+    let start = 0;
+    for (let i = 0; i < units.length && line <= last; ++i) {
+      const u = units[i];
+      if (u === 10 && afterCR) {           // the LF of a CR LF
+        afterCR = false;
+        start = i + 1;
+        continue;
+      }
+      afterCR = u === 13;
+      if (u !== 10 && u !== 13) continue;
+      if (line >= first) {
+        partial.push(units.slice(start, i));
+        found.push({ n: line, units: partial });
+        partial = [];
+      }
+      ++line;
+      start = i + 1;
+      const at = offset + (i + 1) * width + (u === 13 && units[i + 1] === 10 ? width : 0);
+      if (at - lastCheckpoint >= CHECKPOINT && (u === 10 || i + 1 < units.length)) {
+        text.checkpoints.push([at, line]);
+        lastCheckpoint = at;
+      }
+    }
+    if (line >= first && line <= last) partial.push(units.slice(start));
+    offset += units.length * width;
+  }
+  if (line >= first && line <= last && partial.some((u) => u.length)) found.push({ n: line, units: partial });
+  return { encoding, found };
+}
+
+function joined(parts) {
+  const n = parts.reduce((k, p) => k + p.length, 0);
+  const out = new parts[0].constructor(n);
+  let at = 0;
+  for (const p of parts) { out.set(p, at); at += p.length; }
+  return out;
+}
+
+// A line's units as text: UTF-16 as it is; bytes as UTF-8 where they are,
+// else as Windows-1252, which gives every byte a character.
+function decoded(units, encoding) {
+  if (encoding.name !== 'bytes') {
+    let s = '';
+    for (let i = 0; i < units.length; i += 8192) s += String.fromCharCode.apply(null, units.subarray(i, i + 8192));
+    return s;
+  }
+  try {
+    return new TextDecoder('utf-8', { fatal: true }).decode(units);
+  } catch (e) {
+    return new TextDecoder('windows-1252').decode(units);
+  }
+}
+
+// Where the listing's column falls in a line: the unit it counts as column
+// col (it counts bytes, or UTF-16 characters with a surrogate pair as one),
+// and, at a digit, the whole number.
+function columnOf(units, col, encoding) {
+  let at = col - 1;
+  if (encoding.name !== 'bytes') {
+    at = 0;
+    for (let counted = 1; at < units.length && counted < col; ++at)
+      if (!(units[at + 1] >= 0xdc00 && units[at + 1] <= 0xdfff)) ++counted;
+  }
+  at = Math.min(Math.max(at, 0), units.length);
+  let end = at;
+  while (end < units.length && units[end] >= 48 && units[end] <= 57) ++end;
+  if (end === at && at < units.length) {
+    end = at + 1;
+    if (encoding.name === 'bytes')
+      while (end < units.length && (units[end] & 0xc0) === 0x80) ++end;
+    else if (units[at] >= 0xd800 && units[at] <= 0xdbff) ++end;
+  }
+  return [at, end];
+}
+
+async function context(m) {
+  const text = texts[m.text];
+  if (!text) return;
+  const { encoding, found } = await linesOf(text, Math.max(1, m.line - m.around), m.line + m.around);
+  const lines = found.map(({ n, units }) => {
+    const all = units.length ? joined(units) : new Uint8Array(0);
+    if (n !== m.line) return { n, text: decoded(all, encoding) };
+    const [from, to] = columnOf(all, m.column, encoding);
+    return {
+      n,
+      before: decoded(all.subarray(0, from), encoding),
+      marked: decoded(all.subarray(from, to), encoding),
+      after: decoded(all.subarray(to), encoding),
+    };
+  });
+  self.postMessage({ type: 'context', request: m.request, line: m.line, column: m.column, lines });
+}
