@@ -381,11 +381,18 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
         return;
     }
     Chapter due = following(v_, curbook_, curchap_);
-    // A book opened by its code after the last one ended: the books between
-    // were said to be missing, or need not be there.
-    if (named >= 0 && named != curbook_ && curchap_ >= nchaps(curbook_) && due.first < nbooks() &&
-        (opt_.explicitbooks || opt_.onlypresent) && named > curbook_)
+    // A later book opened after the last one ended: the books between are
+    // missing (one line each, as USFM says them at the \id), or need not
+    // be there.
+    if (named > curbook_ && curchap_ >= nchaps(curbook_) && due.first < nbooks() &&
+        (opt_.explicitbooks || opt_.onlypresent || h.number == 1)) {
+        if (!opt_.explicitbooks && !opt_.onlypresent) {
+            resolve();
+            for (int32_t b = due.first; b < named; ++b)
+                fault(at(Faultkind::bookmissing, p, b, 0));
+        }
         due = {named, 1};
+    }
     const Places cand = candidates(v_, curbook_, curchap_, curempty, named, h.number);
     const auto [b, c] = cand.at.front();
     if (cand.at.size() == 1 && b == curbook_ && c == curchap_ && curempty && open_) {
