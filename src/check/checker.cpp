@@ -507,7 +507,7 @@ void Checker::verse(const Verse& v, const Place& p)
         chapverses_ = 1;
         return;
     }
-    const std::array<int32_t, 3> missing{curbook_, curchap_, before + 1};
+    const std::array<int32_t, 3> missing{curbook_, curchap_, inc(before)};
     if (int64_t{n} == int64_t{before} + 2 &&
         std::binary_search(v_.excluded.begin(), v_.excluded.end(), missing)) {
         run_.prv = n;  // a verse the reference does not expect
