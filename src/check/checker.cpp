@@ -533,6 +533,22 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
 
 void Checker::verse(const Verse& v, const Place& p)
 {
+    // The common case first, and fast: the next verse of an open chapter.
+    if (open_ && !title_ && run_.anchor < 0 && v.first == v.last && v.part == 0 && v.zero == script_ &&
+        v.otherzero == 0 && nextverse(run_.prv, v.first) && (!opt_.explicitbooks || usfmbook_ == curbook_)) {
+        ++chapverses_;
+        ++run_.read;
+        run_.prv = v.first;
+        run_.alt = -1;
+        run_.wrongs = 0;
+        run_.part = 0;
+        return;
+    }
+    anyverse(v, p);
+}
+
+void Checker::anyverse(const Verse& v, const Place& p)
+{
     if (title_) {
         // The heading without a number opens the next chapter after all.
         title_ = false;
@@ -555,8 +571,9 @@ void Checker::verse(const Verse& v, const Place& p)
     }
     if (curbook_ < 0 || !open_)
         return;  // before the first heading: not part of any chapter
-    scripts(v, p);
-    if (part(v, p))
+    if (v.zero != script_ || v.otherzero != 0)
+        scripts(v, p);
+    if (v.part != 0 && part(v, p))
         return;
     ++chapverses_;
     const bool bridge = v.first >= 0 && v.last != v.first;
@@ -625,6 +642,8 @@ void Checker::verse(const Verse& v, const Place& p)
 // script they began in: where they change, one line, not one per verse.
 void Checker::scripts(const Verse& v, const Place& p)
 {
+    if (v.otherzero == 0 && v.zero == script_)
+        return;
     if (v.otherzero != 0 || (script_ != 0 && v.zero != script_)) {
         Fault f = at(v.otherzero != 0 ? Faultkind::mixedscripts : Faultkind::newscript, p, curbook_, curchap_);
         f.found = v.first;

@@ -93,6 +93,7 @@ private:
     void enter(int32_t b);
     void placeheading(const Heading& h, const Place& at, int32_t named);
     void missingbooks(int32_t upto, const Place& at);
+    void anyverse(const Verse& v, const Place& at);
     void scripts(const Verse& v, const Place& at);
     bool part(const Verse& v, const Place& at);
 
