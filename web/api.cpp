@@ -107,15 +107,13 @@ bool isbook(const Versification& v, int32_t b) { return b >= 0 && static_cast<st
 // The cell of the map a fault marks: the chapter it is in, the chapter whose
 // heading is missing, the reference's last for a text that goes on past it;
 // a fault of a whole book marks its row alone; none for a text with no
-// heading or a marker of no known book.
+// heading, a marker of no known book, or a marker whose chapter is not told.
 std::pair<int32_t, int32_t> cellof(const Fault& f, const Versification& v)
 {
     switch (f.kind) {
     case Faultkind::none:
     case Faultkind::nobook:
     case Faultkind::bookunknown:
-    case Faultkind::nonumber:
-    case Faultkind::badnumber:
         return {-1, -1};
     case Faultkind::bookmissing:
     case Faultkind::booktwice:
