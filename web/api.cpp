@@ -8,15 +8,16 @@
 //   vc_features()          {"usfm":B,"accept":B,"vrs":B}: which of the
 //                          page's choices the build serves. The accept list
 //                          of omitted verses is false until the checker
-//                          takes it; "vrs" is true once a .vrs reader
-//                          (readvrs) is linked in.
+//                          takes it.
 //   vc_schemes()           the shipped versifications, embedded at
 //                          /versifications: [{"name","books","chapters",
 //                          "verses"}...], sorted by name.
 //   vc_use_scheme(NAME)    the reference to check against: a shipped scheme
 //   vc_use_reference(NAME, BYTES, N)
 //                          or a reference (or .vrs) file of the user's, as
-//                          bytes. 0, else 2 with the reason in vc_error().
+//                          bytes: a .vrs file by its name or its first line,
+//                          as the console tells them. 0, else 2 with the
+//                          reason in vc_error().
 //   vc_reference()         that reference for the map: {"books":[{"name",
 //                          "code","chapters":[verses of each]}...]}.
 //   vc_sniff(NAME, P, N)   what a file is by its name and first bytes (the
@@ -76,6 +77,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -83,12 +85,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-// Declared again as weak: a build without the .vrs reader still links, and
-// the page offers .vrs files only where it has one. (The web build links the
-// whole library, so a reader that is there is always taken.)
-extern bool readvrs(std::istream& in, const std::string& name, Versification& v, std::ostream& err)
-    __attribute__((weak));
 
 namespace {
 
@@ -308,9 +304,15 @@ const char* handstream(std::ostringstream& s)
     return handed.c_str();
 }
 
-bool endswith(const std::string& s, const std::string& end)
+// A .vrs file: its name ends in .vrs (in any case), or its first line (after
+// a byte-order mark) starts "# Versification", which no reference file does.
+bool isvrs(const std::string& name, const std::string& bytes)
 {
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+    std::string ext = name.size() >= 4 ? name.substr(name.size() - 4) : "";
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t skip = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    return ext == ".vrs" || bytes.compare(skip, 15, "# Versification") == 0;
 }
 
 bool readshipped()
@@ -340,7 +342,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* vc_features()
 {
-    return hand(std::string("{\"usfm\":true,\"accept\":false,\"vrs\":") + (readvrs ? "true" : "false") + "}");
+    return hand("{\"usfm\":true,\"accept\":false,\"vrs\":true}");
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vc_error() { return why.c_str(); }
@@ -380,15 +382,11 @@ EMSCRIPTEN_KEEPALIVE int vc_use_scheme(const char* name)
 EMSCRIPTEN_KEEPALIVE int vc_use_reference(const char* name, const char* bytes, std::size_t n)
 {
     run.reset();
-    std::istringstream in(std::string(bytes, n));
+    const std::string text(bytes, n);
+    std::istringstream in(text);
     std::ostringstream err;
     Versification v;
-    const bool vrs = endswith(name, ".vrs") || endswith(name, ".VRS");
-    if (vrs && !readvrs) {
-        why = std::string("versecheck: ") + name + ": .vrs files are not read by this build\n";
-        return trouble;
-    }
-    if (!(vrs ? readvrs(in, name, v, err) : readversification(in, name, v, err))) {
+    if (!(isvrs(name, text) ? readvrs(in, name, v, err) : readversification(in, name, v, err))) {
         why = err.str();
         return trouble;
     }

@@ -342,6 +342,23 @@ test('other versifications: a shipped one, the guess, the user\'s own file', asy
   assert.match(await summary(), /checked against BibVerNums\.txt\.$/);
   assert.deepEqual(await listed(), native('kjv.txt', own).lines);
 
+  // A .vrs file of the user's, told by its name or by its first line: the
+  // NRSV's counts written as one.
+  const codes = new Map(fs.readFileSync(path.join(opt.source, 'data', 'bookcodes.txt'), 'utf8').split('\n')
+    .filter((l) => l && !l.startsWith('#')).flatMap((l) => { const [code, ...names] = l.split(/\s+/); return names.map((n) => [n, code]); }));
+  const vrs = ['# Versification "NRSV, as a user keeps it"'];
+  for (const l of fs.readFileSync(path.join(opt.source, 'data', 'versifications', 'nrsv.txt'), 'utf8').split(/\r?\n/)) {
+    const m = l.match(/^(?:(\S+) )?(\d+:\d+)$/);
+    if (m?.[1]) vrs.push(`${codes.get(m[1])} ${m[2]}`);
+    else if (m) vrs[vrs.length - 1] += ` ${m[2]}`;
+  }
+  for (const name of ['nrsv own.vrs', 'nrsv own versification.txt']) {
+    const file = write(name, vrs.join('\r\n') + '\r\n');
+    await checked(async () => (await page.$('#reference')).uploadFile(file));
+    assert.deepEqual(await listed(), nrsv.lines, name);
+    assert.deepEqual(await listed(), native('kjv.txt', name).lines, name);
+  }
+
   // A malformed reference: the console's reason, and no result.
   const bad = write('bad reference.txt', 'Genesis 1:31\r\n2:x\r\n');
   const said = spawnSync(opt.native, ['--all', '-r', 'bad reference.txt', 'kjv.txt'], { cwd: work });
