@@ -416,13 +416,14 @@
 
   // Files chosen, each as [name, file]: a folder's by their paths in it,
   // as the console names them, and in the order of those paths. Of a
-  // folder, its USFM files are one Bible, as the console takes a folder;
-  // a folder with none is a folder of "__" layout texts.
+  // folder, the USFM files in it (not in its subfolders, which may hold
+  // copies) are one Bible, as the console takes a folder; a folder with
+  // none is a folder of "__" layout texts.
   function chosen(named, folder) {
     let isUsfm = false;
     if (folder) {
       named.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
-      const bible = named.filter(([n]) => usfmName.test(n));
+      const bible = named.filter(([n]) => usfmName.test(n) && n.split('/').length <= 2);
       const plain = named.filter(([n]) => textName.test(n));
       isUsfm = bible.length > 0;
       if (bible.length) named = bible;

@@ -487,6 +487,7 @@ test('a folder of USFM books out of their order, damaged, one left out: the cons
     fs.writeFileSync(path.join(folder, `${code}.usfm`), text);
   }
   write('usfm-damaged/notes.txt', 'not a book\n');
+  fs.copyFileSync(path.join(folder, 'GEN.usfm'), write('usfm-damaged/old/GEN.usfm', ''));  // a copy, not the Bible's
   const expected = native('usfm-damaged', 'kjv', { json: true });
   await openFolder('usfm-damaged');
   assert.deepEqual(await listed(), expected.lines);
