@@ -70,18 +70,21 @@ function feed(bytes) {
   }
 }
 
-async function setReference(m) {
-  if (m.scheme.kind === 'file') {
-    const bytes = new Uint8Array(await m.scheme.file.arrayBuffer());
+// The reference to check against; null when a newer check came while the
+// user's file was read, and took the listing.
+async function setReference(m, scheme) {
+  if (scheme.kind === 'file') {
+    const bytes = new Uint8Array(await scheme.file.arrayBuffer());
+    if (current !== m.run) return null;
     const at = core._malloc(Math.max(bytes.length, 1));
     try {
       core.HEAPU8.set(bytes, at);
-      return api.useReference(m.scheme.file.name, at, bytes.length) === 0;
+      return api.useReference(scheme.file.name, at, bytes.length) === 0;
     } finally {
       core._free(at);
     }
   }
-  return api.useScheme(m.scheme.name) === 0;
+  return api.useScheme(scheme.name) === 0;
 }
 
 // A download built up as the check goes: its text is folded into a Blob
@@ -245,7 +248,9 @@ async function check(m) {
     post({ type: 'guessed', ranking: JSON.parse(ranking) });
     scheme = { kind: 'shipped', name: JSON.parse(ranking)[0].name };
   }
-  if (!(await setReference(Object.assign({}, m, { scheme })))) {
+  const set = await setReference(m, scheme);
+  if (set === null) return;
+  if (!set) {
     post({ type: 'failed', message: said(api.error()) });
     return;
   }
