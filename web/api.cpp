@@ -126,7 +126,8 @@ std::pair<int32_t, int32_t> cellof(const Fault& f, const Versification& v)
     }
 }
 
-// Where a fault is, as the table's first column says it.
+// Where a fault is, as the table's first column says it: its cell, and the
+// verse it is about (a missing heading: the verse 1 that stands for it).
 std::string placeof(const Fault& f, const Versification& v, int32_t b, int32_t c)
 {
     if (b < 0)
@@ -135,10 +136,9 @@ std::string placeof(const Fault& f, const Versification& v, int32_t b, int32_t c
     if (c < 0)
         return s;
     s += " " + std::to_string(c);
-    if (f.kind == Faultkind::verse)
-        s += ":" + std::to_string(int64_t{f.after} + 1);  // the verse due
-    else if (f.kind == Faultkind::noheading)
-        s += ":1";
+    const int32_t verse = f.kind == Faultkind::noheading ? 1 : subject(f)[2];
+    if (verse > 0)
+        s += ":" + std::to_string(verse);
     return s;
 }
 
