@@ -291,7 +291,7 @@ rm empty.txt garbage.txt genesis1.txt
 mkdir books
 printf '\\id GEN\n\\c 1\n\\v 1 In \\v 2 the \\v 4 beginning\n' > books/01GEN.usfm
 lcheck "a USFM folder as JSON Lines" 1 \
-    $'{"type":"fault","file":"books?01GEN.usfm","line":3,"column":18,"book":"Genesis","code":"GEN","chapter":1,"verse":4,"kind":"verse-missing",*}\n*{"type":"summary",*}\n' \
+    $'{"type":"fault","file":"books*01GEN.usfm","line":3,"column":18,"book":"Genesis","code":"GEN","chapter":1,"verse":4,"kind":"verse-missing",*}\n*{"type":"summary",*}\n' \
     "" -a -r kjv --json --only-present books
 rm -r books
 
