@@ -458,6 +458,7 @@ test('a folder of USFM books: the King James Bible clean, its chapters\' heading
   // The guess: the console's best, then the check against it.
   const guess = spawnSync(opt.native, ['--guess', '--json', 'usfm'], { cwd: work });
   const best = JSON.parse(guess.stdout.toString().split('\n')[0]);
+  assert.deepEqual([best.name, best.disagree], ['kjv', 0]);
   try {
     await chooseScheme('#guess');
     assert.match(await page.$eval('#guess', (e) => e.textContent),
