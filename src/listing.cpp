@@ -76,7 +76,7 @@ Format sniff(const std::string& name, const char* p, std::size_t n)
 }
 
 // The book code of a USFM file's \id, upper case, from its first bytes.
-static std::string idcode(const char* p, std::size_t n)
+std::string idcode(const char* p, std::size_t n)
 {
     const char* e = p + n;
     for (const char* s = p; s + 3 < e; ++s)

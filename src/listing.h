@@ -53,4 +53,9 @@ private:
 // What a file looks like from its first bytes and its name.
 Format sniff(const std::string& name, const char* p, std::size_t n);
 
+// The book code a USFM file's \id gives (upper case), from its first bytes;
+// "" when they hold none. The files of a Bible are read in the reference's
+// order of these codes.
+std::string idcode(const char* p, std::size_t n);
+
 #endif

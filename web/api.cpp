@@ -1,75 +1,83 @@
 // The page's door to the listing: a few C functions that the page's worker
 // calls, compiled with the listing's own units to WebAssembly. Nothing here
-// checks a text: the listing does; this file hands its results over as
-// JSON text and keeps the page's map of chapters.
-//
-// What the page needs from the C++ side, and where it comes from today:
+// checks a text: the checker does, and the console's printers write what it
+// finds, so that the page's downloads are the console's output to the byte.
+// This file adds only what the page shows beside them: the cell of the map
+// each fault marks, and the map itself.
 //
 //   vc_features()          {"usfm":B,"accept":B,"vrs":B}: which of the
-//                          page's choices the build serves. USFM texts and
-//                          the accept list of omitted verses are false until
-//                          the checker reads them; "vrs" is true once a .vrs
-//                          reader (readvrs) is linked in.
+//                          page's choices the build serves. The accept list
+//                          of omitted verses is false until the checker
+//                          takes it.
 //   vc_schemes()           the shipped versifications, embedded at
 //                          /versifications: [{"name","books","chapters",
 //                          "verses"}...], sorted by name.
 //   vc_use_scheme(NAME)    the reference to check against: a shipped scheme
 //   vc_use_reference(NAME, BYTES, N)
 //                          or a reference (or .vrs) file of the user's, as
-//                          bytes. 0, else 2 with the reason in vc_error().
+//                          bytes: a .vrs file by its name or its first line,
+//                          as the console tells them. 0, else 2 with the
+//                          reason in vc_error().
 //   vc_reference()         that reference for the map: {"books":[{"name",
-//                          "chapters":[verses of each]}...]}.
+//                          "code","chapters":[verses of each]}...]}.
+//   vc_sniff(NAME, P, N)   what a file is by its name and first bytes (the
+//                          console looks at 64 KiB): {"usfm":B,"code":"GEN"},
+//                          code the book its \id names, or "".
+//
+// A run is what the console checks as one and sums up in one line: a "__"
+// layout text, or all the USFM files of the choice as one Bible, fed in the
+// reference's order of their books.
+//
 //   vc_begin(NAME, FORMAT, ACCEPT)
-//                          starts a text (FORMAT 0 by its looks, 1 the "__"
-//                          layout, 2 USFM; today 0 reads the "__" layout and
-//                          2 is refused), with the shipped list of omitted
-//                          verses accepted when ACCEPT is 1 (refused today);
-//                          0, else 2 with vc_error().
-//   vc_feed(P, N)          the text's next piece, in order.
-//   vc_faults()            the faults found since the last call, one JSON
-//                          line each: {"type":"fault","file","line","column",
-//                          "kind","book","chapter","verse","place","message"}.
-//                          book is counted from 0 and, with chapter, names
-//                          the cell of the map the fault marks (-1 for none);
-//                          verse is 0 where the fault is a chapter's; place
-//                          is "Book C:V" or "Book C"; kind is one of verse,
-//                          noheading, count, empty, repeated, order, start,
-//                          early, past, none; message is the listing's.
-//   vc_lines()             the same faults as the listing prints them, one
-//                          "FILE:LINE:COLUMN: message" line each.
-//   vc_end()               ends the text: the last faults wait in vc_faults()
-//                          and vc_lines(); returns the summary line,
-//                          {"type":"summary","file","faults","books",
-//                          "chapters","verses"}.
-//   vc_map()               after vc_end: one string per book of the
-//                          reference, a letter per chapter: c read and clean,
-//                          f with faults, m missing from the text.
-//   vc_guess(PATH)         the ranking of the shipped schemes for the text at
-//                          PATH (the worker mounts the user's file there),
-//                          best first: [{"name","disagree","line"}...], line
-//                          as --guess prints it; "" with vc_error() when no
-//                          guess can be made.
+//                          starts a check; NAME is what its summary names,
+//                          FORMAT 1 the "__" layout, 2 USFM; ACCEPT 1 takes
+//                          the shipped list of omitted verses (refused
+//                          today). 0, else 2 with vc_error().
+//   vc_guess_begin(NAME, FORMAT)
+//                          starts a guess instead: the run's chapters kept,
+//                          to rank the shipped schemes with.
+//   vc_file(NAME, TEXT)    a file of the run starts; TEXT is the page's
+//                          number for it, told back with each fault and
+//                          heading in it.
+//   vc_feed(P, N)          the file's next piece, in order.
+//   vc_endfile()           the file ends.
+//   vc_faults()            the faults found since the last call as the
+//                          console's --json prints them, one JSON line each;
+//   vc_lines()             the same as the console prints them,
+//                          "FILE:LINE:COLUMN: message" lines;
+//   vc_rows()              and for the page, in the same order, one JSON
+//                          line each: {"text","book","chapter","place"}:
+//                          the file (TEXT), the cell of the map the fault
+//                          marks (book from 0, chapter from 1; -1 for none,
+//                          chapter -1 alone for a fault of a whole book),
+//                          and "Book C:V", "Book C", "Book" or "".
+//   vc_end()               ends the check: the last faults wait in the three
+//                          above; returns the summary line as --json prints
+//                          it (the console's text output has it on standard
+//                          error, so the text download goes without).
+//   vc_map()               after vc_end: {"cells":[...],"headings":[...]}, per
+//                          book of the reference a letter per chapter (c read
+//                          and clean, f with faults, m never read), and per
+//                          chapter where its heading is, [TEXT,LINE,COLUMN]
+//                          or 0 for one never read.
+//   vc_guess_end()         ends a guess: the shipped schemes ranked, best
+//                          first, [{"name","disagree","unordered","covered",
+//                          "chapters"}...] as --guess --json gives them; ""
+//                          with vc_error() when no guess can be made.
 //   vc_error()             why the last call failed, as the console says it.
 //
-// Strings handed back stay valid until the next call. The page offers the
-// two downloads as vc_lines() and vc_faults() give them (and each text's
-// summary line after its faults); once the console prints JSON Lines, the
-// fault and summary lines should be that printer's, so that both agree.
-//
-// The listing tells faults only, so which chapters were read is worked out
-// here from the faults that move it (a first heading elsewhere, a heading
-// out of order, an early end, a text past the end): the checker to come
-// should tell each chapter it reads, with its heading's line, which also
-// lets a clean chapter of the map show its text. The guess reads the file
-// itself through the worker's file system; fed in pieces like the listing,
-// it would read the text once for both.
+// Strings handed back stay valid until the next call.
 #include "common/names.h"
-#include "schemes/schemes.h"
-#include "versecheck.h"
+#include "guess.h"
 #include "listing.h"
+#include "print/printers.h"
+#include "schemes/schemes.h"
 
 #include <emscripten/emscripten.h>
 
+#include <nlohmann/json.hpp>
+
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -78,195 +86,198 @@
 #include <utility>
 #include <vector>
 
-// Declared again as weak: a build without the .vrs reader still links, and
-// the page offers .vrs files only where it has one. (The web build links the
-// whole library, so a reader that is there is always taken.)
-extern bool readvrs(std::istream& in, const std::string& name, Versification& v, std::ostream& err)
-    __attribute__((weak));
-
 namespace {
 
-// ---- JSON ---------------------------------------------------------------------
+using json = nlohmann::ordered_json;
 
-void quoted(std::string& to, const std::string& s)
+std::string dumped(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+bool inside(const Versification& v, int32_t b, int32_t c)
 {
-    static const char hex[] = "0123456789abcdef";
-    to += '"';
-    for (const char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            to += '\\';
-            to += c;
-        } else if (u < 0x20 || u == 0x7f) {
-            to += "\\u00";
-            to += hex[u >> 4];
-            to += hex[u & 15];
-        } else {
-            to += c;
-        }
+    return b >= 0 && static_cast<std::size_t>(b) < v.verses.size() && c >= 1 &&
+           static_cast<std::size_t>(c) <= v.verses[static_cast<std::size_t>(b)].size();
+}
+
+bool isbook(const Versification& v, int32_t b) { return b >= 0 && static_cast<std::size_t>(b) < v.verses.size(); }
+
+// The cell of the map a fault marks: the chapter it is in, the chapter whose
+// heading is missing, the reference's last for a text that goes on past it;
+// a fault of a whole book marks its row alone; none for a text with no
+// heading, a marker of no known book, or a marker whose chapter is not told.
+std::pair<int32_t, int32_t> cellof(const Fault& f, const Versification& v)
+{
+    switch (f.kind) {
+    case Faultkind::none:
+    case Faultkind::nobook:
+    case Faultkind::bookunknown:
+        return {-1, -1};
+    case Faultkind::bookmissing:
+    case Faultkind::booktwice:
+    case Faultkind::nochapter:
+        return isbook(v, f.book) ? std::pair{f.book, -1} : std::pair{-1, -1};
+    case Faultkind::noheading:
+        return inside(v, f.duebook, f.duechap) ? std::pair{f.duebook, f.duechap} : std::pair{-1, -1};
+    case Faultkind::past:
+        if (v.verses.empty() || v.verses.back().empty())
+            return {-1, -1};
+        return {static_cast<int32_t>(v.verses.size() - 1), static_cast<int32_t>(v.verses.back().size())};
+    default:
+        return inside(v, f.book, f.chap) ? std::pair{f.book, f.chap} : std::pair{-1, -1};
     }
-    to += '"';
 }
 
-void field(std::string& to, const char* name, const std::string& value)
+// Where a fault is, as the table's first column says it: its cell, and the
+// verse it is about (a missing heading: the verse 1 that stands for it).
+std::string placeof(const Fault& f, const Versification& v, int32_t b, int32_t c)
 {
-    to += to.back() == '{' ? "\"" : ",\"";
-    to += name;
-    to += "\":";
-    quoted(to, value);
+    if (b < 0)
+        return "";
+    std::string s = v.names[static_cast<std::size_t>(b)];
+    if (c < 0)
+        return s;
+    s += " " + std::to_string(c);
+    const int32_t verse = f.kind == Faultkind::noheading ? 1 : subject(f)[2];
+    if (verse > 0)
+        s += ":" + std::to_string(verse);
+    return s;
 }
 
-void field(std::string& to, const char* name, int64_t value)
-{
-    to += to.back() == '{' ? "\"" : ",\"";
-    to += name;
-    to += "\":";
-    to += std::to_string(value);
-}
-
-const char* kindname(Faultkind k)
-{
-    switch (k) {
-    case Faultkind::verse: return "verse";
-    case Faultkind::noheading: return "noheading";
-    case Faultkind::count: return "count";
-    case Faultkind::empty: return "empty";
-    case Faultkind::repeated: return "repeated";
-    case Faultkind::order: return "order";
-    case Faultkind::start: return "start";
-    case Faultkind::early: return "early";
-    case Faultkind::past: return "past";
-    case Faultkind::none: break;
-    }
-    return "none";
-}
-
-// ---- The chapters of the map ------------------------------------------------------
-
+// The chapters of the map: read, with faults, never read; and where each
+// read chapter's heading is.
 class Chaptermap {
 public:
     explicit Chaptermap(const Versification& v)
     {
-        for (const auto& book : v.verses)
+        for (const auto& book : v.verses) {
             cells_.emplace_back(book.size(), 'm');
-    }
-
-    bool inside(int32_t b, int32_t c) const
-    {
-        return b >= 0 && static_cast<std::size_t>(b) < cells_.size() && c >= 1 &&
-               static_cast<std::size_t>(c) <= cells_[static_cast<std::size_t>(b)].size();
-    }
-
-    // The cell a fault marks: the chapter it is in, the chapter whose heading
-    // is missing, the last one for a text that goes on past it, none for a
-    // text with no heading.
-    std::pair<int32_t, int32_t> cellof(const Fault& f) const
-    {
-        if (f.kind == Faultkind::none)
-            return {-1, -1};
-        if (f.kind == Faultkind::noheading)
-            return inside(f.duebook, f.duechap) ? std::pair{f.duebook, f.duechap} : std::pair{-1, -1};
-        if (f.kind == Faultkind::past && !cells_.empty() && !cells_.back().empty())
-            return {static_cast<int32_t>(cells_.size() - 1), static_cast<int32_t>(cells_.back().size())};
-        return inside(f.book, f.chap) ? std::pair{f.book, f.chap} : std::pair{-1, -1};
-    }
-
-    // The listing goes through the chapters in order; only these faults
-    // tell that it went elsewhere.
-    void seen(const Fault& f)
-    {
-        switch (f.kind) {
-        case Faultkind::start:
-            at_ = {f.book, f.chap};
-            break;
-        case Faultkind::order:
-            readto(f.prevbook, f.prevchap);
-            at_ = {f.book, f.chap};
-            break;
-        case Faultkind::early:
-            readto(f.book, f.chap);
-            ended_ = true;
-            break;
-        case Faultkind::past:
-            readtoend();
-            ended_ = true;
-            break;
-        case Faultkind::none:
-            ended_ = true;
-            break;
-        default:
-            break;
+            headings_.emplace_back(book.size(), Heading{});
         }
-        const auto [b, c] = cellof(f);
-        if (b >= 0)
-            cell(b, c) = 'f';
     }
 
-    // The text ended at the reference's last chapter unless a fault said
-    // otherwise.
-    void end()
+    void read(int32_t b, int32_t c, int text, const Place& at)
     {
-        if (!ended_)
-            readtoend();
-        ended_ = true;
+        char& x = cell(b, c);
+        if (x == 'm')
+            x = 'c';
+        Heading& h = headings_[static_cast<std::size_t>(b)][static_cast<std::size_t>(c - 1)];
+        if (h.text < 0)
+            h = {text, at.line, at.col};
     }
+
+    void faulty(int32_t b, int32_t c) { cell(b, c) = 'f'; }
 
     std::string json() const
     {
-        std::string s = "[";
-        for (const auto& book : cells_) {
-            if (s.size() > 1)
-                s += ',';
-            quoted(s, book);
+        ::json cells = ::json::array(), headings = ::json::array();
+        for (std::size_t b = 0; b < cells_.size(); ++b) {
+            cells.push_back(cells_[b]);
+            ::json book = ::json::array();
+            for (const Heading& h : headings_[b])
+                book.push_back(h.text < 0 ? ::json(0) : ::json::array({h.text, h.line, h.col}));
+            headings.push_back(std::move(book));
         }
-        return s + "]";
+        return dumped({{"cells", std::move(cells)}, {"headings", std::move(headings)}});
     }
 
 private:
-    char& cell(int32_t b, int32_t c)
-    {
-        return cells_[static_cast<std::size_t>(b)][static_cast<std::size_t>(c - 1)];
-    }
+    struct Heading {
+        int text = -1;
+        int64_t line = 0, col = 0;
+    };
+    char& cell(int32_t b, int32_t c) { return cells_[static_cast<std::size_t>(b)][static_cast<std::size_t>(c - 1)]; }
 
-    // Every chapter from the current one to chapter c of book b marked read.
-    void readto(int32_t b, int32_t c)
-    {
-        auto [ab, ac] = at_;
-        while (ab >= 0 && static_cast<std::size_t>(ab) < cells_.size()) {
-            if (inside(ab, ac) && cell(ab, ac) == 'm')
-                cell(ab, ac) = 'c';
-            if (ab == b && ac == c)
-                break;
-            if (ac < static_cast<int32_t>(cells_[static_cast<std::size_t>(ab)].size())) {
-                ++ac;
-            } else {
-                ++ab;
-                ac = 1;
-            }
-        }
-    }
-
-    void readtoend()
-    {
-        if (!cells_.empty())
-            readto(static_cast<int32_t>(cells_.size() - 1), static_cast<int32_t>(cells_.back().size()));
-    }
-
-    std::vector<std::string> cells_;  // [book][chapter - 1]: c, f or m
-    std::pair<int32_t, int32_t> at_{0, 1};  // where the listing went last
-    bool ended_ = false;
+    std::vector<std::string> cells_;             // [book][chapter - 1]: c, f or m
+    std::vector<std::vector<Heading>> headings_;  // [book][chapter - 1]
 };
 
-// ---- One text's listing -------------------------------------------------------------
+// The files of a run, by the names the faults' places hold, with the
+// page's number for each.
+class Files {
+public:
+    void add(const std::string& name, int text) { all_.emplace_back(name, text); }
 
-struct Text {
-    Text(const Versification& v, std::string n) : name(std::move(n)), map(v) {}
-    std::string name;
-    std::ostringstream lines;      // the listing's lines not yet handed over
-    std::vector<Fault> pending;    // their faults, in the same order
-    std::string faults, printed;   // what the next vc_faults, vc_lines return
+    int textof(std::string_view name)
+    {
+        if (last_ < all_.size() && all_[last_].first == name)
+            return all_[last_].second;
+        for (std::size_t i = all_.size(); i-- > 0;)
+            if (all_[i].first == name) {
+                last_ = i;
+                return all_[i].second;
+            }
+        return -1;
+    }
+
+private:
+    std::vector<std::pair<std::string, int>> all_;
+    std::size_t last_ = 0;
+};
+
+// What the checker finds, to the console's two printers and to the page's
+// rows and map; each kept until the page takes it.
+class PagePrinter : public Printer {
+public:
+    PagePrinter(const Versification& v, Files& files)
+        : map(v), v_(v), files_(files), json_(jsonprinter(jsonout)), text_(textprinter(textout, discarded_)),
+          summary_(jsonprinter(summaryout))
+    {
+    }
+
+    void fault(const Fault& f, const Versification& v) override
+    {
+        json_->fault(f, v);
+        text_->fault(f, v);
+        const auto [b, c] = cellof(f, v_);
+        if (c > 0)
+            map.faulty(b, c);
+        rows += dumped({{"text", files_.textof(f.at.file)},
+                        {"book", b},
+                        {"chapter", c},
+                        {"place", placeof(f, v_, b, c)}});
+        rows += '\n';
+    }
+
+    void chapter(int32_t book, int32_t chap, const Place& at) override
+    {
+        if (inside(v_, book, chap))
+            map.read(book, chap, files_.textof(at.file), at);
+    }
+
+    void summary(const Tally& t, const std::string& name) override
+    {
+        summary_->summary(t, name);
+        text_->summary(t, name);
+    }
+
+    std::ostringstream jsonout, textout, summaryout;
+    std::string rows;
     Chaptermap map;
-    Listed tally{};
+
+private:
+    const Versification& v_;
+    Files& files_;
+    std::ostringstream discarded_;  // the text printer's summary line: the console's standard error
+    std::unique_ptr<Printer> json_, text_, summary_;
+};
+
+// One run: a check, or the gathering of a guess.
+struct Run {
+    Run(const Versification& v, const std::string& n, Format f, CheckOptions o)
+        : name(n), printer(std::make_unique<PagePrinter>(v, files)),
+          checker(std::make_unique<Checker>(v, *printer, o)), session(*checker, f)
+    {
+    }
+    Run(const std::string& n, Format f) : name(n), collector(std::make_unique<Collector>()), session(*collector, f) {}
+
+    std::string name;    // what the summary, or the guess's trouble, names
+    Files files;
+    std::unique_ptr<PagePrinter> printer;
+    std::unique_ptr<Checker> checker;
+    std::unique_ptr<Collector> collector;
+    Session session;     // last: it feeds the consumers above
+    bool usfm = false;    // the files are USFM
+    bool infile = false;  // a file is open
+    bool ended = false;   // vc_end was called
 };
 
 struct Shipped {
@@ -276,7 +287,7 @@ struct Shipped {
 
 Shipped shipped;                 // read once: they are part of the page
 Versification reference;         // what the texts are checked against
-std::unique_ptr<Text> text;      // the text being checked, afresh for each
+std::unique_ptr<Run> run;        // the run going on, afresh for each
 std::string handed;              // the last string handed to the page
 std::string why;                 // why the last call failed
 
@@ -286,58 +297,22 @@ const char* hand(std::string s)
     return handed.c_str();
 }
 
-std::string place(const Fault& f, int32_t b, int32_t c)
+const char* handstream(std::ostringstream& s)
 {
-    if (b < 0)
-        return "";
-    std::string s = reference.names[static_cast<std::size_t>(b)] + " " + std::to_string(c);
-    if (f.kind == Faultkind::verse)
-        s += ":" + std::to_string(int64_t{f.after} + 1);
-    else if (f.kind == Faultkind::noheading)
-        s += ":1";
-    return s;
+    handed = s.str();
+    s.str("");
+    return handed.c_str();
 }
 
-void seen(const Fault& f)
+// A .vrs file: its name ends in .vrs (in any case), or its first line (after
+// a byte-order mark) starts "# Versification", which no reference file does.
+bool isvrs(const std::string& name, const std::string& bytes)
 {
-    text->pending.push_back(f);
-    text->map.seen(f);
-}
-
-// The lines the listing printed, each with its fault, as JSON lines.
-void drain()
-{
-    Text& t = *text;
-    const std::string out = t.lines.str();
-    t.lines.str("");
-    std::size_t from = 0;
-    for (const Fault& f : t.pending) {
-        const std::size_t eol = out.find('\n', from);
-        const std::string line = out.substr(from, eol == std::string::npos ? std::string::npos : eol - from);
-        from = eol == std::string::npos ? out.size() : eol + 1;
-        t.printed += line;
-        t.printed += '\n';
-        const std::string prefix = t.name + ":" + std::to_string(f.line) + ":" + std::to_string(f.col) + ": ";
-        const auto [b, c] = t.map.cellof(f);
-        std::string j = "{";
-        field(j, "type", std::string("fault"));
-        field(j, "file", t.name);
-        field(j, "line", f.line);
-        field(j, "column", f.col);
-        field(j, "kind", std::string(kindname(f.kind)));
-        field(j, "book", b);
-        field(j, "chapter", c);
-        field(j, "verse", f.kind == Faultkind::verse ? int64_t{f.after} + 1 : f.kind == Faultkind::noheading ? 1 : 0);
-        field(j, "place", place(f, b, c));
-        field(j, "message", line.compare(0, prefix.size(), prefix) == 0 ? line.substr(prefix.size()) : line);
-        t.faults += j + "}\n";
-    }
-    t.pending.clear();
-}
-
-bool endswith(const std::string& s, const std::string& end)
-{
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+    std::string ext = name.size() >= 4 ? name.substr(name.size() - 4) : "";
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t skip = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    return ext == ".vrs" || bytes.compare(skip, 15, "# Versification") == 0;
 }
 
 bool readshipped()
@@ -351,20 +326,30 @@ bool readshipped()
     return !shipped.all.empty();
 }
 
+bool formatof(int format, Format& f)
+{
+    if (format != 1 && format != 2) {
+        why = "versecheck: the format of a text is 1 (the __ layout) or 2 (USFM)\n";
+        return false;
+    }
+    f = format == 1 ? Format::text : Format::usfm;
+    return true;
+}
+
 }  // namespace
 
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* vc_features()
 {
-    return hand(std::string("{\"usfm\":false,\"accept\":false,\"vrs\":") + (readvrs ? "true" : "false") + "}");
+    return hand("{\"usfm\":true,\"accept\":false,\"vrs\":true}");
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vc_error() { return why.c_str(); }
 
 EMSCRIPTEN_KEEPALIVE const char* vc_schemes()
 {
-    std::string s = "[";
+    json all = json::array();
     if (readshipped())
         for (const Scheme& scheme : shipped.all) {
             int64_t chapters = 0, verses = 0;
@@ -373,19 +358,17 @@ EMSCRIPTEN_KEEPALIVE const char* vc_schemes()
                 for (const int32_t n : book)
                     verses += n;
             }
-            s += s.size() > 1 ? ",{" : "{";
-            field(s, "name", scheme.name);
-            field(s, "books", static_cast<int64_t>(scheme.v.verses.size()));
-            field(s, "chapters", chapters);
-            field(s, "verses", verses);
-            s += "}";
+            all.push_back({{"name", scheme.name},
+                           {"books", scheme.v.verses.size()},
+                           {"chapters", chapters},
+                           {"verses", verses}});
         }
-    return hand(s + "]");
+    return hand(dumped(all));
 }
 
 EMSCRIPTEN_KEEPALIVE int vc_use_scheme(const char* name)
 {
-    text.reset();
+    run.reset();
     if (readshipped())
         for (const Scheme& scheme : shipped.all)
             if (scheme.name == name) {
@@ -393,23 +376,19 @@ EMSCRIPTEN_KEEPALIVE int vc_use_scheme(const char* name)
                 return clean;
             }
     why = std::string("versecheck: ") + name + ": no such shipped versification\n";
-    return Status::trouble;
+    return trouble;
 }
 
 EMSCRIPTEN_KEEPALIVE int vc_use_reference(const char* name, const char* bytes, std::size_t n)
 {
-    text.reset();
-    std::istringstream in(std::string(bytes, n));
+    run.reset();
+    const std::string text(bytes, n);
+    std::istringstream in(text);
     std::ostringstream err;
     Versification v;
-    const bool vrs = endswith(name, ".vrs") || endswith(name, ".VRS");
-    if (vrs && !readvrs) {
-        why = std::string("versecheck: ") + name + ": .vrs files are not read by this build\n";
-        return Status::trouble;
-    }
-    if (!(vrs ? readvrs(in, name, v, err) : readversification(in, name, v, err))) {
+    if (!(isvrs(name, text) ? readvrs(in, name, v, err) : readversification(in, name, v, err))) {
         why = err.str();
-        return Status::trouble;
+        return trouble;
     }
     reference = std::move(v);
     return clean;
@@ -417,102 +396,133 @@ EMSCRIPTEN_KEEPALIVE int vc_use_reference(const char* name, const char* bytes, s
 
 EMSCRIPTEN_KEEPALIVE const char* vc_reference()
 {
-    std::string s = "{\"books\":[";
-    for (std::size_t b = 0; b < reference.verses.size(); ++b) {
-        s += b ? ",{" : "{";
-        field(s, "name", reference.names[b]);
-        s += ",\"chapters\":[";
-        for (std::size_t c = 0; c < reference.verses[b].size(); ++c)
-            s += (c ? "," : "") + std::to_string(reference.verses[b][c]);
-        s += "]}";
-    }
-    return hand(s + "]}");
+    json books = json::array();
+    for (std::size_t b = 0; b < reference.verses.size(); ++b)
+        books.push_back({{"name", reference.names[b]},
+                         {"code", b < reference.codes.size() ? reference.codes[b] : std::string()},
+                         {"chapters", reference.verses[b]}});
+    return hand(dumped({{"books", std::move(books)}}));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vc_sniff(const char* name, const char* p, std::size_t n)
+{
+    return hand(dumped({{"usfm", sniff(name, p, n) == Format::usfm}, {"code", idcode(p, n)}}));
 }
 
 EMSCRIPTEN_KEEPALIVE int vc_begin(const char* name, int format, int accept)
 {
-    text.reset();
+    run.reset();
+    Format f{};
+    if (!formatof(format, f))
+        return trouble;
     if (reference.verses.empty()) {
         why = "versecheck: no reference to check against\n";
-        return Status::trouble;
-    }
-    if (format == static_cast<int>(Format::usfm)) {
-        why = std::string("versecheck: ") + name + ": USFM texts are not read by this build\n";
-        return Status::trouble;
+        return trouble;
     }
     if (accept) {
         why = "versecheck: the list of omitted verses is not in this build\n";
-        return Status::trouble;
+        return trouble;
     }
-    text = std::make_unique<Text>(reference, name);
-    liststart(reference, text->name, text->lines, seen);
+    CheckOptions o;
+    o.explicitbooks = f == Format::usfm;
+    run = std::make_unique<Run>(reference, name, f, o);
     return clean;
+}
+
+EMSCRIPTEN_KEEPALIVE int vc_guess_begin(const char* name, int format)
+{
+    run.reset();
+    Format f{};
+    if (!formatof(format, f))
+        return trouble;
+    if (!readshipped()) {
+        why = "versecheck: no shipped versification to guess from\n";
+        return trouble;
+    }
+    run = std::make_unique<Run>(name, f);
+    run->usfm = f == Format::usfm;
+    return clean;
+}
+
+EMSCRIPTEN_KEEPALIVE void vc_file(const char* name, int text)
+{
+    if (!run || run->ended)
+        return;
+    if (run->infile)
+        run->session.endfile();
+    run->files.add(name, text);
+    run->session.file(name);
+    run->infile = true;
 }
 
 EMSCRIPTEN_KEEPALIVE void vc_feed(const char* p, std::size_t n)
 {
-    if (!text)
-        return;
-    listbytes(p, n);
-    drain();
+    if (run && run->infile)
+        run->session.bytes(p, n);
+}
+
+EMSCRIPTEN_KEEPALIVE void vc_endfile()
+{
+    if (run && run->infile)
+        run->session.endfile();
+    if (run)
+        run->infile = false;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vc_faults()
 {
-    if (!text)
-        return hand("");
-    return hand(std::exchange(text->faults, std::string()));
+    return run && run->printer ? handstream(run->printer->jsonout) : hand("");
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vc_lines()
 {
-    if (!text)
-        return hand("");
-    return hand(std::exchange(text->printed, std::string()));
+    return run && run->printer ? handstream(run->printer->textout) : hand("");
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vc_rows()
+{
+    return run && run->printer ? hand(std::exchange(run->printer->rows, std::string())) : hand("");
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vc_end()
 {
-    if (!text)
+    if (!run || !run->checker || run->ended)
         return hand("");
-    text->tally = listend();
-    drain();
-    text->map.end();
-    std::string s = "{";
-    field(s, "type", std::string("summary"));
-    field(s, "file", text->name);
-    field(s, "faults", text->tally.faults);
-    field(s, "books", text->tally.books);
-    field(s, "chapters", text->tally.chapters);
-    field(s, "verses", text->tally.verses);
-    return hand(s + "}");
+    vc_endfile();
+    run->ended = true;
+    run->printer->summary(run->checker->finish(), run->name);
+    return handstream(run->printer->summaryout);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* vc_map() { return hand(text ? text->map.json() : "[]"); }
-
-EMSCRIPTEN_KEEPALIVE const char* vc_guess(const char* path)
+EMSCRIPTEN_KEEPALIVE const char* vc_map()
 {
-    text.reset();
-    std::ostringstream out, err;
-    Job job;
-    job.operands.push_back(path);
-    if (!readshipped() || guessall(job, shipped.all, out, err) == Status::trouble) {
+    return hand(run && run->printer && run->ended ? run->printer->map.json() : "");
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vc_guess_end()
+{
+    if (!run || !run->collector)
+        return hand("");
+    vc_endfile();
+    const std::vector<TextChapter>& chapters = run->collector->chapters;
+    if (chapters.empty()) {
+        std::ostringstream err;
+        complain(err, run->name, run->usfm ? "no chapter (\\c) found: nothing to guess from"
+                                           : "no chapter heading (a line that starts with __) "
+                                             "found: nothing to guess from");
         why = err.str();
+        run.reset();
         return hand("");
     }
-    std::string s = "[";
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);) {
-        const std::size_t colon = line.find(": ");
-        if (colon == std::string::npos)
-            continue;
-        s += s.size() > 1 ? ",{" : "{";
-        field(s, "name", line.substr(0, colon));
-        field(s, "disagree", std::stoll("0" + line.substr(colon + 2)));
-        field(s, "line", line);
-        s += "}";
-    }
-    return hand(s + "]");
+    json ranks = json::array();
+    for (const Rank& k : rankall(shipped.all, chapters))
+        ranks.push_back({{"name", k.name},
+                         {"disagree", k.disagree},
+                         {"unordered", k.unordered},
+                         {"covered", k.covered},
+                         {"chapters", k.chapters}});
+    run.reset();
+    return hand(dumped(ranks));
 }
 
 }  // extern "C"

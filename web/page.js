@@ -12,6 +12,8 @@
   // What the page shows and what it was made from, anew for each check.
   let texts = [];           // the files chosen
   let names = [];           // their names, with the folder's path for a folder's
+  let operands = [];        // what each came from: the folder chosen or dropped, else itself
+  let usfm = [];            // each is a folder's USFM file, read as USFM whatever it holds
   let ownReference = null;  // the user's reference file
   let features = {};
   let run = 0;
@@ -20,6 +22,7 @@
   let selected = -1;        // the row whose text is shown
   let reference = null;     // { name, books: [{ name, chapters }] }
   let cells = [];           // [book][chapter - 1]: 'c', 'f' or 'm'
+  let headings = [];        // [book][chapter - 1]: where the chapter's heading is, [text, line, column], or 0
   let result = null;        // the last check's downloads and summaries
   let contextRequest = 0;
 
@@ -95,7 +98,8 @@
     $('result').hidden = false;
     progress(0, texts.reduce((n, f) => n + f.size, 0));
     setState('running');
-    worker.postMessage({ type: 'check', run, files: texts, names, scheme, accept: $('accept').checked });
+    worker.postMessage({ type: 'check', run, files: texts, names, operands, usfm, scheme,
+                         accept: $('accept').checked });
   }
 
   function progress(done, total) {
@@ -159,7 +163,7 @@
     tr.scrollIntoView({ block: 'nearest' });
     const r = rows[index];
     askContext(r.text, r.line, r.column, `${r.place ? r.place + ', ' : ''}${names[r.text]}:${r.line}:${r.column}`);
-    markCell(r.book, r.chapter);
+    markCell(r.cell[0], r.cell[1]);
   }
 
   $('faults').tBodies[0].addEventListener('click', (e) => {
@@ -226,16 +230,19 @@
   const stateClass = { c: 'clean', f: 'faulty', m: 'missing' };
 
   // One map for all the texts: a chapter has faults if any text has them
-  // there, is clean if a text read it, is missing if none did.
+  // there, is clean if a text read it, is missing if none did; its heading
+  // is the first text's that has it.
   function mergeMaps(summaries) {
     const books = reference.books;
     cells = books.map((b) => Array(b.chapters.length).fill('m'));
+    headings = books.map((b) => Array(b.chapters.length).fill(0));
     for (const s of summaries) {
       if (!s.map) continue;
-      s.map.forEach((book, b) => {
+      s.map.cells.forEach((book, b) => {
         for (let c = 0; c < book.length; ++c) {
           const x = book[c];
           if (x === 'f' || (x === 'c' && cells[b][c] === 'm')) cells[b][c] = x;
+          if (!headings[b][c]) headings[b][c] = s.map.headings[b][c];
         }
       });
     }
@@ -247,7 +254,7 @@
     const counts = { c: 0, f: 0, m: 0 };
     const perCell = new Map();
     for (const r of rows) {
-      const key = r.book + ':' + r.chapter;
+      const key = r.cell[0] + ':' + r.cell[1];
       perCell.set(key, (perCell.get(key) || 0) + 1);
     }
     const part = document.createDocumentFragment();
@@ -295,17 +302,23 @@
     if (cell) cell.classList.add('current');
   }
 
-  // A chapter chosen on the map: its first fault, or what it is.
+  // A chapter chosen on the map: its first fault, else its heading in the
+  // text, or that it is missing; a book: its first fault.
   function chapterChosen(book, chapter) {
-    const index = rows.findIndex((r) => r.book === book && (chapter === undefined || r.chapter === chapter));
+    const index = rows.findIndex((r) => r.cell[0] === book && (chapter === undefined || r.cell[1] === chapter));
     if (index >= 0) return select(index, false);
     const name = reference.books[book].name + (chapter === undefined ? '' : ' ' + chapter);
     const state = chapter === undefined ? null : cells[book][chapter - 1];
+    const heading = chapter === undefined ? 0 : headings[book][chapter - 1];
     $('context').textContent = '';
-    $('context-where').textContent = state === 'm' ? `${name} is missing from the text.`
-      : state === 'f' ? `${name} has faults beyond those listed here.`
-      : `${name}: no fault.`;
     if (chapter !== undefined) markCell(book, chapter);
+    if (heading) {
+      const [text, line, column] = heading;
+      return askContext(text, line, column, `${name}: ` +
+        `${state === 'f' ? 'faults beyond those listed here' : 'no fault'}, ${names[text]}:${line}:${column}`);
+    }
+    $('context-where').textContent = state === 'm' ? `${name} is missing from the text.`
+      : chapter === undefined ? `${name}: no fault listed.` : `${name}: no fault.`;
   }
 
   $('map').addEventListener('click', (e) => {
@@ -398,20 +411,30 @@
 
   // ---- Choosing texts ------------------------------------------------------------------
 
-  const textLike = /\.(txt|usfm|sfm)$/i;
+  const usfmName = /\.(usfm|sfm|ptx)$/i;
+  const textName = /\.txt$/i;
 
   // Files chosen, each as [name, file]: a folder's by their paths in it,
-  // as the console names them, and in the order of those paths.
+  // as the console names them, and in the order of those paths. Of a
+  // folder, the USFM files in it (not in its subfolders, which may hold
+  // copies) are one Bible, as the console takes a folder; a folder with
+  // none is a folder of "__" layout texts.
   function chosen(named, folder) {
+    let isUsfm = false;
     if (folder) {
       named.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
-      const wanted = named.filter(([n]) => textLike.test(n));
-      if (wanted.length) named = wanted;
+      const bible = named.filter(([n]) => usfmName.test(n) && n.split('/').length <= 2);
+      const plain = named.filter(([n]) => textName.test(n));
+      isUsfm = bible.length > 0;
+      if (bible.length) named = bible;
+      else if (plain.length) named = plain;
     }
     if (!named.length) return;
     started = performance.now();
     names = named.map(([n]) => n);
     texts = named.map(([, f]) => f);
+    operands = names.map((n) => (folder && n.includes('/') ? n.slice(0, n.indexOf('/')) : n));
+    usfm = names.map(() => isUsfm);
     check();
   }
 

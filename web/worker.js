@@ -8,12 +8,14 @@ const PIECE = 1 << 20;        // bytes fed to the listing at a time
 const READ = 4 << 20;         // bytes read from the file at a time
 const ROWS = 10000;           // faults sent to the page per check; the downloads have all
 const CHECKPOINT = 1 << 20;   // bytes between the line starts kept for finding a line
+const HEAD = 1 << 16;         // bytes the console looks at to tell what a file is
 
 let core = null;
 let api = null;
 let piece = 0;                // the WebAssembly buffer a piece is copied into
 let current = 0;              // the check running; a newer one stops it
 let texts = [];               // the files of the last check, for their lines
+let shipped = [];             // the shipped versifications, as vc_schemes gives them
 
 const started = createVersecheck().then((m) => {
   core = m;
@@ -24,20 +26,22 @@ const started = createVersecheck().then((m) => {
     useScheme: m.cwrap('vc_use_scheme', 'number', ['string']),
     useReference: m.cwrap('vc_use_reference', 'number', ['string', 'number', 'number']),
     reference: m.cwrap('vc_reference', 'string', []),
+    sniff: m.cwrap('vc_sniff', 'string', ['string', 'number', 'number']),
     begin: m.cwrap('vc_begin', 'number', ['string', 'number', 'number']),
+    guessBegin: m.cwrap('vc_guess_begin', 'number', ['string', 'number']),
+    file: m.cwrap('vc_file', null, ['string', 'number']),
     feed: m.cwrap('vc_feed', null, ['number', 'number']),
+    endfile: m.cwrap('vc_endfile', null, []),
     faults: m.cwrap('vc_faults', 'string', []),
     lines: m.cwrap('vc_lines', 'string', []),
+    rows: m.cwrap('vc_rows', 'string', []),
     end: m.cwrap('vc_end', 'string', []),
     map: m.cwrap('vc_map', 'string', []),
-    guess: m.cwrap('vc_guess', 'string', ['string']),
+    guessEnd: m.cwrap('vc_guess_end', 'string', []),
   };
   piece = m._malloc(PIECE);
-  self.postMessage({
-    type: 'ready',
-    features: JSON.parse(api.features()),
-    schemes: JSON.parse(api.schemes()),
-  });
+  shipped = JSON.parse(api.schemes());
+  self.postMessage({ type: 'ready', features: JSON.parse(api.features()), schemes: shipped });
 });
 
 self.onmessage = async (event) => {
@@ -66,32 +70,21 @@ function feed(bytes) {
   }
 }
 
-async function setReference(m) {
-  if (m.scheme.kind === 'file') {
-    const bytes = new Uint8Array(await m.scheme.file.arrayBuffer());
+// The reference to check against; null when a newer check came while the
+// user's file was read, and took the listing.
+async function setReference(m, scheme) {
+  if (scheme.kind === 'file') {
+    const bytes = new Uint8Array(await scheme.file.arrayBuffer());
+    if (current !== m.run) return null;
     const at = core._malloc(Math.max(bytes.length, 1));
     try {
       core.HEAPU8.set(bytes, at);
-      return api.useReference(m.scheme.file.name, at, bytes.length) === 0;
+      return api.useReference(scheme.file.name, at, bytes.length) === 0;
     } finally {
       core._free(at);
     }
   }
-  return api.useScheme(m.scheme.name) === 0;
-}
-
-// The ranking of the shipped versifications for a text, read through the
-// worker's file system under a fixed name, whatever the file is called.
-function guess(file) {
-  const FS = core.FS;
-  try { FS.mkdir('/guess'); } catch (e) { /* there from an earlier guess */ }
-  FS.mount(FS.filesystems.WORKERFS, { blobs: [{ name: 'text', data: file }] }, '/guess');
-  try {
-    const ranking = api.guess('/guess/text');
-    return ranking ? JSON.parse(ranking) : null;
-  } finally {
-    FS.unmount('/guess');
-  }
+  return api.useScheme(scheme.name) === 0;
 }
 
 // A download built up as the check goes: its text is folded into a Blob
@@ -142,11 +135,70 @@ async function* piecesOf(file) {
   }
 }
 
-function jsonlines(text) {
+// The first n lines of a text.
+function firstLines(text, n) {
   const out = [];
-  for (const line of text.split('\n'))
-    if (line) out.push(JSON.parse(line));
+  for (let at = 0; out.length < n && at < text.length;) {
+    const eol = text.indexOf('\n', at);
+    out.push(text.slice(at, eol < 0 ? text.length : eol));
+    at = eol < 0 ? text.length : eol + 1;
+  }
   return out;
+}
+
+// What a file is: USFM or the "__" layout, and the book its \id names, from
+// its name and first bytes as the console tells them; a folder's USFM files
+// are USFM whatever they hold, as in the console.
+async function kindOf(file, name, usfm) {
+  const bytes = new Uint8Array(await file.slice(0, HEAD).arrayBuffer());
+  core.HEAPU8.set(bytes, piece);
+  const kind = JSON.parse(api.sniff(name, piece, bytes.length));
+  if (usfm) kind.usfm = true;
+  return kind;
+}
+
+// The runs of a check, as the console makes them: each "__" layout text on
+// its own, all the USFM files as one Bible where its first file comes, its
+// files in the reference's order of their books (the books of a file whose
+// \id is none of them last). A Bible from one folder or one file is named
+// by it, else by its count of files.
+function runsOf(m, kinds, books) {
+  const order = (code) => {
+    const at = code ? books.findIndex((b) => b.code && b.code.toUpperCase() === code.toUpperCase()) : -1;
+    return at < 0 ? books.length : at;
+  };
+  const runs = [];
+  let bible = null;
+  kinds.forEach((kind, i) => {
+    if (!kind.usfm) {
+      runs.push({ format: 1, name: m.names[i], files: [i] });
+      return;
+    }
+    if (!bible) runs.push(bible = { format: 2, name: '', files: [] });
+    bible.files.push(i);
+  });
+  if (bible) {
+    bible.files = bible.files.map((i, k) => [order(kinds[i].code), k, i])
+      .sort((a, b) => a[0] - b[0] || a[1] - b[1]).map(([, , i]) => i);
+    const operand = m.operands[bible.files[0]];
+    bible.name = bible.files.every((i) => m.operands[i] === operand)
+      ? operand : `${bible.files.length} USFM files`;
+  }
+  return runs;
+}
+
+// A run's files fed to the listing, a piece at a time; false when a newer
+// check stopped it.
+async function feedRun(m, r, tick) {
+  for (const i of r.files) {
+    api.file(m.names[i], i);
+    for await (const bytes of piecesOf(m.files[i])) {
+      if (current !== m.run) return false;
+      tick(bytes, () => feed(bytes));
+    }
+    api.endfile();
+  }
+  return true;
 }
 
 async function check(m) {
@@ -155,67 +207,92 @@ async function check(m) {
   const t0 = performance.now();
   texts = m.files.map((file) => ({ file, encoding: null, checkpoints: [[0, 1]] }));
   const post = (msg) => self.postMessage(Object.assign({ run }, msg));
+  const kinds = [];
+  for (let i = 0; i < m.files.length; ++i) kinds.push(await kindOf(m.files[i], m.names[i], m.usfm[i]));
+  if (current !== run) return;
+
+  let done = 0, told = 0, checking = 0;
+  let total = m.files.reduce((n, f) => n + f.size, 0);
+  const tick = (bytes, work) => {
+    const t = performance.now();
+    work();
+    checking += performance.now() - t;
+    done += bytes.length;
+    if (done - told >= PIECE || done === total) {
+      post({ type: 'progress', done, total });
+      told = done;
+    }
+  };
 
   let scheme = m.scheme;
   if (scheme.kind === 'guess') {
-    const ranking = m.files.length ? guess(m.files[0]) : null;
-    if (!ranking || !ranking.length) {
+    // The first run read for the guess, its USFM files in the order of the
+    // first shipped scheme, as the console reads them; then read again for
+    // the check against the best.
+    if (!shipped.length || api.useScheme(shipped[0].name) !== 0) {
       post({ type: 'failed', message: said(api.error()) || 'no guess could be made' });
       return;
     }
-    post({ type: 'guessed', ranking });
-    scheme = { kind: 'shipped', name: ranking[0].name };
+    const first = runsOf(m, kinds, JSON.parse(api.reference()).books)[0];
+    total += first.files.reduce((n, i) => n + m.files[i].size, 0);
+    if (api.guessBegin(first.name, first.format) !== 0) {
+      post({ type: 'failed', message: said(api.error()) });
+      return;
+    }
+    if (!(await feedRun(m, first, tick))) return;
+    const ranking = api.guessEnd();
+    if (!ranking) {
+      post({ type: 'failed', message: said(api.error()) || 'no guess could be made' });
+      return;
+    }
+    post({ type: 'guessed', ranking: JSON.parse(ranking) });
+    scheme = { kind: 'shipped', name: JSON.parse(ranking)[0].name };
   }
-  if (!(await setReference(Object.assign({}, m, { scheme })))) {
+  const set = await setReference(m, scheme);
+  if (set === null) return;
+  if (!set) {
     post({ type: 'failed', message: said(api.error()) });
     return;
   }
-  post({ type: 'reference', name: scheme.kind === 'file' ? scheme.file.name : scheme.name,
-         books: JSON.parse(api.reference()).books });
+  const books = JSON.parse(api.reference()).books;
+  post({ type: 'reference', name: scheme.kind === 'file' ? scheme.file.name : scheme.name, books });
 
-  const total = m.files.reduce((n, f) => n + f.size, 0);
   const listed = new Download('text/plain');   // the FILE:LINE:COLUMN: lines
   const jsonl = new Download('application/jsonl');  // the same as JSON Lines, and each summary
   const summaries = [];
-  let done = 0, sent = 0, checking = 0;
-  for (let i = 0; i < m.files.length; ++i) {
-    const file = m.files[i], name = m.names[i];
-    const usfm = /\.(usfm|sfm)$/i.test(name);
-    if (api.begin(name, usfm ? 2 : 0, m.accept ? 1 : 0) !== 0) {
-      summaries.push({ file: name, trouble: said(api.error()) });
-      done += file.size;
+  let sent = 0;
+  // The faults found so far: to the downloads, and the first ROWS of them,
+  // with the page's own fields, to the table.
+  const take = () => {
+    const lines = api.lines();
+    const faults = api.faults();
+    const extra = api.rows();
+    if (!lines) return;
+    listed.add(lines);
+    jsonl.add(faults);
+    if (sent >= ROWS) return;
+    const wanted = ROWS - sent;
+    const page = firstLines(extra, wanted);
+    const rows = firstLines(faults, wanted).map((line, k) => {
+      const x = JSON.parse(page[k]);
+      return Object.assign(JSON.parse(line), { text: x.text, cell: [x.book, x.chapter], place: x.place });
+    });
+    post({ type: 'faults', rows });
+    sent += rows.length;
+  };
+  for (const r of runsOf(m, kinds, books)) {
+    if (api.begin(r.name, r.format, m.accept ? 1 : 0) !== 0) {
+      summaries.push({ file: r.name, trouble: said(api.error()) });
+      for (const i of r.files) done += m.files[i].size;
       continue;
     }
-    const take = () => {
-      const lines = api.lines();
-      const faults = api.faults();
-      if (!lines) return;
-      listed.add(lines);
-      jsonl.add(faults);
-      if (sent >= ROWS) return;
-      const rows = jsonlines(faults).slice(0, ROWS - sent);
-      for (const r of rows) r.text = i;
-      post({ type: 'faults', rows });
-      sent += rows.length;
-    };
-    let told = 0;
-    for await (const bytes of piecesOf(file)) {
-      if (current !== run) return;
-      const t = performance.now();
-      feed(bytes);
-      take();
-      checking += performance.now() - t;
-      done += bytes.length;
-      if (done - told >= PIECE || done === total) {
-        post({ type: 'progress', done, total });
-        told = done;
-      }
-    }
+    if (!(await feedRun(m, r, (bytes, work) => tick(bytes, () => { work(); take(); })))) return;
     const t = performance.now();
-    const summary = JSON.parse(api.end());
+    const line = api.end();
     take();
     checking += performance.now() - t;
-    jsonl.add(JSON.stringify(summary) + '\n');
+    jsonl.add(line);
+    const summary = JSON.parse(line);
     summary.map = JSON.parse(api.map());
     summaries.push(summary);
   }

@@ -39,7 +39,7 @@ for (const need of ['page', 'native', 'out', 'source']) {
 }
 
 const WAIT = 120000;
-let work, browser, page, kjvLines;
+let work, browser, page, kjvRaw, kjvLines;
 const requests = [];
 const errors = [];
 const timings = {};
@@ -47,9 +47,16 @@ const timings = {};
 // ---- Texts and the console tool ----------------------------------------------
 
 function kjvText() {
-  const raw = execFileSync('bible', ['-l100000', 'Gen1:1-Rev22:21'], { maxBuffer: 1 << 26 });
+  kjvRaw = execFileSync('bible', ['-l100000', 'Gen1:1-Rev22:21'], { maxBuffer: 1 << 26 });
   return execFileSync('python3', [path.join(opt.source, 'scripts', 'kjv.py'), 'text'],
-                      { input: raw, maxBuffer: 1 << 26 });
+                      { input: kjvRaw, maxBuffer: 1 << 26 });
+}
+
+// The King James text as USFM in a folder of the work folder, a file a book.
+function kjvUsfm(folder) {
+  execFileSync('python3', [path.join(opt.source, 'scripts', 'kjv.py'), 'usfm', path.join(work, folder)],
+               { input: kjvRaw });
+  return fs.readdirSync(path.join(work, folder)).sort();
 }
 
 // The lines of a text as the listing counts them.
@@ -62,10 +69,11 @@ function write(name, bytes) {
   return file;
 }
 
-// The console tool's listing of a text in the work folder, named as the page
-// names it; and its time, the best of a few runs.
-function native(name, reference = 'kjv') {
-  const args = ['--all', '-r', reference, name];
+// The console tool's listing of texts in the work folder (a name, or a list
+// of them), named as the page names them; its time, the best of a few runs;
+// and, asked for, its JSON Lines.
+function native(names, reference = 'kjv', { json = false } = {}) {
+  const args = ['--all', '-r', reference, ...[names].flat()];
   let best = Infinity, r;
   for (let i = 0; i < 3; ++i) {
     const t = process.hrtime.bigint();
@@ -74,9 +82,29 @@ function native(name, reference = 'kjv') {
   }
   assert.ok(r.status === 0 || r.status === 1, `${opt.native} ${args.join(' ')}: ${r.stderr}`);
   const stdout = r.stdout.toString('utf8');
-  const [, faults, books, chapters, verses] = r.stderr.toString('utf8')
-    .match(/: (\d+) faults? in (\d+) books?, (\d+) chapters?, (\d+) verses?\n$/).map(Number);
-  return { stdout, lines: stdout.split('\n').filter(Boolean), ms: best, tally: { faults, books, chapters, verses } };
+  const summaries = Array.from(r.stderr.toString('utf8')
+    .matchAll(/^versecheck: (.*): (\d+) faults? in (\d+) books?, (\d+) chapters?, (\d+) verses?$/gm),
+  ([, file, ...n]) => { const [faults, books, chapters, verses] = n.map(Number); return { file, faults, books, chapters, verses }; });
+  const out = { stdout, lines: stdout.split('\n').filter(Boolean), ms: best, summaries, tally: summaries.at(-1) };
+  if (json) {
+    const j = spawnSync(opt.native, ['--json', ...args], { cwd: work, maxBuffer: 1 << 30 });
+    assert.equal(j.status, r.status, `${opt.native} --json ${args.join(' ')}: ${j.stderr}`);
+    out.json = j.stdout.toString('utf8');
+  }
+  return out;
+}
+
+// The page's downloads, once both are saved, as text.
+async function downloads(stem) {
+  const saved = path.join(work, 'saved');
+  const txt = path.join(saved, `${stem}.faults.txt`), jsonl = path.join(saved, `${stem}.faults.jsonl`);
+  for (const f of [txt, jsonl]) fs.rmSync(f, { force: true });
+  await page.click('#save-text');
+  await page.click('#save-json');
+  for (let i = 0; i < 100 && !(fs.existsSync(txt) && fs.existsSync(jsonl)); ++i)
+    await new Promise((ok) => setTimeout(ok, 100));
+  await new Promise((ok) => setTimeout(ok, 200));  // a download is written whole before its name shows
+  return { text: fs.readFileSync(txt, 'utf8'), json: fs.readFileSync(jsonl, 'utf8') };
 }
 
 // ---- The page --------------------------------------------------------------------
@@ -209,7 +237,7 @@ function damaged() {
 
 test('a damaged copy: the console\'s rows, the chapters marked, the downloads', async () => {
   write('damaged.txt', Buffer.from(damaged(), 'latin1'));
-  const expected = native('damaged.txt');
+  const expected = native('damaged.txt', 'kjv', { json: true });
   await open(path.join(work, 'damaged.txt'));
   assert.deepEqual(await listed(), expected.lines);
   assert.ok(expected.lines.length >= 5);
@@ -219,17 +247,14 @@ test('a damaged copy: the console\'s rows, the chapters marked, the downloads', 
   assert.deepEqual(map.filter((c) => c.state === 'missing').map((c) => c.chapter), ['Leviticus 10']);
   assert.equal((await rows())[0].place, 'Genesis 4:16');
 
-  // The downloads: the console's lines to the byte, and the same as JSON Lines.
-  const saved = path.join(work, 'saved');
-  await page.click('#save-text');
-  await page.click('#save-json');
-  const txt = path.join(saved, 'damaged.faults.txt'), jsonl = path.join(saved, 'damaged.faults.jsonl');
-  for (let i = 0; i < 100 && !(fs.existsSync(txt) && fs.existsSync(jsonl)); ++i)
-    await new Promise((ok) => setTimeout(ok, 100));
-  assert.equal(fs.readFileSync(txt, 'utf8'), expected.stdout);
-  const records = fs.readFileSync(jsonl, 'utf8').trim().split('\n').map((l) => JSON.parse(l));
-  assert.deepEqual(records.slice(0, -1).map((r) => `${r.file}:${r.line}:${r.column}: ${r.message}`), expected.lines);
-  assert.deepEqual(records.at(-1), { type: 'summary', file: 'damaged.txt', ...expected.tally });
+  // The downloads: the console's lines and its JSON Lines, to the byte.
+  const saved = await downloads('damaged');
+  assert.equal(saved.text, expected.stdout);
+  assert.equal(saved.json, expected.json);
+  const records = saved.json.trim().split('\n').map((l) => JSON.parse(l));
+  assert.deepEqual(records.slice(0, -1).map((r) => r.kind),
+                   ['verse-missing', 'heading-missing', 'chapter-missing', 'verse-missing', 'heading-repeated']);
+  assert.deepEqual(records.at(-1), { type: 'summary', accepted: 0, ...expected.tally });
   const t = expected.tally;
   assert.match(await summary(), new RegExp(`^damaged\\.txt: ${t.faults} faults in ${t.books} books, ` +
                                            `${t.chapters} chapters, ${t.verses} verses, checked against kjv\\.$`));
@@ -270,6 +295,15 @@ test('a row, a key and a cell show the text around their line, marked', async ()
   assert.equal(m.before + m.mark + m.after, '__Leviticus 11');
   await page.click('#map .book:nth-child(3) .cell:nth-child(10)');
   assert.equal(await page.$eval('#context-where', (e) => e.textContent), 'Leviticus 10 is missing from the text.');
+  // A clean chapter: its heading.
+  await page.click('#map .book:nth-child(3) .cell:nth-child(12)');  // Leviticus 12
+  const heading = text.indexOf('__Leviticus 12') + 1;
+  await page.waitForFunction((l) => document.querySelector('#context .marked')?.dataset.line === String(l),
+                             { timeout: WAIT }, heading);
+  m = await marked();
+  assert.deepEqual([m.column, m.before, m.mark, m.after], [1, '', '_', '_Leviticus 12']);
+  assert.equal(await page.$eval('#context-where', (e) => e.textContent),
+               `Leviticus 12: no fault, damaged.txt:${heading}:1`);
 });
 
 test('no accessibility fault with a result loaded', async () => {
@@ -307,6 +341,23 @@ test('other versifications: a shipped one, the guess, the user\'s own file', asy
   await checked(async () => (await page.$('#reference')).uploadFile(own));
   assert.match(await summary(), /checked against BibVerNums\.txt\.$/);
   assert.deepEqual(await listed(), native('kjv.txt', own).lines);
+
+  // A .vrs file of the user's, told by its name or by its first line: the
+  // NRSV's counts written as one.
+  const codes = new Map(fs.readFileSync(path.join(opt.source, 'data', 'bookcodes.txt'), 'utf8').split('\n')
+    .filter((l) => l && !l.startsWith('#')).flatMap((l) => { const [code, ...names] = l.split(/\s+/); return names.map((n) => [n, code]); }));
+  const vrs = ['# Versification "NRSV, as a user keeps it"'];
+  for (const l of fs.readFileSync(path.join(opt.source, 'data', 'versifications', 'nrsv.txt'), 'utf8').split(/\r?\n/)) {
+    const m = l.match(/^(?:(\S+) )?(\d+:\d+)$/);
+    if (m?.[1]) vrs.push(`${codes.get(m[1])} ${m[2]}`);
+    else if (m) vrs[vrs.length - 1] += ` ${m[2]}`;
+  }
+  for (const name of ['nrsv own.vrs', 'nrsv own versification.txt']) {
+    const file = write(name, vrs.join('\r\n') + '\r\n');
+    await checked(async () => (await page.$('#reference')).uploadFile(file));
+    assert.deepEqual(await listed(), nrsv.lines, name);
+    assert.deepEqual(await listed(), native('kjv.txt', name).lines, name);
+  }
 
   // A malformed reference: the console's reason, and no result.
   const bad = write('bad reference.txt', 'Genesis 1:31\r\n2:x\r\n');
@@ -370,22 +421,102 @@ test('a folder of texts: each listed in the order of their names, one map for al
   assert.equal(map.filter((c) => c.state === 'faulty').length, 5);
 });
 
-test('a folder of USFM books', async (t) => {
-  const features = await page.evaluate(() => window.versecheckFeatures);
-  if (!features?.usfm) {
-    t.skip('this build reads no USFM yet');
-    return;
-  }
-  // Genesis and Exodus as USFM books, with verse 3 of Exodus 2 missing.
-  const folder = path.join(work, 'usfm');
-  const book = (code, name, chapters) => [`\\id ${code}`, `\\h ${name}`, ...chapters.flatMap(([c, verses]) =>
-    [`\\c ${c}`, '\\p', ...verses.map((v) => `\\v ${v} text`)])].join('\n') + '\n';
-  const count = (n, skip) => Array.from({ length: n }, (_, i) => i + 1).filter((i) => i !== skip);
-  write('usfm/01GEN.usfm', book('GEN', 'Genesis', [[1, count(31)], [2, count(25)]]));
-  write('usfm/02EXO.usfm', book('EXO', 'Exodus', [[1, count(22)], [2, count(25, 3)]]));
+async function openFolder(folder) {
+  return checked(async () => (await page.$('#folder')).uploadFile(path.join(work, folder)));
+}
+
+async function summaries() { return page.$$eval('#summary p', (ps) => ps.map((p) => p.textContent)); }
+
+function said(s, reference = 'kjv') {
+  const n = (k, one, many) => `${k} ${k === 1 ? one : many}`;
+  return `${s.file}: ${n(s.faults, 'fault', 'faults')} in ${n(s.books, 'book', 'books')}, ` +
+    `${n(s.chapters, 'chapter', 'chapters')}, ${n(s.verses, 'verse', 'verses')}, checked against ${reference}.`;
+}
+
+test('a folder of USFM books: the King James Bible clean, its chapters\' headings, the guess', async () => {
+  kjvUsfm('usfm');
   const expected = native('usfm');
-  await checked(async () => (await page.$('#folder')).uploadFile(folder));
+  assert.deepEqual(expected.lines, []);
+  await openFolder('usfm');
+  assert.deepEqual(await summaries(), ['usfm: 0 faults in 66 books, 1189 chapters, 31102 verses, checked against kjv.']);
+  assert.deepEqual(await rows(), []);
+  const map = await cells();
+  assert.equal(map.length, 1189);
+  assert.deepEqual(map.filter((c) => c.state !== 'clean'), []);
+
+  // A clean chapter of a later book: its \c line in that book's file.
+  await page.click('#map .book:nth-child(2) .cell:nth-child(3)');  // Exodus 3
+  const exodus = fs.readFileSync(path.join(work, 'usfm', '02EXOKJV.usfm'), 'utf8').split('\n');
+  const line = exodus.indexOf('\\c 3') + 1;
+  await page.waitForFunction((l) => document.querySelector('#context .marked')?.dataset.line === String(l),
+                             { timeout: WAIT }, line);
+  const m = await marked();
+  assert.deepEqual([m.column, m.before + m.mark + m.after], [1, '\\c 3']);
+  assert.equal(await page.$eval('#context-where', (e) => e.textContent),
+               `Exodus 3: no fault, usfm/02EXOKJV.usfm:${line}:1`);
+
+  // The guess: the console's best, then the check against it.
+  const guess = spawnSync(opt.native, ['--guess', '--json', 'usfm'], { cwd: work });
+  const best = JSON.parse(guess.stdout.toString().split('\n')[0]);
+  assert.deepEqual([best.name, best.disagree], ['kjv', 0]);
+  try {
+    await chooseScheme('#guess');
+    assert.match(await page.$eval('#guess', (e) => e.textContent),
+                 new RegExp(`^Guessed versification: ${best.name}, ${best.disagree} chapters? disagrees?`));
+    assert.deepEqual(await listed(), native('usfm', best.name).lines);
+  } finally {
+    await chooseScheme('kjv');
+  }
+});
+
+test('a folder of USFM books out of their order, damaged, one left out: the console\'s rows and downloads', async () => {
+  // Named by their codes alone, the files sort out of the Bible's order:
+  // the books are read in the reference's order all the same.
+  const folder = path.join(work, 'usfm-damaged');
+  fs.mkdirSync(folder);
+  for (const f of fs.readdirSync(path.join(work, 'usfm'))) {
+    const code = f.slice(2, 5);
+    if (code === 'OBA') continue;                                   // a book missing
+    let text = fs.readFileSync(path.join(work, 'usfm', f), 'utf8');
+    const after = (marker, from = 0) => text.indexOf(marker, from);
+    if (code === 'GEN') {                                           // a verse missing
+      const at = after('\\v 16 ', after('\\c 4\n'));
+      text = text.slice(0, at) + text.slice(at + 6);
+    }
+    if (code === 'EXO') text = text.replace('\\c 3\n', '');          // a chapter marker missing
+    if (code === 'PSA') text = text.replace(/(\\c 23\n(?:.*\n)*?.*\\v )4 /, '$1 ');  // a verse marker without its number
+    fs.writeFileSync(path.join(folder, `${code}.usfm`), text);
+  }
+  write('usfm-damaged/notes.txt', 'not a book\n');
+  fs.copyFileSync(path.join(folder, 'GEN.usfm'), write('usfm-damaged/old/GEN.usfm', ''));  // a copy, not the Bible's
+  const expected = native('usfm-damaged', 'kjv', { json: true });
+  await openFolder('usfm-damaged');
   assert.deepEqual(await listed(), expected.lines);
+  const kinds = expected.json.trim().split('\n').map((l) => JSON.parse(l).kind);
+  assert.deepEqual(kinds, ['verse-missing', 'heading-missing', 'number-malformed', 'book-missing', undefined]);
+  assert.deepEqual(await summaries(), expected.summaries.map((s) => said(s)));
+  const map = await cells();
+  const faulty = map.filter((c) => c.state === 'faulty').map((c) => c.chapter).sort();
+  assert.deepEqual(faulty.filter((c) => !c.startsWith('Psalms 23')), ['Exodus 3', 'Genesis 4']);
+  assert.deepEqual(map.filter((c) => c.state === 'missing').map((c) => c.chapter), ['Obadiah 1']);
+  const saved = await downloads('versecheck');
+  assert.equal(saved.text, expected.stdout);
+  assert.equal(saved.json, expected.json);
+});
+
+test('USFM books and a text chosen together: one Bible in the order of its books, the text on its own', async () => {
+  fs.copyFileSync(path.join(work, 'usfm', '02EXOKJV.usfm'), path.join(work, 'Exodus.usfm'));
+  fs.copyFileSync(path.join(work, 'usfm', '01GENKJV.usfm'), path.join(work, 'Genesis.usfm'));
+  write('short.txt', '__Genesis 1\r\n 1 In the beginning\r\n 3 And God said\r\n');
+  const chosen = ['Exodus.usfm', 'short.txt', 'Genesis.usfm'];
+  const expected = native(chosen, 'kjv', { json: true });
+  assert.deepEqual(expected.summaries.map((s) => s.file), ['2 USFM files', 'short.txt']);
+  await open(...chosen.map((f) => path.join(work, f)));
+  assert.deepEqual(await listed(), expected.lines);
+  assert.deepEqual(await summaries(), expected.summaries.map((s) => said(s)));
+  const saved = await downloads('versecheck');
+  assert.equal(saved.text, expected.stdout);
+  assert.equal(saved.json, expected.json);
 });
 
 test('no request left the page, and no script failed', () => {
