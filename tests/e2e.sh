@@ -247,6 +247,12 @@ cp mine.txt second.txt
 sed -i 's/^ 2 And/ 3 And/' second.txt
 lcheck "two texts, in their order" 1 $'second.txt:*verse 3 follows verse 1*\nmine.txt:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' \
     $'versecheck: second.txt: * faults in *\nversecheck: mine.txt: 1 fault in *\n' -a -r counts.txt second.txt mine.txt
+# Names of one length, whose buffers could be taken for one another.
+cp mine.txt aaaa.txt
+cp second.txt bbbb.txt
+lcheck "two texts of names alike" 1 $'bbbb.txt:*verse 3 follows verse 1*\naaaa.txt:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' \
+    "*" -a -r counts.txt bbbb.txt aaaa.txt
+rm aaaa.txt bbbb.txt
 lcheck "a text without --all" 2 "" $'versecheck: a text is read with --all or --guess, a reference file with --all\nUsage: versecheck\n*Try \'versecheck --help\' for more information.\n' mine.txt
 lcheck "an unknown option" 2 "" $'versecheck: unrecognized option \'--bogus\'\nUsage: versecheck\n*Try \'versecheck --help\' for more information.\n' --bogus
 lcheck "an unknown short option" 2 "" $'versecheck: invalid option -- \'x\'\nUsage: versecheck\n*Try \'versecheck --help\' for more information.\n' -ax

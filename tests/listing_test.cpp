@@ -480,6 +480,12 @@ TEST(Listing, StrayNumberInALastVerse)
     Lines t = goodtext();
     t[at(t, "Bb 2", 12)] += " 2 of them";
     EXPECT_EQ(list(joined(t)).out, "t.txt:26:7: Bb 2: verse 2 follows verse 12, expected verse 13\n");
+    EXPECT_EQ(list(joined(t)).tally.verses, 26);  // and no verse
+    // A chapter that ends on an overlong number says so.
+    t = goodtext();
+    t[at(t, "Bb 2", 12)] = " 99999999999999999999 x";
+    EXPECT_EQ(list(joined(t)).out, "t.txt:26:2: Bb 2: a number of 20 digits follows verse 11, expected verse 12\n"
+                                   "t.txt:27:1: Bb 2: the chapter ends at a number of 20 digits, expected 12 verses\n");
 }
 
 // A name that would break its FILE:LINE:COLUMN: line is quoted.

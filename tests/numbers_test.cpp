@@ -152,7 +152,7 @@ TEST(Numbers, BridgesAndPartsInUsfm)
     EXPECT_EQ(usfm("\\v 1 \\v 2-3\n"), "");
     EXPECT_EQ(usfm("\\v 1 \\v 3-2\n"), "a:5:6: Aa 2: verses 3-2 run backwards (taken for 2-3)\n");
     EXPECT_EQ(usfm("\\v 1 \\v 2b \\v 3\n"), "a:5:6: Aa 2: verse 2b follows verse 1, 2a missing\n");
-    EXPECT_EQ(usfm("\\v 1 \\v \u0968 \\v 3\n"), "a:5:6: \\v \u0968: the number is not digits\n");
+    EXPECT_EQ(usfm("\\v 1 \\v \u0968 \\v 3\n"), "a:5:6: Aa 2: \\v \u0968: the number is not digits\n");
 }
 
 }  // namespace

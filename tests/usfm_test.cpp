@@ -104,12 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
              "g:1:1: \\c before any \\id: a chapter of no book; the chapters up to the first \\id are skipped\n"},
         Case{"markers without numbers",
              {{"g", replaced(replaced(gen, "\\v 3 light", "\\v light"), "\\c 2", "\\c")}, {"e", exo}, {"l", lev}},
-             "g:6:1: \\v light.: the number is not digits\n"
-             "g:7:1: \\c with no number\n"},
+             "g:6:1: Genesis 1: \\v light.: the number is not digits\n"
+             "g:7:1: Genesis 1: \\c with no number\n"},
         Case{"numbers that are not digits",
              {{"g", replaced(replaced(gen, "\\v 3 light", "\\v l3 light"), "\\c 2", "\\c 2x")}, {"e", exo}, {"l", lev}},
-             "g:6:1: \\v l3: the number is not digits\n"
-             "g:7:1: \\c 2x: the number is not digits\n"}),
+             "g:6:1: Genesis 1: \\v l3: the number is not digits\n"
+             "g:7:1: Genesis 1: \\c 2x: the number is not digits\n"}),
     [](const auto& info) { return casename(info); });
 
 // Books present alone: no book is missing, but a book present is checked whole.

@@ -352,9 +352,13 @@ void Checker::closechapter(const Place& p)
     const std::array<int32_t, 3> last{curbook_, curchap_, expected};
     const bool lastexcluded =
         run_.ends(expected - 1) && std::binary_search(v_.excluded.begin(), v_.excluded.end(), last);
+    // Wrong numbers after the chapter's last verse stood beside it: no verses.
+    if (run_.anchor >= 0 && run_.anchor == expected && run_.prv != expected)
+        run_.strays += run_.wrongs;
     if (chapverses_ == 0 || (!run_.ends(expected) && !lastexcluded)) {
         Fault f = at(chapverses_ == 0 ? Faultkind::empty : Faultkind::count, p, curbook_, curchap_);
         f.found = run_.prv;
+        f.founddigits = run_.prv == INT32_MAX ? lastdigits_ : 0;
         f.expected = expected;
         fault(f);
     }
@@ -549,6 +553,8 @@ void Checker::verse(const Verse& v, const Place& p)
 
 void Checker::anyverse(const Verse& v, const Place& p)
 {
+    if (v.digits > 0)
+        lastdigits_ = v.digits;
     if (title_) {
         // The heading without a number opens the next chapter after all.
         title_ = false;
@@ -683,7 +689,14 @@ bool Checker::part(const Verse& v, const Place& p)
     return true;
 }
 
-void Checker::malformed(const Fault& f) { fault(f); }
+// A fault of the markup, placed in the book and chapter it is in.
+void Checker::malformed(const Fault& f)
+{
+    Fault g = f;
+    g.book = usfmbook_ >= 0 ? usfmbook_ : curbook_;
+    g.chap = open_ && curbook_ == g.book ? curchap_ : 0;
+    fault(g);
+}
 
 void Checker::endfile(const Place& p)
 {

@@ -116,6 +116,7 @@ private:
     Place last_;             // the end of the last file
     Tally tally_;
     char32_t script_ = 0;    // the script of the verse numbers so far, by its zero
+    int32_t lastdigits_ = 0; // the digits of the last overlong number read
 
     // A heading with no number, held until it is known to open a chapter
     // (a verse follows) or to be a title (another heading follows).

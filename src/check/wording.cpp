@@ -120,7 +120,7 @@ std::string message(const Fault& f, const Versification& v)
         return here + ": verse 1 follows verse " + std::to_string(f.after) +
                ", the chapter's last: the heading of " + due + " is missing";
     case Faultkind::count:
-        return here + ": the chapter ends at verse " + std::to_string(f.found) + ", expected " +
+        return here + ": the chapter ends at " + versenumber(f.found, f.founddigits) + ", expected " +
                plural(f.expected, "verse", "verses");
     case Faultkind::empty:
         return here + ": no verse after the heading, expected " + plural(f.expected, "verse", "verses");
@@ -147,9 +147,15 @@ std::string message(const Fault& f, const Versification& v)
     case Faultkind::nochapter:
         return w.bookname(f.book) + ": \\v " + std::to_string(f.found) + " before the book's first \\c";
     case Faultkind::nonumber:
-        return marker + " with no number";
-    case Faultkind::badnumber:
-        return marker + " " + std::string(f.what) + ": the number is not digits";
+    case Faultkind::badnumber: {
+        // Said where it is, when that is known.
+        std::string in;
+        if (f.book >= 0 && f.book < w.nbooks())
+            in = (f.chap > 0 ? w.chapname(f.book, f.chap) : w.bookname(f.book)) + ": ";
+        if (f.kind == Faultkind::nonumber)
+            return in + marker + " with no number";
+        return in + marker + " " + std::string(f.what) + ": the number is not digits";
+    }
     case Faultkind::backwards:
         return here + ": verses " + std::to_string(f.found) + "-" + std::to_string(f.foundlast) +
                " run backwards (taken for " + std::to_string(f.foundlast) + "-" + std::to_string(f.found) + ")";

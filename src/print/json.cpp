@@ -37,8 +37,8 @@ public:
         j["column"] = f.at.col;
         const bool bookwide = f.kind == Faultkind::bookmissing || f.kind == Faultkind::booktwice ||
                               f.kind == Faultkind::bookunknown || f.kind == Faultkind::nochapter ||
-                              f.kind == Faultkind::nobook || f.kind == Faultkind::nonumber ||
-                              f.kind == Faultkind::badnumber;
+                              f.kind == Faultkind::nobook ||
+                              ((f.kind == Faultkind::nonumber || f.kind == Faultkind::badnumber) && f.chap <= 0);
         j["book"] = bookof(f.book, v);
         j["code"] = f.kind == Faultkind::bookunknown ? json(std::string(f.what)) : codeof(f.book, v);
         j["chapter"] = bookwide ? json(nullptr) : json(f.chap);
@@ -55,7 +55,8 @@ public:
         case Faultkind::noheading:
             j["verse"] = 1;
             j["found"] = 1;
-            j["expected"] = int64_t{f.after} + 1;
+            j["expected_book"] = bookof(f.duebook, v);
+            j["expected_chapter"] = f.duechap;
             break;
         case Faultkind::count:
         case Faultkind::empty:

@@ -19,7 +19,7 @@ public:
     void fault(const Fault& f, const Versification& v) override
     {
         if (f.at.file != file_) {
-            file_ = f.at.file;
+            file_.assign(f.at.file);
             shown_ = shown(std::string(file_));
         }
         out_ << shown_ << ':' << f.at.line << ':' << f.at.col << ": " << message(f, v) << '\n';
@@ -39,7 +39,7 @@ public:
 private:
     std::ostream& out_;
     std::ostream& err_;
-    std::string_view file_;  // the file of the last line, and its name as shown
+    std::string file_;  // the file of the last line, and its name as shown
     std::string shown_;
 };
 
