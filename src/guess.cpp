@@ -54,12 +54,16 @@ void Collector::verse(const Verse& v, const Place&)
         return;
     chapters.back().empty = false;
     const int32_t n = v.first >= 0 ? v.first : run_.prv + (run_.prv < INT32_MAX);
+    if (v.part != 0 && n == run_.prv)
+        return;  // a part of the verse before
     const int32_t before = run_.prv;
-    if (run_.take(n))
-        return;
-    if (int64_t{n} == int64_t{before} + 2)
-        chapters.back().alone.push_back(before + 1);
-    run_.wrong(n);
+    if (!run_.take(n)) {
+        if (int64_t{n} == int64_t{before} + 2)
+            chapters.back().alone.push_back(before + 1);
+        run_.wrong(n);
+    }
+    if (v.first >= 0 && v.last > n)
+        run_.prv = v.last;  // a bridge: the verses to its second number
 }
 
 void Collector::endfile(const Place&)

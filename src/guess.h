@@ -20,7 +20,7 @@ struct TextChapter {
     int32_t last = 0;   // the chapter's last verse number
     int32_t inorder = -1;  // after wrong numbers at its end: its last verse in order
     bool empty = true;  // no verse was read in it
-    std::vector<int32_t> alone;  // verses missing alone in it (a number two more than the last)
+    std::vector<int32_t> alone{};  // verses missing alone in it (a number two more than the last)
 };
 
 class Collector : public Events {

@@ -68,11 +68,21 @@ std::string parse(std::string_view s, Acceptline& r, int64_t& col)
     std::size_t bookend = numat;
     while (bookend > 0 && blank(ref[bookend - 1]))
         --bookend;
-    std::size_t i = numat;
     const auto bad = [&](std::size_t at, const std::string& what) {
         col = static_cast<int64_t>(start + at) + 1;
         return what;
     };
+    // A name: a number (as in "1 Samuel"), then letters and spaces. Bytes
+    // beyond ASCII are left to the lookup, which says that no book has
+    // such a name.
+    bool letters = false;
+    for (std::size_t k = 0; k < bookend; ++k) {
+        const char c = ref[k];
+        letters = letters || !digit(c);
+        if ((digit(c) && letters) || (static_cast<unsigned char>(c) < 0x80 && !letter(c) && !digit(c) && !blank(c)))
+            return bad(k, shape);
+    }
+    std::size_t i = numat;
     // The chapter, then the verse after a colon.
     int64_t n[2] = {0, 0};
     for (int k = 0; k < 2; ++k) {
@@ -141,23 +151,21 @@ bool readacceptlist(std::istream& in, const std::string& name, std::vector<Accep
     while (std::getline(in, s)) {
         ++lineno;
         std::string_view text = s;
-        int64_t skipped = 0;  // a byte-order mark, as some editors write, is no part of the line
-        if (lineno == 1 && text.substr(0, 3) == "\xEF\xBB\xBF") {
+        // A byte-order mark, as some editors write, is no part of the line,
+        // nor of its columns.
+        if (lineno == 1 && text.substr(0, 3) == "\xEF\xBB\xBF")
             text.remove_prefix(3);
-            skipped = 3;
-        }
         Acceptline r;
         int64_t col = 1;
         const std::string wrong = parse(text, r, col);
         if (!wrong.empty()) {
-            err << shown(name) << ':' << lineno << ':' << col + skipped << ": " << wrong << '\n';
+            err << shown(name) << ':' << lineno << ':' << col << ": " << wrong << '\n';
             return false;
         }
         if (r.written.empty())
             continue;
         r.line = lineno;
-        r.col = col + skipped;
-        r.chaptercol += skipped;
+        r.col = col;
         lines.push_back(std::move(r));
     }
     if (in.bad()) {
@@ -217,6 +225,29 @@ std::vector<Verseref> omittedverses(const Versification& v)
     return verses;
 }
 
+bool acceptlines(const std::vector<Acceptline>& lines, const std::string& name, const Versification& v,
+                 Acceptance& a, std::ostream& err)
+{
+    const std::string file = shown(name);
+    for (const Acceptline& r : lines) {
+        const auto fail = [&](int64_t col, const std::string& what) {
+            err << file << ':' << r.line << ':' << col << ": " << what << '\n';
+            return false;
+        };
+        const int32_t b = bookofname(v, r.book);
+        if (b < 0)
+            return fail(r.col, r.book + ": the reference has no book of that name");
+        const std::size_t chapters = chaptersof(v, b);
+        if (static_cast<std::size_t>(r.chapter) > chapters)
+            return fail(r.chaptercol, v.names[static_cast<std::size_t>(b)] + " has " +
+                                          plural(chapters, "chapter", "chapters") + ": no chapter " +
+                                          std::to_string(r.chapter));
+        a.entries.push_back(
+            {{b, r.chapter, r.verse}, file + ':' + std::to_string(r.line) + ':' + std::to_string(r.col), r.written});
+    }
+    return true;
+}
+
 bool loadacceptance(const std::vector<std::string>& values, const Versification& v, Acceptance& a,
                     std::ostream& err)
 {
@@ -231,26 +262,9 @@ bool loadacceptance(const std::vector<std::string>& values, const Versification&
         read.push_back(value);
         Source in;
         std::vector<Acceptline> lines;
-        if (!in.open(value, err) || !readacceptlist(in.stream(), value, lines, err))
+        if (!in.open(value, err) || !readacceptlist(in.stream(), value, lines, err) ||
+            !acceptlines(lines, value, v, a, err))
             return false;
-        const std::string file = shown(value);
-        for (const Acceptline& r : lines) {
-            const auto fail = [&](int64_t col, const std::string& what) {
-                err << file << ':' << r.line << ':' << col << ": " << what << '\n';
-                return false;
-            };
-            const int32_t b = bookofname(v, r.book);
-            if (b < 0)
-                return fail(r.col, r.book + ": the reference has no book of that name");
-            const std::size_t chapters = chaptersof(v, b);
-            if (static_cast<std::size_t>(r.chapter) > chapters)
-                return fail(r.chaptercol, v.names[static_cast<std::size_t>(b)] + " has " +
-                                              plural(chapters, "chapter", "chapters") + ": no chapter " +
-                                              std::to_string(r.chapter));
-            a.entries.push_back({{b, r.chapter, r.verse},
-                                 file + ':' + std::to_string(r.line) + ':' + std::to_string(r.col),
-                                 r.written});
-        }
     }
     return true;
 }

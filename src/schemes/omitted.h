@@ -60,6 +60,12 @@ struct Acceptance {
     bool omitted = false;     // every verse missing alone that the shipped list holds
 };
 
+// Adds the lines of the list called name to a, resolved against v by v's
+// names. False, said on err as NAME:LINE:COLUMN: ..., at the first line
+// that names a book or chapter v lacks.
+bool acceptlines(const std::vector<Acceptline>& lines, const std::string& name, const Versification& v,
+                 Acceptance& a, std::ostream& err);
+
 // Reads the lists the --accept values name ("omitted": the shipped one) and
 // resolves them against v by v's names. False, said on err, when a list
 // can't be read, is malformed, or names a book or chapter v lacks.
