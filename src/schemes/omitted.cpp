@@ -75,11 +75,11 @@ std::string parse(std::string_view s, Acceptline& r, int64_t& col)
     // A name: a number (as in "1 Samuel"), then letters and spaces. Bytes
     // beyond ASCII are left to the lookup, which says that no book has
     // such a name.
-    bool letters = false;
+    bool pastnumber = false;
     for (std::size_t k = 0; k < bookend; ++k) {
         const char c = ref[k];
-        letters = letters || !digit(c);
-        if ((digit(c) && letters) || (static_cast<unsigned char>(c) < 0x80 && !letter(c) && !digit(c) && !blank(c)))
+        pastnumber = pastnumber || !digit(c);
+        if ((digit(c) && pastnumber) || (static_cast<unsigned char>(c) < 0x80 && !letter(c) && !digit(c) && !blank(c)))
             return bad(k, shape);
     }
     std::size_t i = numat;
