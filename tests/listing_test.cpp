@@ -147,10 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                "t.txt:8:1: Bb 1 follows Aa 2, expected Aa 3 (Aa has 3 chapters)\n"},
         Damage{"a book deleted",
                [](Lines& t) { t.erase(t.begin() + at(t, "Bb 1"), t.begin() + at(t, "2 Dd 1")); },
-               "t.txt:11:1: IIDd 1 follows Aa 3, expected Bb 1 (Bb missing)\n"},
+               "t.txt:11:1: Bb: book missing\n"},
         Damage{"two books deleted",
                [](Lines& t) { t.erase(t.begin() + at(t, "Bb 1"), t.begin() + at(t, "Cc 1")); },
-               "t.txt:11:1: Cc 1 follows Aa 3, expected Bb 1 (Bb to IIDd missing)\n"},
+               "t.txt:11:1: Bb: book missing\n"
+               "t.txt:11:1: IIDd: book missing\n"},
         Damage{"a chapter past the book's last",
                [](Lines& t) { t.insert(t.begin() + at(t, "Bb 1"), {"__Aa 4", " 1 x"}); },
                "t.txt:11:1: Aa 4 follows Aa 3, expected Bb 1 (Aa has 3 chapters)\n"},
