@@ -1,6 +1,7 @@
 // The guess: a text's chapters against every scheme.
 #include "guess.h"
 
+#include "schemes/omitted.h"
 #include "versecheck.h"
 
 #include <algorithm>
@@ -60,8 +61,12 @@ void Collector::verse(const Verse& v, const Place&)
     const int32_t n = v.first >= 0 ? v.first : run_.prv + (run_.prv < INT32_MAX);
     if (v.part != 0 && n == run_.prv)
         return;  // a part of the verse before
-    if (!run_.take(n))
+    const int32_t before = run_.prv;
+    if (!run_.take(n)) {
+        if (int64_t{n} == int64_t{before} + 2)
+            chapters.back().alone.push_back(before + 1);
         run_.wrong(n);
+    }
     if (v.first >= 0 && v.last > n)
         run_.prv = v.last;  // a bridge: the verses to its second number
 }
@@ -89,6 +94,29 @@ std::string lower(const std::string& s)
 bool agrees(int32_t expected, const TextChapter& t)
 {
     return expected >= 0 && (expected == t.last || expected == t.inorder);
+}
+
+// How many verses of the omitted list chapter at of the scheme lacks as
+// the text has it: those missing alone in it, and those it ends short by.
+// -1 when it disagrees, more than those verses being missing.
+int64_t lacking(const std::vector<Verseref>& omitted, Chapter at, int32_t expected, const TextChapter& t)
+{
+    const auto listed = [&](int64_t n) {
+        return std::binary_search(omitted.begin(), omitted.end(),
+                                  Verseref{at.first, at.second, static_cast<int32_t>(n)});
+    };
+    int64_t lacks = 0;
+    if (!agrees(expected, t)) {
+        if (t.empty || t.last >= expected)
+            return -1;
+        for (int64_t n = int64_t{t.last} + 1; n <= expected; ++n)
+            if (!listed(n))
+                return -1;
+        lacks = expected - t.last;
+    }
+    for (const int32_t n : t.alone)
+        lacks += listed(n);
+    return lacks;
 }
 
 }  // namespace
@@ -122,6 +150,7 @@ Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text)
                    ? v.verses[static_cast<std::size_t>(b)][static_cast<std::size_t>(c - 1)]
                    : -1;
     };
+    const std::vector<Verseref> omitted = omittedverses(v);
     std::vector<std::vector<bool>> seen(v.verses.size());
     Rank r;
     r.name = s.name;
@@ -160,7 +189,10 @@ Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text)
                 ++r.covered;
             cell = true;
         }
-        if (!agrees(expected, t) && ++r.disagree <= 3)
+        const int64_t lacks = lacking(omitted, at, expected, t);
+        if (lacks >= 0)
+            r.omitted += lacks;
+        else if (++r.disagree <= 3)
             r.firsts += (shown++ ? ", " : ": ") + names(curbook, curchap) + " (text " + std::to_string(t.last) +
                         ", " + s.name + " " + (expected < 0 ? std::string("none") : std::to_string(expected)) + ")";
     }
@@ -175,10 +207,12 @@ std::vector<Rank> rankall(const std::vector<Scheme>& schemes, const std::vector<
     for (const Scheme& s : schemes)
         ranks.push_back(rankscheme(s, text));
     // A scheme the text covers whole goes before one it covers in part, when
-    // both agree alike; else the order of their names.
+    // both agree alike; then the one that finds more of the text's missing
+    // verses on the omitted list (it tells why they are missing); else the
+    // order of their names.
     std::stable_sort(ranks.begin(), ranks.end(), [](const Rank& a, const Rank& b) {
-        return std::make_tuple(a.disagree, a.unordered, a.covered < a.chapters) <
-               std::make_tuple(b.disagree, b.unordered, b.covered < b.chapters);
+        return std::make_tuple(a.disagree, a.unordered, a.covered < a.chapters, -a.omitted) <
+               std::make_tuple(b.disagree, b.unordered, b.covered < b.chapters, -b.omitted);
     });
     return ranks;
 }

@@ -20,6 +20,7 @@ struct TextChapter {
     int32_t last = 0;   // the chapter's last verse number
     int32_t inorder = -1;  // after wrong numbers at its end: its last verse in order
     bool empty = true;  // no verse was read in it
+    std::vector<int32_t> alone{};  // verses missing alone in it (a number two more than the last)
 };
 
 class Collector : public Events {
@@ -48,6 +49,7 @@ struct Rank {
     int64_t unordered = 0;  // headings not for the chapter next in the scheme's order
     int64_t covered = 0;    // the scheme's chapters the text has
     int64_t chapters = 0;   // the scheme's chapters
+    int64_t omitted = 0;    // verses of the shipped omitted list the text lacks, in chapters that agree
     std::string firsts;     // the first few chapters that disagree
 };
 

@@ -5,9 +5,11 @@
 
 #include "common/names.h"
 #include "guess.h"
+#include "print/accept.h"
 #include "print/printers.h"
 #include "read/underscore.h"
 #include "read/usfm.h"
+#include "schemes/omitted.h"
 
 #include <nlohmann/json.hpp>
 
@@ -217,24 +219,32 @@ std::vector<Run> runsof(const Job& job, std::vector<Input> inputs, const Versifi
 
 int listall(const Job& job, const Versification& v, std::ostream& out, std::ostream& err)
 {
+    // The accept lists first: one of them may be standard input.
+    Acceptance acceptance;
+    if (!loadacceptance(job.accept, v, acceptance, err))
+        return trouble;
     std::vector<Input> inputs;
     if (!expand(job, inputs, err))
         return trouble;
+    const std::vector<Verseref> omitted = omittedverses(v);
     const std::unique_ptr<Printer> printer = job.json ? jsonprinter(out) : textprinter(out, err);
+    AcceptingPrinter accepting(*printer, std::move(acceptance));
+    const std::vector<Run> runs = runsof(job, inputs, &v);
     int status = clean;
-    for (const Run& r : runsof(job, inputs, &v)) {
+    for (const Run& r : runs) {
         CheckOptions o;
         o.explicitbooks = r.format == Format::usfm;
         o.onlypresent = job.onlypresent;
-        Checker checker(v, *printer, o);
+        o.omitted = &omitted;
+        Checker checker(v, accepting, o);
         Session s(checker, r.format);
         for (const Input& in : r.files)
             if (!feed(s, in, err))
                 return trouble;
-        const Tally t = checker.finish();
-        printer->summary(t, r.name);
-        status = std::max(status, t.faults > 0 ? int{faulty} : int{clean});
+        accepting.summary(checker.finish(), r.name);
+        status = std::max(status, accepting.last().faults > 0 ? int{faulty} : int{clean});
     }
+    accepting.stale(err, runs.size() > 1);
     return status;
 }
 
@@ -270,6 +280,7 @@ int guessall(const Job& job, const std::vector<Scheme>& schemes, std::ostream& o
                 j["file"] = r.name;
                 j["name"] = k.name;
                 j["disagree"] = k.disagree;
+                j["omitted"] = k.omitted;
                 j["unordered"] = k.unordered;
                 j["covered"] = k.covered;
                 j["chapters"] = k.chapters;
@@ -277,6 +288,8 @@ int guessall(const Job& job, const std::vector<Scheme>& schemes, std::ostream& o
                 continue;
             }
             out << k.name << ": " << k.disagree << (k.disagree == 1 ? " chapter disagrees" : " chapters disagree");
+            if (k.omitted > 0)
+                out << ", " << k.omitted << (k.omitted == 1 ? " omitted verse" : " omitted verses") << " missing";
             if (k.unordered > 0)
                 out << ", " << k.unordered << (k.unordered == 1 ? " heading" : " headings") << " out of its order";
             if (k.covered < k.chapters)

@@ -341,6 +341,17 @@ lcheck "the listing's options" 1 "*" "*" -a --json --format=text --only-present 
     --accept=omitted -r counts.txt mine.txt
 lcheck "the guess's options" 1 "*" "*" --guess --format=text --json --accept=omitted mine.txt
 
+# An accept list: the fault it names left out of the listing and of the
+# exit status, counted in the summary; a line that accepts none said after
+# it, and a line that names no book of the reference is trouble.
+printf 'Aa 1:5\n# checked\n  Aa 1:9  # gone since\n' > accept.txt
+lcheck "--accept with a stale line" 0 "" \
+    $'versecheck: mine.txt: 0 faults in *; 1 fault accepted\naccept.txt:3:3: Aa 1:9 accepts no fault of this text\n' \
+    -a -r counts.txt --accept=accept.txt mine.txt
+printf 'Aa 1:5\nZz 1:5\n' > wrong.txt
+lcheck "--accept with a book the reference lacks" 2 "" $'wrong.txt:2:1: Zz: the reference has no book of that name\n' \
+    -a -r counts.txt --accept wrong.txt mine.txt
+
 # A folder of a shipped scheme's name is no reference file: the shipped one
 # is read. A pipe is read as the file it stands for.
 mkdir nrsv
