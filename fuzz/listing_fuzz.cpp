@@ -10,6 +10,7 @@
 #include "oracle.h"
 #include "print/printers.h"
 #include "schemes/schemes.h"
+#include "text/digits.h"
 
 #include <algorithm>
 
@@ -72,6 +73,36 @@ void anybytes(const uint8_t* data, std::size_t size)
         require(whole.out.compare(at, 2, "t:") == 0, "each line starts with the file's name");
     require(listed(v, text, {Pieces::bytes, 0}) == whole, "byte by byte");
     require(listed(v, text, {Pieces::random, hashof(text)}) == whole, "random pieces");
+
+    // The same text with its digits in another script (some of them, so that
+    // numbers mix scripts too), its '-' as en dashes or hyphens now and then:
+    // the same in any pieces, and in UTF-16.
+    static const char32_t zeros[] = {0x0660, 0x06F0, 0x0966, 0x09E6, 0x0E50, 0x1040, 0x17E0, 0xFF10};
+    const unsigned long long h = hashof(text);
+    const char32_t zero = zeros[h % 8];
+    std::string other;
+    std::u16string wide;
+    std::size_t k = 0;
+    for (const char c : text) {
+        char32_t cp = static_cast<unsigned char>(c);
+        if (numeric(c) && (h >> (k++ % 61)) % 4 != 0)
+            cp = zero + static_cast<char32_t>(c - '0');
+        else if (c == '-' && (h >> (k++ % 61)) % 2 != 0)
+            cp = (h >> 7) % 2 ? 0x2013 : 0x2011;
+        char b[4];
+        other.append(b, encodeutf8(cp < 0x80 || cp > 0xFF ? cp : 0xFFFD, b));
+        wide += static_cast<char16_t>(cp < 0x80 || cp > 0xFF ? cp : 0xFFFD);
+    }
+    const Run scripts = listed(v, other, {Pieces::whole, 0});
+    require(scripts.faults == std::count(scripts.out.begin(), scripts.out.end(), '\n'), "a line per fault, any script");
+    require(listed(v, other, {Pieces::bytes, 0}) == scripts, "any script byte by byte");
+    require(listed(v, other, {Pieces::random, h}) == scripts, "any script in random pieces");
+    std::string le = "\xFF\xFE";
+    for (const char16_t u : wide) {
+        le += static_cast<char>(u & 0xFF);
+        le += static_cast<char>(u >> 8);
+    }
+    require(listed(v, le, {Pieces::random, h}).faults == scripts.faults, "any script in UTF-16");
 }
 
 using Lines = std::vector<std::string>;
@@ -191,6 +222,7 @@ void generated(const uint8_t* data, std::size_t size)
     case Faultkind::order:
     case Faultkind::start:
     case Faultkind::past:  // a heading past the reference's last chapter
+    case Faultkind::bookmissing:  // a heading after books skipped whole
         return;  // a heading fault first
     default:
         break;

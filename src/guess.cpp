@@ -53,8 +53,12 @@ void Collector::verse(const Verse& v, const Place&)
         return;
     chapters.back().empty = false;
     const int32_t n = v.first >= 0 ? v.first : run_.prv + (run_.prv < INT32_MAX);
+    if (v.part != 0 && n == run_.prv)
+        return;  // a part of the verse before
     if (!run_.take(n))
         run_.wrong(n);
+    if (v.first >= 0 && v.last > n)
+        run_.prv = v.last;  // a bridge: the verses to its second number
 }
 
 void Collector::endfile(const Place&)

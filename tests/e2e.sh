@@ -266,6 +266,33 @@ lcheck "the guess on a text no scheme fits" 1 $'* chapters disagree*\n' "" --gue
 lcheck "--guess with a reference" 2 "" $'versecheck: --guess tries every shipped versification: no --reference\n*' -g -r kjv mine.txt
 lcheck "two modes at once" 2 "" $'versecheck: --all, --guess and --list-references go one at a time\n*' -a -g mine.txt
 
+# Standard input as "-", named so in the lines; a name with a line break
+# quoted, so that each fault stays one line.
+lcheck "standard input" 1 $'-:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' $'versecheck: -: 1 fault in *\n' \
+    -a -r counts.txt - < mine.txt
+cp mine.txt $'two\nlines.txt'
+lcheck "a name with a line break" 1 $'"two\\\\nlines.txt":6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' \
+    $'versecheck: "two*lines.txt": 1 fault in *\n' -a -r counts.txt $'two\nlines.txt'
+rm $'two\nlines.txt'
+
+# The guess on what holds no heading can't be made; on part of a text it
+# ranks by the chapters the text has and says how much of each scheme it covers.
+: > empty.txt
+printf 'no headings here 1 2 3\n' > garbage.txt
+lcheck "the guess on an empty text" 2 "" $'versecheck: empty.txt: no chapter heading (a line that starts with __) found: nothing to guess from\n' -g empty.txt
+lcheck "the guess on a text without headings" 2 "" $'versecheck: garbage.txt: no chapter heading*\n' -g garbage.txt
+head -32 mine.txt | sed 's/^ 6 And/ 5 And/' > genesis1.txt
+lcheck "the guess on one chapter" 0 $'calvin: 0 chapters disagree, the text covers 1 of its 1189 chapters\n*' "" -g genesis1.txt
+rm empty.txt garbage.txt genesis1.txt
+
+# USFM: a folder of books, in JSON Lines.
+mkdir books
+printf '\\id GEN\n\\c 1\n\\v 1 In \\v 2 the \\v 4 beginning\n' > books/01GEN.usfm
+lcheck "a USFM folder as JSON Lines" 1 \
+    $'{"type":"fault","file":"books/01GEN.usfm","line":3,"column":18,"book":"Genesis","code":"GEN","chapter":1,"verse":4,"kind":"verse-missing",*}\n*{"type":"summary",*}\n' \
+    "" -a -r kjv --json --only-present books
+rm -r books
+
 # Wrong options, in one wording on every system: a value given to an option
 # that takes none (whole or abbreviated), a value missing or not known, an
 # abbreviation of two options, and the listing's options without a mode that

@@ -168,7 +168,7 @@ def listed(text):
     del t.lines[t.heading("Ruth", 1):t.heading("1 Samuel", 1)]
     i = t.heading("1 Samuel", 1)
     cases.append(("a book deleted", t.join(),
-                  ["%d:1: ISamuel 1 follows Judges 21, expected Ruth 1 (Ruth missing)" % (i + 1)]))
+                  ["%d:1: Ruth: book missing" % (i + 1)]))
 
     t = Text(text)
     a, b = t.heading("Mark", 4), t.heading("Mark", 5)

@@ -1,5 +1,5 @@
 // The listing: for small damaged texts of each kind, the exact lines it
-// prints; how it reads line ends and encodings; how it reads a reference.
+// prints; how it reads line ends and encodings; how a shipped scheme is named.
 #include "common/names.h"
 #include "listed.h"
 #include "phases.h"
@@ -147,10 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                "t.txt:8:1: Bb 1 follows Aa 2, expected Aa 3 (Aa has 3 chapters)\n"},
         Damage{"a book deleted",
                [](Lines& t) { t.erase(t.begin() + at(t, "Bb 1"), t.begin() + at(t, "2 Dd 1")); },
-               "t.txt:11:1: IIDd 1 follows Aa 3, expected Bb 1 (Bb missing)\n"},
+               "t.txt:11:1: Bb: book missing\n"},
         Damage{"two books deleted",
                [](Lines& t) { t.erase(t.begin() + at(t, "Bb 1"), t.begin() + at(t, "Cc 1")); },
-               "t.txt:11:1: Cc 1 follows Aa 3, expected Bb 1 (Bb to IIDd missing)\n"},
+               "t.txt:11:1: Bb: book missing\n"
+               "t.txt:11:1: IIDd: book missing\n"},
         Damage{"a chapter past the book's last",
                [](Lines& t) { t.insert(t.begin() + at(t, "Bb 1"), {"__Aa 4", " 1 x"}); },
                "t.txt:11:1: Aa 4 follows Aa 3, expected Bb 1 (Aa has 3 chapters)\n"},
@@ -393,52 +394,7 @@ TEST(Listing, OverlongNumbers)
               "t.txt:2:4: Aa 1: verse 2147483646 follows verse 1");
 }
 
-// ---- The reference as the listing reads it ---------------------------------------
-
-struct RefErr {
-    const char* what;
-    std::string bytes;
-    std::string err;  // "": well formed
-    friend void PrintTo(const RefErr& r, std::ostream* os) { *os << r.what; }
-};
-
-class ListedRef : public ::testing::TestWithParam<RefErr> {};
-
-TEST_P(ListedRef, SaysWhereItIsMalformed)
-{
-    const RefErr& r = GetParam();
-    Versification v;
-    std::istringstream in(r.bytes);
-    std::ostringstream err;
-    EXPECT_EQ(readversification(in, "ref.txt", v, err), r.err.empty());
-    EXPECT_EQ(err.str(), r.err);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ListedRef,
-    ::testing::Values(
-        RefErr{"well formed", "Aa 1:31\r\n2:25\r\nBb 1:4\r\n", ""},
-        RefErr{"with a byte-order mark", "\xEF\xBB\xBF" "Aa 1:31\r\n", ""},
-        RefErr{"space before colon", "Aa 1:31\r\nBb 1 :31\r\n",
-               "ref.txt:2:5: expected a digit or ':' in the chapter entry\n"},
-        RefErr{"no count after colon", "Aa 1:\r\n", "ref.txt:1:6: expected the number of verses after ':'\n"},
-        RefErr{"LF and lone CR count lines", "Aa 1:3\n2:4\r3:x\r\n",
-               "ref.txt:3:3: expected the number of verses after ':'\n"},
-        RefErr{"entry before any name", "1:5\r\nAa 1:6\r\n", "ref.txt:1:1: a chapter entry before the first book name\n"},
-        RefErr{"book without entries", "Aa 1:3\r\nBb", "ref.txt:2:1: the book Bb has no chapter entry\n"},
-        RefErr{"empty", "", "versecheck: ref.txt: no book name in the reference\n"}),
-    [](const auto& info) { return casename(info); });
-
-// Names and counts, the last count without its line break too.
-TEST(ListedRef, KeepsNamesAndCounts)
-{
-    Versification v;
-    std::istringstream in("Aa 1:31\r\n2:25\r\nIIBb 1:4 2:7\r\n3:9");
-    std::ostringstream err;
-    ASSERT_TRUE(readversification(in, "ref.txt", v, err));
-    EXPECT_EQ(v.names, (std::vector<std::string>{"Aa", "IIBb"}));
-    EXPECT_EQ(v.verses, (std::vector<std::vector<int32_t>>{{31, 25}, {4, 7, 9}}));
-}
+// ---- The shipped schemes ------------------------------------------------------------
 
 // A scheme is taken by its name alone, never by a path.
 TEST(Schemes, NamesAreNeverPaths)

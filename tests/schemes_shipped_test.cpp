@@ -229,21 +229,20 @@ TEST_F(Shipped, ReaderByNameOrFirstLine)
 {
     const std::string vrs = "# Versification \"Tiny\"\r\nGEN 1:31 2:25\r\n";
     for (const auto& [file, bytes, first] : std::vector<std::tuple<std::string, std::string, int>>{
-             {"tiny.vrs", reference(31), 0},
-             {"TINY.VRS", reference(31), 0},
-             {"tiny.txt", vrs, 0},
-             {"bom.txt", "\xEF\xBB\xBF" + vrs, 0},
+             {"tiny.vrs", reference(31), -1},
+             {"TINY.VRS", reference(31), -1},
+             {"tiny.txt", vrs, 31},
+             {"bom.txt", "\xEF\xBB\xBF" + vrs, 31},
              {"plain.txt", reference(31), 31},
              {"bomplain.txt", "\xEF\xBB\xBF" + reference(32), 32},
              {"short.txt", "A 1:3", 3},
              {"long.txt", "Aa 1:" + std::string(40000, '0') + "29\r\n", 29}}) {
         write(file, bytes);
         std::string said;
-        if (first == 0) {
-            EXPECT_EQ(load(file, said, fs::path()), -1) << file;
-            EXPECT_EQ(said, "versecheck: " + file + ": a .vrs file can't be read by this build\n") << file;
-        } else {
-            EXPECT_EQ(load(file, said, fs::path()), first) << file << ": " << said;
+        EXPECT_EQ(load(file, said, fs::path()), first) << file << ": " << said;
+        if (first < 0) {
+            // A reference file named .vrs is read as one, and said to be no good one.
+            EXPECT_EQ(said.rfind(file + ":1:", 0), 0u) << said;
         }
     }
     // '#' on a first line of another kind is the reference reader's fault.

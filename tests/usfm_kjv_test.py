@@ -13,8 +13,6 @@ differs later is the tool's), lists both with --json against the shipped kjv
 versification, and checks that their faults name the same books, chapters,
 verses and kinds, in the same order. The file, line and column differ by
 nature. The clean forms give no fault.
-
-Exits 77 (skipped) while the tool cannot list a USFM folder as JSON Lines.
 """
 import json
 import os
@@ -29,7 +27,6 @@ from checks import Checks
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(HERE)
 TOOL = sys.argv[2:] + [os.path.abspath(sys.argv[1])]
-SKIP = 77
 
 # The standard USFM codes of the 66 books, in order; the Old Testament's
 # files are numbered from 01, the New Testament's from 41.
@@ -431,13 +428,7 @@ def main():
         events, marks = numbering(t, u)
         check(what + ": the same chapters and verses left in both forms", mismatch(marks, events), None)
 
-    # Until the listing reads USFM and writes JSON Lines there is no more to do.
     listed = both(TextForm(text), UsfmForm(books, names))
-    for form, (status, _, _, err) in zip(("the `__` layout", "a USFM folder"), listed):
-        if status == 2:
-            print("SKIP: the tool cannot list %s as JSON Lines yet: %s" % (form, err.split("\n")[0]))
-            return check.done() or SKIP
-
     for form, (status, faults, _, err) in zip(("text", "USFM"), listed):
         check("the clean %s: exit status, faults" % form,
               (status, err if faults is None else faults), (0, []))

@@ -381,11 +381,18 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
         return;
     }
     Chapter due = following(v_, curbook_, curchap_);
-    // A book opened by its code after the last one ended: the books between
-    // were said to be missing, or need not be there.
-    if (named >= 0 && named != curbook_ && curchap_ >= nchaps(curbook_) && due.first < nbooks() &&
-        (opt_.explicitbooks || opt_.onlypresent) && named > curbook_)
+    // A later book opened after the last one ended: the books between are
+    // missing (one line each, as USFM says them at the \id), or need not
+    // be there.
+    if (named > curbook_ && curchap_ >= nchaps(curbook_) && due.first < nbooks() &&
+        (opt_.explicitbooks || opt_.onlypresent || h.number == 1)) {
+        if (!opt_.explicitbooks && !opt_.onlypresent) {
+            resolve();
+            for (int32_t b = due.first; b < named; ++b)
+                fault(at(Faultkind::bookmissing, p, b, 0));
+        }
         due = {named, 1};
+    }
     const Places cand = candidates(v_, curbook_, curchap_, curempty, named, h.number);
     const auto [b, c] = cand.at.front();
     if (cand.at.size() == 1 && b == curbook_ && c == curchap_ && curempty && open_) {
@@ -449,15 +456,35 @@ void Checker::verse(const Verse& v, const Place& p)
     }
     if (curbook_ < 0 || !open_)
         return;  // before the first heading: not part of any chapter
-    ++chapverses_;
-    const int32_t n = v.first >= 0 ? v.first : inc(run_.prv);
-    const int32_t before = run_.prv;
-    if (run_.take(n))
+    scripts(v, p);
+    if (part(v, p))
         return;
+    ++chapverses_;
+    const bool bridge = v.first >= 0 && v.last != v.first;
+    // A bridge stands for the verses from its first number to its second;
+    // one that runs backwards is taken the right way round.
+    const int32_t n = v.first < 0 ? inc(run_.prv) : std::min(v.first, v.last);
+    const int32_t last = std::max(v.first, v.last);
+    if (bridge && v.last < v.first) {
+        Fault f = at(Faultkind::backwards, p, curbook_, curchap_);
+        f.found = v.first;
+        f.bridge = true;
+        f.foundlast = v.last;
+        fault(f);
+    }
+    const int32_t before = run_.prv;
+    if (run_.take(n)) {
+        if (bridge)
+            run_.prv = last;
+        run_.part = v.part;
+        return;
+    }
     const int32_t expected = versesof(curbook_, curchap_);
     Fault f = at(Faultkind::verse, p, curbook_, curchap_);
     f.found = n;
     f.founddigits = v.digits;
+    f.bridge = bridge;
+    f.foundlast = last;
     f.after = before;
     f.expected = expected;
     // Verse 1 right after a chapter's last verse: the next chapter's heading
@@ -480,7 +507,7 @@ void Checker::verse(const Verse& v, const Place& p)
         chapverses_ = 1;
         return;
     }
-    const std::array<int32_t, 3> missing{curbook_, curchap_, before + 1};
+    const std::array<int32_t, 3> missing{curbook_, curchap_, inc(before)};
     if (int64_t{n} == int64_t{before} + 2 &&
         std::binary_search(v_.excluded.begin(), v_.excluded.end(), missing)) {
         run_.prv = n;  // a verse the reference does not expect
@@ -490,6 +517,52 @@ void Checker::verse(const Verse& v, const Place& p)
                 std::binary_search(opt_.omitted->begin(), opt_.omitted->end(), missing);
     fault(f);
     run_.wrong(n);
+    if (bridge)
+        run_.prv = last;
+    run_.part = v.part;
+}
+
+// The digits of a number keep to one script, and the text's numbers to the
+// script they began in: where they change, one line, not one per verse.
+void Checker::scripts(const Verse& v, const Place& p)
+{
+    if (v.otherzero != 0 || (script_ != 0 && v.zero != script_)) {
+        Fault f = at(v.otherzero != 0 ? Faultkind::mixedscripts : Faultkind::newscript, p, curbook_, curchap_);
+        f.found = v.first;
+        f.zero = v.zero;
+        f.otherzero = v.otherzero != 0 ? v.otherzero : script_;
+        fault(f);
+    }
+    if (v.otherzero == 0)
+        script_ = v.zero;
+}
+
+// A part of a verse ("4a", "4b"): the parts of one verse come in order from
+// a; the next verse may follow any of them. True when v is done with.
+bool Checker::part(const Verse& v, const Place& p)
+{
+    if (v.part == 0 || v.first < 0 || v.last != v.first)
+        return false;
+    const int32_t n = v.first;
+    const bool goingon = n == run_.prv && run_.part != 0 && run_.anchor < 0 && v.part > run_.part;
+    const bool due = run_.anchor < 0 && nextverse(run_.prv, n);
+    if (!goingon && !due)
+        return false;  // a wrong number, part or not
+    if (due) {
+        ++chapverses_;
+        run_.take(n);
+    }
+    const char before = goingon ? run_.part : 0;
+    if (v.part != (goingon ? before + 1 : 'a')) {
+        Fault f = at(Faultkind::partmissing, p, curbook_, curchap_);
+        f.found = n;
+        f.after = due ? n - 1 : n;
+        f.part = v.part;
+        f.partbefore = before;
+        fault(f);
+    }
+    run_.part = v.part;
+    return true;
 }
 
 void Checker::malformed(const Fault& f) { fault(f); }

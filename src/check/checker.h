@@ -25,6 +25,7 @@ struct VerseRun {
     int64_t read = 0;       // verse numbers read
     int64_t strays = 0;     // of them, wrong numbers that stood beside the verses
     int64_t wrongs = 0;     // wrong numbers since the anchor
+    char part = 0;          // the part of the last verse read ('a' of "4a"), or 0
 
     // Takes number n: true when it is in order, or brings the run back in
     // step; false when it is wrong (the caller says so, then calls wrong).
@@ -92,6 +93,8 @@ private:
     void enter(int32_t b);
     void placeheading(const Heading& h, const Place& at, int32_t named);
     void missingbooks(int32_t upto, const Place& at);
+    void scripts(const Verse& v, const Place& at);
+    bool part(const Verse& v, const Place& at);
 
     const Versification& v_;
     Printer& out_;
@@ -111,6 +114,7 @@ private:
     std::vector<bool> entered_;  // books of the reference the text entered
     Place last_;             // the end of the last file
     Tally tally_;
+    char32_t script_ = 0;    // the script of the verse numbers so far, by its zero
 
     // A heading with no number, held until it is known to open a chapter
     // (a verse follows) or to be a title (another heading follows).

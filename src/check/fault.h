@@ -28,6 +28,10 @@ enum class Faultkind {
     nochapter,    // a verse before the book's first chapter
     nonumber,     // a chapter or verse marker with no number
     badnumber,    // a chapter or verse marker whose number is not digits
+    backwards,    // a bridge whose second number is lower than its first
+    partmissing,  // a part of a verse ("4b") with the part before it missing
+    mixedscripts, // a number in the digits of two scripts
+    newscript,    // the verse numbers go on in another script's digits
 };
 
 // Where a fault is: the file, and the line and column there (from 1).
@@ -41,6 +45,11 @@ struct Fault {
     Place at;
     int32_t book = 0, chap = 0;  // the chapter it is in (book from 0), or the heading found
     int32_t found = 0;           // the verse number read, or the chapter's last
+    bool bridge = false;         // verse, backwards: a bridge was read ("4-6")
+    int32_t foundlast = 0;       // its second number
+    char part = 0;               // partmissing: the part read ('b' of "4b")
+    char partbefore = 0;         // partmissing: the part before it of the same verse, or 0
+    char32_t zero = 0, otherzero = 0;  // mixedscripts, newscript: the digits' scripts
     int32_t founddigits = 0;     // digits of the number read, when more than fit
     int32_t after = 0;           // the verse number before it
     int32_t expected = 0;        // verses the chapter must have

@@ -2,6 +2,8 @@
 // stable identifier of each.
 #include "check/fault.h"
 
+#include "text/digits.h"
+
 #include <vector>
 
 namespace {
@@ -76,6 +78,21 @@ std::string orderhint(const Fault& f, const Words& w)
 
 }  // namespace
 
+// The name of a script's digits, as a person reads it: "Arabic-Indic".
+std::string scriptname(char32_t zero)
+{
+    if (zero == U'0')
+        return "ASCII";
+    std::string s = scriptofzero(zero);
+    bool start = true;
+    for (char& c : s) {
+        if (!start && c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c | 0x20);
+        start = c == ' ' || c == '-';
+    }
+    return s.empty() ? "unknown" : s;
+}
+
 std::string message(const Fault& f, const Versification& v)
 {
     const Words w{v};
@@ -84,15 +101,18 @@ std::string message(const Fault& f, const Versification& v)
     const std::string marker = f.marker ? "\\c" : "\\v";
     switch (f.kind) {
     case Faultkind::verse: {
-        const std::string found = versenumber(f.found, f.founddigits);
+        std::string found = versenumber(f.found, f.founddigits);
+        if (f.bridge && f.founddigits == 0)
+            found = "verses " + std::to_string(f.found) + "-" + std::to_string(f.foundlast);
         if (f.omitted)
             return here + ": verse " + std::to_string(int64_t{f.after} + 1) +
                    " missing (a verse that Bibles from the Greek critical text leave out)";
         if (f.after == 0)
-            return here + ": " + found + " opens the chapter, expected verse 1";
-        std::string s = here + ": " + found + " follows verse " + std::to_string(f.after) + ", expected verse " +
+            return here + ": " + found + (f.bridge ? " open" : " opens") + " the chapter, expected verse 1";
+        std::string s = here + ": " + found + (f.bridge ? " follow" : " follows") + " verse " +
+                        std::to_string(f.after) + ", expected verse " +
                         std::to_string(int64_t{f.after} + 1);
-        if (f.found == f.after && f.founddigits == 0)
+        if (f.found == f.after && f.founddigits == 0 && !f.bridge)
             s += " (repeated)";
         return s;
     }
@@ -130,6 +150,24 @@ std::string message(const Fault& f, const Versification& v)
         return marker + " with no number";
     case Faultkind::badnumber:
         return marker + " " + std::string(f.what) + ": the number is not digits";
+    case Faultkind::backwards:
+        return here + ": verses " + std::to_string(f.found) + "-" + std::to_string(f.foundlast) +
+               " run backwards (taken for " + std::to_string(f.foundlast) + "-" + std::to_string(f.found) + ")";
+    case Faultkind::partmissing: {
+        const char from = f.partbefore ? static_cast<char>(f.partbefore + 1) : 'a';
+        const std::string v = std::to_string(f.found);
+        std::string s = here + ": verse " + v + f.part + " follows verse " +
+                        (f.partbefore ? v + f.partbefore : std::to_string(f.after)) + ", " + v + from;
+        if (from + 1 < f.part)
+            s += "-" + v + static_cast<char>(f.part - 1);
+        return s + " missing";
+    }
+    case Faultkind::mixedscripts:
+        return here + ": verse " + std::to_string(f.found) + " is written in the digits of two scripts (" +
+               scriptname(f.zero) + " and " + scriptname(f.otherzero) + ")";
+    case Faultkind::newscript:
+        return here + ": verse " + std::to_string(f.found) + " is written in " + scriptname(f.zero) +
+               " digits, the verses before it in " + scriptname(f.otherzero);
     case Faultkind::none:
         break;
     }
@@ -202,6 +240,14 @@ const char* kindname(const Fault& f)
         return "number-missing";
     case Faultkind::badnumber:
         return "number-malformed";
+    case Faultkind::backwards:
+        return "bridge-backwards";
+    case Faultkind::partmissing:
+        return "part-missing";
+    case Faultkind::mixedscripts:
+        return "digits-mixed";
+    case Faultkind::newscript:
+        return "digits-changed";
     }
     return "unknown";
 }

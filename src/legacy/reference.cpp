@@ -1,13 +1,10 @@
 // Reference table: reads the reference file of verse counts. The run without
 // arguments fills the verse-count table and derives the last chapter of
-// every book, knowing books and chapters by counting alone; the listing keeps
-// every book by name, as many as the file holds. Both read with one state
-// machine.
+// every book, knowing books and chapters by counting alone. (The listing
+// reads references with its own rules, in src/schemes/reffile.cpp.)
 #include "versecheck.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 int32_t Book;                            // current book, counted from 1
 int32_t Chap;                            // current chapter within Book
@@ -158,91 +155,4 @@ bool readref(std::istream& ref, std::ostream& con)
             return false;
     refend();
     return true;
-}
-
-// ---- The listing ------------------------------------------------------------------
-
-// The entry just read, or cut off by the end of the file, joins its book.
-static bool keepentry(Versification& v, std::size_t& chapters)
-{
-    if (++chapters > mostchapters)
-        return false;
-    v.verses.back().push_back(RfVer);
-    RfVer = 0;
-    gotref = 0;
-    return true;
-}
-
-bool readversification(std::istream& in, const std::string& name, Versification& v, std::ostream& err)
-{
-    v = {};
-    readerstart();
-    int64_t line = 1, col = 0;  // line of the next byte, and bytes before it on that line
-    bool aftercr = false;       // a LF right after a CR ends no line of its own
-    int64_t bookline = 0, bookcol = 0;  // where the current book's name starts
-    std::size_t chapters = 0;
-    const auto fail = [&](int64_t l, int64_t c, const std::string& what) {
-        err << name << ':' << l << ':' << c << ": " << what << '\n';
-        return false;
-    };
-    // Every book needs a chapter: the listing would expect it to be empty.
-    const auto bookdone = [&] {
-        if (!v.verses.empty() && v.verses.back().empty())
-            return fail(bookline, bookcol, "the book " + v.names.back() + " has no chapter entry");
-        return true;
-    };
-    static char buf[1 << 16];
-    bool first = true;
-    while (const std::size_t got = readblock(in, buf, sizeof buf)) {
-        const char* p = buf;
-        const char* const e = buf + got;
-        // A byte-order mark, as some editors write, is no part of a name.
-        if (first && got >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
-            p += 3;
-        first = false;
-        for (; p != e; ++p) {
-            const char n = *p;
-            const int64_t l = line, c = col + 1;
-            if (n == '\r' || (n == '\n' && !aftercr)) {
-                ++line;
-                col = 0;
-            } else if (n != '\n') {
-                ++col;
-            }
-            aftercr = n == '\r';
-            switch (refstep(n)) {
-            case refbook:
-                if (!bookdone())
-                    return false;
-                v.names.emplace_back(1, n);
-                v.verses.emplace_back();
-                bookline = l;
-                bookcol = c;
-                break;
-            case refletter:
-                if (v.names.back().size() < 64)
-                    v.names.back() += n;
-                break;
-            case refopen:
-                if (v.names.empty())
-                    return fail(l, c, "a chapter entry before the first book name");
-                break;
-            case refnocolon:
-                return fail(l, c, "expected a digit or ':' in the chapter entry");
-            case refnocount:
-                return fail(l, c, "expected the number of verses after ':'");
-            default:
-                break;
-            }
-            if (gotref && !keepentry(v, chapters))
-                return fail(l, c, "more than 100000 chapters: not a reference file");
-        }
-    }
-    if (in.bad())
-        return err << "versecheck: " << name << ": " << std::strerror(errno ? errno : EIO) << '\n', false;
-    if (refcutoff() && !keepentry(v, chapters))
-        return fail(line, col, "more than 100000 chapters: not a reference file");
-    if (v.names.empty())
-        return err << "versecheck: " << name << ": no book name in the reference\n", false;
-    return bookdone();
 }

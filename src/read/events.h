@@ -24,6 +24,8 @@ struct Verse {
     int32_t first = 0, last = 0;
     int32_t digits = 0;   // digits of the number, when more than fit
     char part = 0;        // a part of a verse ('a' of "4a"), or 0
+    char32_t zero = U'0'; // the digits' script, by the code point of its zero
+    char32_t otherzero = 0;  // a second script among the digits, or 0
 };
 
 class Events {

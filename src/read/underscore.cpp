@@ -1,14 +1,74 @@
 // The "__" layout, read by lines whatever their ends (LF, CR LF or a lone
 // CR). Each line goes through a few steps: its start (indentation, a
 // byte-order mark pasted in with a file), then a heading or other text, in
-// which every run of digits is a verse number.
+// which every run of digits is a verse number: the digits of any one script,
+// perhaps a bridge to a second number ("4-6") or a part letter ("4a").
 #include "read/underscore.h"
 
+#include "text/digits.h"
 #include "versecheck.h"
 
+#include <bit>
+
+#include <cstring>
 #include <string>
 
 namespace {
+
+// The next byte at or after p that may matter in verse text: an ASCII
+// digit, a line break, or a byte that may begin another script's digit
+// (0xD9 and above), else e. 16 bytes at a time where SSE2 serves.
+const char* nextnumber(const char* p, const char* e)
+{
+#if VERSECHECK_SSE2
+    const __m128i below = _mm_set1_epi8('0' - 1), above = _mm_set1_epi8('9' + 1);
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    const __m128i high = _mm_set1_epi8(static_cast<char>(0xD8));  // bytes 0xD9-0xFF, as signed
+    while (e - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, below), _mm_cmplt_epi8(v, above));
+        const __m128i brk = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf));
+        const __m128i lead = _mm_and_si128(_mm_cmpgt_epi8(v, high), _mm_cmplt_epi8(v, _mm_setzero_si128()));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(digit, brk), lead));
+        if (hits != 0)
+            return p + std::countr_zero(static_cast<unsigned>(hits));
+        p += 16;
+    }
+#endif
+    while (p != e && !numeric(*p) && *p != '\r' && *p != '\n' && static_cast<unsigned char>(*p) < 0xD9)
+        ++p;
+    return p;
+}
+
+// The length of the whole character at p (the decoder gives whole ones),
+// at least 1.
+std::size_t charlength(const char* p, const char* e)
+{
+    char32_t cp = 0;
+    const std::size_t n = decodeutf8(p, e, cp);
+    return n > 0 ? n : 1;
+}
+
+// A dash that bridges two verse numbers ('-', U+2010, U+2011, U+2013), a
+// right-to-left mark that may stand around it (U+200F): their lengths at p,
+// else 0.
+std::size_t dashat(const char* p, const char* e)
+{
+    if (*p == '-')
+        return 1;
+    char32_t cp = 0;
+    const std::size_t n = decodeutf8(p, e, cp);
+    return n > 0 && (cp == 0x2010 || cp == 0x2011 || cp == 0x2013) ? n : 0;
+}
+
+std::size_t rlmat(const char* p, const char* e)
+{
+    char32_t cp = 0;
+    const std::size_t n = decodeutf8(p, e, cp);
+    return n > 0 && cp == 0x200F ? n : 0;
+}
+
+bool lower(char c) { return c >= 'a' && c <= 'z'; }
 
 // Letters of a heading's name kept for the lookup: more than any book name
 // has, so that a longer one matches none.
@@ -27,22 +87,30 @@ private:
 
     void linebreak(const char* p);
     void headingstart();
+    void headingdigit(int value);
     void headingchar(char c);
     void headnumber();
     void headingdone();
+    void numberstart(const char* p, int value, char32_t zero);
+    void digit(int value, char32_t zero);
     void numberdone();
 
-    enum Step { lstart, lmark1, lmark2, lunder, lhead, ltext, lnum };
+    // Where in a line: its start, after one '_', in a heading, in other
+    // text, in a verse number, after a dash or a right-to-left mark that may
+    // bridge it to a second number, in that second number, after a letter
+    // that may make it a part ("4a").
+    enum Step { lstart, lunder, lhead, ltext, lnum, ldash, lrlm, lsecond, lpart };
 
     Events& out_;
     Decoder decoder_;
     Lines lines_;
     Place at_;              // the file, and the place of the number or heading
-    Step step_ = lstart;    // where in a line
+    Step step_ = lstart;
     bool aftercr_ = false;  // the last line ended at a CR: a LF now ends no line
 
-    int32_t number_ = 0;    // the verse number being read
-    int32_t digits_ = 0;    // its digits
+    Verse verse_;           // the verse number being read
+    int32_t* reading_ = nullptr;  // the number its digits go to: its first or its last
+    char letter_ = 0;       // a letter after it, not yet known to be a part
 
     std::string name_;      // the heading's letters, lower case
     int32_t hnum_ = 0;      // the heading's number being read
@@ -56,6 +124,9 @@ private:
 };
 
 int32_t countdigit(int32_t n) { return n < INT32_MAX ? n + 1 : n; }
+
+// One more decimal digit (0-9) onto acc, saturating as multi does.
+int32_t pushdigit(int32_t acc, int value) { return multi(acc, static_cast<char>('0' + value)); }
 
 void Underscore::headingstart()
 {
@@ -82,14 +153,15 @@ void Underscore::headnumber()
     hinnum_ = false;
 }
 
+void Underscore::headingdigit(int value)
+{
+    hnum_ = pushdigit(hnum_, value);
+    hdigits_ = countdigit(hdigits_);
+    hinnum_ = true;
+}
+
 void Underscore::headingchar(char c)
 {
-    if (numeric(c)) {
-        hnum_ = multi(hnum_, c);
-        hdigits_ = countdigit(hdigits_);
-        hinnum_ = true;
-        return;
-    }
     headnumber();
     if (!alpha(c))
         return;
@@ -115,12 +187,37 @@ void Underscore::headingdone()
     out_.heading(h, at_);
 }
 
+void Underscore::numberstart(const char* p, int value, char32_t zero)
+{
+    verse_ = {};
+    verse_.zero = zero;
+    verse_.first = value;
+    verse_.digits = 1;
+    reading_ = &verse_.first;
+    letter_ = 0;
+    at_.line = lines_.line();
+    at_.col = lines_.column(p);
+    step_ = lnum;
+}
+
+void Underscore::digit(int value, char32_t zero)
+{
+    *reading_ = pushdigit(*reading_, value);
+    if (reading_ == &verse_.first)
+        verse_.digits = countdigit(verse_.digits);
+    if (zero != verse_.zero && verse_.otherzero == 0)
+        verse_.otherzero = zero;  // a number mixes no scripts
+}
+
 void Underscore::numberdone()
 {
-    Verse v;
-    v.first = v.last = number_;
-    v.digits = number_ == INT32_MAX ? digits_ : 0;
-    out_.verse(v, at_);
+    if (reading_ != &verse_.last)
+        verse_.last = verse_.first;
+    verse_.part = letter_;
+    if (verse_.first != INT32_MAX)
+        verse_.digits = 0;
+    out_.verse(verse_, at_);
+    step_ = ltext;  // what ended the number is looked at again
 }
 
 void Underscore::linebreak(const char* p)
@@ -133,6 +230,8 @@ void Underscore::linebreak(const char* p)
 void Underscore::text(const char* p, const char* const e)
 {
     lines_.begin(p);
+    int value = 0;
+    char32_t zero = 0;
     while (p != e) {
         switch (step_) {
         case lstart:
@@ -146,9 +245,11 @@ void Underscore::text(const char* p, const char* const e)
                 linebreak(p++);
             } else if (*p == ' ' || *p == '\t') {
                 ++p;  // a heading may be indented
-            } else if (*p == '\xEF') {
-                step_ = lmark1;  // perhaps a byte-order mark, as in files pasted together
-                ++p;
+            } else if (e - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) {
+                // A byte-order mark, as in files pasted together: columns as
+                // if it were not there.
+                lines_.restart(p + 2);
+                p += 3;
             } else if (*p == '_') {
                 at_.line = lines_.line();
                 at_.col = lines_.column(p);
@@ -156,17 +257,6 @@ void Underscore::text(const char* p, const char* const e)
                 ++p;
             } else {
                 step_ = ltext;
-            }
-            break;
-        case lmark1:
-        case lmark2:
-            if (*p == (step_ == lmark1 ? '\xBB' : '\xBF')) {
-                if (step_ == lmark2)
-                    lines_.restart(p);  // columns as if the mark were not there
-                step_ = step_ == lmark1 ? lmark2 : lstart;
-                ++p;
-            } else {
-                step_ = ltext;  // other text, which holds no digit so far
             }
             break;
         case lunder:
@@ -179,8 +269,17 @@ void Underscore::text(const char* p, const char* const e)
             }
             break;
         case lhead:
-            for (; p != e && *p != '\r' && *p != '\n'; ++p)
-                headingchar(*p);
+            while (p != e && *p != '\r' && *p != '\n') {
+                if (numeric(*p)) {
+                    headingdigit(*p++ - '0');
+                } else if (const std::size_t n = utf8digit(p, e, value, zero)) {
+                    headingdigit(value);
+                    p += n;
+                } else {
+                    headingchar(*p);
+                    p += static_cast<unsigned char>(*p) < 0x80 ? 1 : charlength(p, e);
+                }
+            }
             if (p != e) {
                 at_.col = 1;
                 headingdone();
@@ -188,29 +287,68 @@ void Underscore::text(const char* p, const char* const e)
             }
             break;
         case ltext:
-            p = skipto(p, e, '\r', '\n');
+            p = nextnumber(p, e);
             if (p == e)
                 break;
             if (numeric(*p)) {
-                number_ = multi(0, *p);
-                digits_ = 1;
-                at_.line = lines_.line();
-                at_.col = lines_.column(p);
-                step_ = lnum;
+                numberstart(p, *p - '0', U'0');
                 ++p;
-            } else {
+            } else if (*p == '\r' || *p == '\n') {
                 linebreak(p++);
+            } else if (const std::size_t n = utf8digit(p, e, value, zero)) {
+                numberstart(p, value, zero);
+                p += n;
+            } else {
+                p += charlength(p, e);
             }
             break;
         case lnum:
-            for (; p != e && numeric(*p); ++p) {
-                number_ = multi(number_, *p);
-                digits_ = countdigit(digits_);
-            }
-            if (p != e) {
+        case lsecond:
+            for (; p != e && numeric(*p); ++p)
+                digit(*p - '0', U'0');
+            if (p == e)
+                break;
+            if (const std::size_t n = utf8digit(p, e, value, zero)) {
+                digit(value, zero);
+                p += n;
+            } else if (step_ == lsecond) {
                 numberdone();
-                step_ = ltext;  // what ended the number is looked at again
+            } else if (const std::size_t d = dashat(p, e)) {
+                step_ = ldash;
+                p += d;
+            } else if (const std::size_t r = rlmat(p, e)) {
+                step_ = lrlm;
+                p += r;
+            } else if (lower(*p)) {
+                letter_ = *p++;
+                step_ = lpart;
+            } else {
+                numberdone();
             }
+            break;
+        case lrlm:  // a right-to-left mark after a number: a dash may follow
+            if (const std::size_t d = dashat(p, e)) {
+                step_ = ldash;
+                p += d;
+            } else {
+                numberdone();
+            }
+            break;
+        case ldash:  // a dash after a number: the bridge's second number may follow
+            if (const std::size_t r = rlmat(p, e)) {
+                p += r;
+            } else if (numeric(*p) || utf8digit(p, e, value, zero)) {
+                verse_.last = 0;
+                reading_ = &verse_.last;
+                step_ = lsecond;
+            } else {
+                numberdone();  // the dash was text
+            }
+            break;
+        case lpart:  // one letter after a number: a part, unless a letter follows
+            if (alpha(*p))
+                letter_ = 0;  // a word such as "2nd": the number alone
+            numberdone();
             break;
         }
     }
@@ -220,7 +358,7 @@ void Underscore::text(const char* p, const char* const e)
 void Underscore::end()
 {
     decoder_.end();
-    if (step_ == lnum) {
+    if (step_ == lnum || step_ == ldash || step_ == lrlm || step_ == lsecond || step_ == lpart) {
         numberdone();
     } else if (step_ == lhead) {
         at_.col = 1;

@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
-// Reads a reference file ("Name 1:31" CR LF "2:25" ...), or, read_vrs, a
-// .vrs file. False, with "NAME:LINE:COLUMN: ..." or "versecheck: NAME: ..."
-// on err, when it is malformed or can't be read. Either way the books get
-// their USFM codes where the book-code table knows them.
+// Reads a reference file ("Name 1:31" CR LF "2:25" ...), or, readvrs, a
+// .vrs file ("GEN 1:31 2:25 ...", verses left out as "-GEN 31:55"), in
+// UTF-8 or, by its byte-order mark, UTF-16. False, with "NAME:LINE:COLUMN:
+// ..." (columns in bytes, in characters for UTF-16) or "versecheck: NAME:
+// ..." on err, when it is malformed or can't be read. Either way the books
+// get their USFM codes: from the book-code table by name (where it knows
+// them), or from the .vrs file, with the table's name for each.
 bool readversification(std::istream& in, const std::string& name, Versification& v, std::ostream& err);
 bool readvrs(std::istream& in, const std::string& name, Versification& v, std::ostream& err);
 

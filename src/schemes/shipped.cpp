@@ -209,17 +209,6 @@ private:
 };
 }  // namespace
 
-// Reads a .vrs file. readvrs is not built into this program yet: until it
-// is, a .vrs file is refused, and then this becomes
-// return readvrs(in, name, v, err);
-static bool readvrsfile(std::istream& in, const std::string& name, Versification& v, std::ostream& err)
-{
-    static_cast<void>(in);
-    v = {};
-    complain(err, name, "a .vrs file can't be read by this build");
-    return false;
-}
-
 // Reads the reference in: a .vrs file when its name ends in .vrs (in any
 // case) or its first line starts "# Versification" (a reference file starts
 // with a book's name, never with '#'), else a reference file.
@@ -236,7 +225,7 @@ static bool readreference(std::istream& in, const std::string& name, Versificati
     std::istream again(&whole);
     if (bad)
         again.setstate(std::ios::badbit);
-    return vrs ? readvrsfile(again, name, v, err) : readversification(again, name, v, err);
+    return vrs ? readvrs(again, name, v, err) : readversification(again, name, v, err);
 }
 
 bool loadreference(const std::string& arg, const fs::path& folder, Versification& v, std::ostream& err)

@@ -1,6 +1,8 @@
 // Decoding a file's bytes into UTF-8.
 #include "text/decode.h"
 
+#include "text/digits.h"
+
 #include <cstring>
 
 void Decoder::settle(Encoding e, std::size_t skip, bool marked)
@@ -9,7 +11,7 @@ void Decoder::settle(Encoding e, std::size_t skip, bool marked)
     out_.encoding(e, marked);
     const auto* lead = reinterpret_cast<const char*>(lead_);
     if (e == Encoding::utf8)
-        out_.text(lead + skip, lead + nlead_);
+        utf8(lead + skip, nlead_ - skip);
     else
         utf16(lead + skip, nlead_ - skip);
     nlead_ = 0;
@@ -62,15 +64,48 @@ void Decoder::bytes(const char* p, std::size_t n)
     if (n == 0)
         return;
     if (enc_ == Encoding::utf8)
-        out_.text(p, p + n);
+        utf8(p, n);
     else
         utf16(p, n);
+}
+
+void Decoder::utf8(const char* p, std::size_t n)
+{
+    if (ncarry_ > 0) {
+        // The rest of the character cut off before; a byte that can't go on
+        // with it ends it as it is.
+        const std::size_t want = utf8length(static_cast<unsigned char>(carry_[0]));
+        while (ncarry_ < want && n > 0 && (static_cast<unsigned char>(*p) & 0xC0) == 0x80) {
+            carry_[ncarry_++] = *p++;
+            --n;
+        }
+        if (ncarry_ < want && n == 0)
+            return;
+        out_.text(carry_, carry_ + ncarry_);
+        ncarry_ = 0;
+    }
+    std::size_t keep = 0;
+    for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
+        const auto b = static_cast<unsigned char>(p[n - back]);
+        if ((b & 0xC0) != 0x80) {
+            if (utf8length(b) > back)
+                keep = back;  // its form runs past the end
+            break;
+        }
+    }
+    if (n > keep)
+        out_.text(p, p + n - keep);
+    std::memcpy(carry_, p + n - keep, keep);
+    ncarry_ = keep;
 }
 
 void Decoder::end()
 {
     if (enc_ == Encoding::undecided)
         decide(true);
+    if (ncarry_ > 0)
+        out_.text(carry_, carry_ + ncarry_);
+    ncarry_ = 0;
     if (high_ != 0 || halfunit_ >= 0)
         put(0xFFFD);  // cut off in a character
     high_ = 0;

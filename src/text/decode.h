@@ -1,7 +1,9 @@
 // Decoding: a file's bytes as UTF-8 for every reader. A UTF-8 byte-order
 // mark is dropped; UTF-16 in either byte order, by its mark or, without
 // one, by the NULs of its ASCII characters, is turned into UTF-8. Bytes of
-// any other text pass through as they are, without a copy.
+// any other text pass through as they are, without a copy. Every piece given
+// on holds whole characters: one cut off by the end of a block waits for the
+// rest.
 #ifndef VERSECHECK_TEXT_DECODE_H
 #define VERSECHECK_TEXT_DECODE_H
 
@@ -32,6 +34,7 @@ private:
     void decide(bool last);
     void settle(Encoding e, std::size_t skip, bool marked);
     void utf16(const char* p, std::size_t n);
+    void utf8(const char* p, std::size_t n);
     void put(char32_t c);
     void flush();
 
@@ -43,6 +46,8 @@ private:
     std::size_t nlead_ = 0;
     int32_t halfunit_ = -1;  // UTF-16: a unit's first byte cut off by a piece's end
     char32_t high_ = 0;      // UTF-16: the first half of a surrogate pair
+    char carry_[4];          // UTF-8: a character cut off by a block's end
+    std::size_t ncarry_ = 0;
     char buf_[1 << 14];
     std::size_t nbuf_ = 0;
 };

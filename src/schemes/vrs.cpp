@@ -1,0 +1,294 @@
+// A .vrs file, the versification that a USFM project carries: one line per
+// book, "GEN 1:31 2:25 ...", each entry a chapter and its last verse; the
+// verses the scheme leaves out, "-MAT 17:21" (or a run, "-ACT 8:37-38").
+// Comments (#), the mappings to other schemes (lines with "=") and the
+// segments of verses (lines opening with "*") are no counts and are passed
+// over.
+#include "common/names.h"
+#include "schemes/chars.h"
+#include "schemes/schemes.h"
+#include "versecheck.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <ostream>
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+// Far more than a book line of 150 chapters takes: a longer line is no
+// versification's, and must not take all memory.
+constexpr std::size_t longestline = 1 << 16;
+
+// Far more than any scheme leaves out (a few dozen verses): a run of more
+// is no versification's, and must not take all memory.
+constexpr std::size_t mostexcluded = 100000;
+
+struct Word {
+    std::string text;  // UTF-8; a byte that is no UTF-8 as '?'
+    int64_t line, col;
+};
+
+bool space(const Char& c) { return !c.stray && (c.code == ' ' || c.code == '\t' || c.code == '\v' || c.code == '\f'); }
+
+void append(std::string& s, const Char& c)
+{
+    const auto u = static_cast<unsigned long>(c.code);
+    if (c.stray || u < 0x20 || u == 0x7F) {
+        s += '?';
+    } else if (u < 0x80) {
+        s += static_cast<char>(u);
+    } else if (u < 0x800) {
+        s += static_cast<char>(0xC0 | u >> 6);
+        s += static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        s += static_cast<char>(0xE0 | u >> 12);
+        s += static_cast<char>(0x80 | (u >> 6 & 0x3F));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | u >> 18);
+        s += static_cast<char>(0x80 | (u >> 12 & 0x3F));
+        s += static_cast<char>(0x80 | (u >> 6 & 0x3F));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+    }
+}
+
+// A word as a message quotes it: its start, if it is long.
+std::string inquotes(const std::string& w)
+{
+    std::size_t n = w.size();
+    if (n > 24)
+        for (n = 24; n > 0 && (static_cast<unsigned char>(w[n]) & 0xC0) == 0x80;)
+            --n;  // not in the middle of a character
+    std::string q = "'";
+    q.append(w, 0, n);
+    q += n < w.size() ? "...'" : "'";
+    return q;
+}
+
+// Digits only, as a number (saturating); false for anything else.
+bool number(std::string_view s, int32_t& n)
+{
+    n = 0;
+    if (s.empty())
+        return false;
+    for (const char c : s) {
+        if (!numeric(c))
+            return false;
+        n = multi(n, c);
+    }
+    return true;
+}
+
+std::string raised(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c & ~0x20);
+    return s;
+}
+
+struct Excluded {
+    std::string code;
+    int32_t chapter, first, last;
+    int64_t line, col;
+    std::string what;  // as written, for messages
+};
+
+class VrsReader : public CharSink {
+public:
+    VrsReader(std::istream& in, const std::string& name, Versification& v, std::ostream& err)
+        : in_(in), name_(name), v_(v), err_(err)
+    {
+    }
+    bool read();
+    bool put(const Char& c) override;
+
+private:
+    bool fail(int64_t line, int64_t col, const std::string& what)
+    {
+        err_ << shown(name_) << ':' << line << ':' << col << ": " << what << '\n';
+        return false;
+    }
+    bool fail(const Word& w, const std::string& what) { return fail(w.line, w.col, what); }
+    bool line();
+    bool book(const std::vector<Word>& words);
+    bool excluded(const std::vector<Word>& words);
+    bool excludeall();
+
+    std::istream& in_;
+    const std::string& name_;
+    Versification& v_;
+    std::ostream& err_;
+
+    std::vector<Char> line_;                              // the line being read
+    std::unordered_map<std::string, std::size_t> books_;  // each code: its book
+    std::vector<int64_t> lines_;                          // the line of each book
+    std::vector<Excluded> excluded_;
+    std::size_t chapters_ = 0;
+};
+
+bool VrsReader::book(const std::vector<Word>& words)
+{
+    const Word& head = words.front();
+    const std::string code = raised(head.text);
+    const std::string name = nameofcode(code);
+    if (name.empty())
+        return fail(head, "unknown book code " + inquotes(head.text));
+    const auto [it, added] = books_.try_emplace(code, v_.names.size());
+    if (!added)
+        return fail(head, "a second line for " + code + " (the first is at line " +
+                              std::to_string(lines_[it->second]) + ")");
+    if (words.size() == 1)
+        return fail(head, "the book " + code + " has no chapter entry");
+    v_.names.push_back(name);
+    v_.codes.push_back(code);
+    v_.verses.emplace_back();
+    lines_.push_back(head.line);
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const Word& w = words[i];
+        const std::string_view t = w.text;
+        const std::size_t colon = t.find(':');
+        int32_t chapter = 0, verses = 0;
+        if (colon == std::string_view::npos || !number(t.substr(0, colon), chapter) ||
+            !number(t.substr(colon + 1), verses))
+            return fail(w, "expected a chapter and its last verse, like 1:31, not " + inquotes(w.text));
+        if (static_cast<std::size_t>(chapter) != i)
+            return fail(w, code + " " + std::to_string(chapter) + " out of order: expected chapter " +
+                               std::to_string(i));
+        if (verses == 0)
+            return fail(w, "a chapter of 0 verses: every chapter has a verse at least");
+        if (++chapters_ > mostchapters)
+            return fail(w, "more than 100000 chapters: not a versification file");
+        v_.verses.back().push_back(verses);
+    }
+    return true;
+}
+
+// "-GEN 31:55", or "-ACT 8:37-38" for a run of verses; "- GEN 31:55" too.
+bool VrsReader::excluded(const std::vector<Word>& words)
+{
+    std::vector<Word> w = words;
+    if (w.front().text == "-")
+        w.erase(w.begin());
+    else
+        w.front().text.erase(0, 1), ++w.front().col;
+    const std::string expected = "expected an excluded verse like -MAT 17:21, not ";
+    if (w.size() != 2) {
+        std::string all;
+        for (const Word& x : words)
+            all += (all.empty() ? "" : " ") + x.text;
+        return fail(words.front(), expected + inquotes(all));
+    }
+    Excluded x{raised(w[0].text), 0, 0, 0, w[0].line, w[0].col, w[0].text + " " + w[1].text};
+    if (nameofcode(x.code).empty())
+        return fail(w[0], "unknown book code " + inquotes(w[0].text));
+    const std::string_view t = w[1].text;
+    const std::size_t colon = t.find(':'), dash = t.find('-');
+    const std::string_view first = t.substr(colon + 1, dash == std::string_view::npos ? t.npos : dash - colon - 1);
+    if (colon == std::string_view::npos || (dash != std::string_view::npos && dash < colon) ||
+        !number(t.substr(0, colon), x.chapter) || !number(first, x.first) ||
+        (dash != std::string_view::npos && !number(t.substr(dash + 1), x.last)))
+        return fail(w[1], expected + inquotes(w[1].text));
+    if (dash == std::string_view::npos)
+        x.last = x.first;
+    if (x.first == 0)
+        return fail(w[1], "there is no verse 0 to leave out");
+    if (x.last < x.first)
+        return fail(w[1], "the run " + inquotes(w[1].text) + " goes backwards");
+    excluded_.push_back(x);
+    return true;
+}
+
+// The verses left out, once every book is known: each must be a verse of
+// the scheme.
+bool VrsReader::excludeall()
+{
+    for (const Excluded& x : excluded_) {
+        const auto it = books_.find(x.code);
+        if (it == books_.end())
+            return fail(x.line, x.col, x.what + " is left out, but no line gives the chapters of " + x.code);
+        const auto& chapters = v_.verses[it->second];
+        if (static_cast<std::size_t>(x.chapter) > chapters.size() || x.chapter == 0)
+            return fail(x.line, x.col, x.what + " is left out, but " + x.code + " has no chapter " +
+                                           std::to_string(x.chapter));
+        const int32_t last = chapters[static_cast<std::size_t>(x.chapter) - 1];
+        if (x.last > last)
+            return fail(x.line, x.col,
+                        x.what + " is left out, but " + x.code + " " + std::to_string(x.chapter) +
+                            " ends at verse " + std::to_string(last));
+        if (int64_t{x.last} - x.first + 1 > static_cast<int64_t>(mostexcluded - v_.excluded.size()))
+            return fail(x.line, x.col, "more than 100000 verses left out: not a versification file");
+        for (int64_t n = x.first; n <= x.last; ++n)
+            v_.excluded.push_back({static_cast<int32_t>(it->second), x.chapter, static_cast<int32_t>(n)});
+    }
+    std::sort(v_.excluded.begin(), v_.excluded.end());
+    v_.excluded.erase(std::unique(v_.excluded.begin(), v_.excluded.end()), v_.excluded.end());
+    return true;
+}
+
+bool VrsReader::line()
+{
+    std::vector<Word> words;
+    bool inword = false;
+    for (const Char& c : line_) {
+        if (c.code == '#' && !c.stray)
+            break;  // a comment to the line's end
+        if (space(c)) {
+            inword = false;
+            continue;
+        }
+        if (!inword)
+            words.push_back({"", c.line, c.col});
+        inword = true;
+        append(words.back().text, c);
+    }
+    line_.clear();
+    if (words.empty())
+        return true;
+    for (const Word& w : words)
+        if (w.text.find('=') != std::string::npos)
+            return true;  // a mapping to another scheme
+    if (words.front().text.front() == '*')
+        return true;  // how verses divide into segments
+    if (words.front().text.front() == '-')
+        return excluded(words);
+    return book(words);
+}
+
+bool VrsReader::put(const Char& c)
+{
+    if (!c.stray && (c.code == '\r' || c.code == '\n'))
+        return line();
+    if (line_.size() == longestline)
+        return fail(c.line, 1, "a line of more than 65536 characters: not a versification file");
+    line_.push_back(c);
+    return true;
+}
+
+bool VrsReader::read()
+{
+    v_ = {};
+    errno = 0;
+    if (readchars(in_, *this).stopped)
+        return false;
+    if (in_.bad()) {
+        complain(err_, name_, reason(errno ? errno : EIO));
+        return false;
+    }
+    if (!line() || !excludeall())
+        return false;
+    if (v_.names.empty()) {
+        complain(err_, name_, "no book line in the versification");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool readvrs(std::istream& in, const std::string& name, Versification& v, std::ostream& err)
+{
+    return VrsReader(in, name, v, err).read();
+}
