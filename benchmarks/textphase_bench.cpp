@@ -27,7 +27,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -227,14 +226,6 @@ std::string devanagari(const std::string& text)
     return out;
 }
 
-// The standard USFM codes of the 66 books, in the King James order.
-constexpr const char* kjvcodes[] = {
-    "GEN", "EXO", "LEV", "NUM", "DEU", "JOS", "JDG", "RUT", "1SA", "2SA", "1KI", "2KI", "1CH", "2CH",
-    "EZR", "NEH", "EST", "JOB", "PSA", "PRO", "ECC", "SNG", "ISA", "JER", "LAM", "EZK", "DAN", "HOS",
-    "JOL", "AMO", "OBA", "JON", "MIC", "NAM", "HAB", "ZEP", "HAG", "ZEC", "MAL", "MAT", "MRK", "LUK",
-    "JHN", "ACT", "ROM", "1CO", "2CO", "GAL", "EPH", "PHP", "COL", "1TH", "2TH", "1TI", "2TI", "TIT",
-    "PHM", "HEB", "JAS", "1PE", "2PE", "1JN", "2JN", "3JN", "JUD", "REV"};
-
 Versification kjv;
 Bible kjvtext, kjvusfm, kjvdevanagari;
 
@@ -292,11 +283,6 @@ void loadkjv()
         std::cerr << err.str();
         std::exit(2);
     }
-    // A reader that gives no book its code leaves the King James books
-    // theirs from the standard list.
-    if (kjv.names.size() == std::size(kjvcodes) &&
-        std::all_of(kjv.codes.begin(), kjv.codes.end(), [](const std::string& c) { return c.empty(); }))
-        kjv.codes.assign(std::begin(kjvcodes), std::end(kjvcodes));
 
     const std::string text = kjvdir + "/PastedQWIL.txt";
     add(kjvtext, text, slurp(text));
