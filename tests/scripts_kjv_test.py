@@ -18,6 +18,7 @@ columns do not move.
 Exits 77 (skipped) while the tool reads no verse number in Devanagari digits.
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -89,18 +90,27 @@ class Text:
         zero on (every digit of a verse line: in this layout each run of them
         is a verse number), and with headings, each heading's chapter number
         too (not a book's own number, as in "1 Samuel")."""
-        if zero is None:
-            return ("\r\n".join(self.lines) + "\r\n").encode("utf-8")
-        table = str.maketrans({str(d): chr(zero + d) for d in range(10)})
-        out = []
-        for line in self.lines:
-            if not line.startswith("__"):
-                line = line.translate(table)
-            elif headings:
-                name, number = line.rsplit(" ", 1)
-                line = name + " " + number.translate(table)
-            out.append(line)
-        return ("\r\n".join(out) + "\r\n").encode("utf-8")
+        data = "\r\n".join(self.lines) + "\r\n"
+        if zero is not None:
+            data = turned(data, zero)
+
+            def heading(m):
+                name, number = m.group(0).rsplit(" ", 1)
+                return turned(name, zero, back=True) + " " + (number if headings else
+                                                             turned(number, zero, back=True))
+            data = HEADING.sub(heading, data)
+        return data.encode("utf-8")
+
+
+HEADING = re.compile(r"(?m)^__.*(?=\r$)")
+
+
+def turned(data, zero, back=False):
+    """data with its ASCII digits in the digits from zero on, or back."""
+    for d in range(10):
+        ascii, other = str(d), chr(zero + d)
+        data = data.replace(other, ascii) if back else data.replace(ascii, other)
+    return data
 
 
 def listing(text):
@@ -138,11 +148,8 @@ def main():
         check(name + ": the digits 0 to 9", [unicodedata.decimal(chr(zero + d), None) for d in range(10)],
               list(range(10)))
         data = clean.written(zero, headings=True).decode("utf-8")
-        check(name + ": no ASCII digit left in the verses",
-              any(c.isascii() and c.isdigit() for line in data.split("\r\n")
-                  if not line.startswith("__") for c in line), False)
-        back = str.maketrans({chr(zero + d): str(d) for d in range(10)})
-        check(name + ": the ASCII text when turned back", data.translate(back).encode("utf-8"), raw)
+        check(name + ": no ASCII digit left in the verses", re.search(r"(?m)^(?!__).*[0-9]", data), None)
+        check(name + ": the ASCII text when turned back", turned(data, zero, back=True).encode("utf-8"), raw)
 
     ascii_clean = listing(raw)
     check("the ASCII text: exit status, lines", ascii_clean[:2], (0, ""))
