@@ -11,10 +11,11 @@
 
 void Collector::close()
 {
-    if (!chapters.empty()) {
+    if (open_) {
         chapters.back().last = run_.prv;
         chapters.back().inorder = run_.anchor;
     }
+    open_ = false;
     run_ = {};
 }
 
@@ -37,8 +38,10 @@ void Collector::heading(const Heading& h, const Place&)
     if (h.inbook && code_.empty())
         return;  // a chapter of no book
     close();
-    if (chapters.size() < mostchapters)
+    if (chapters.size() < mostchapters) {
         chapters.push_back({h.inbook ? std::string() : std::string(h.key), h.inbook ? code_ : "", h.number});
+        open_ = true;
+    }
 }
 
 void Collector::verse(const Verse& v, const Place&)
@@ -46,10 +49,12 @@ void Collector::verse(const Verse& v, const Place&)
     if (title_) {
         title_ = false;
         close();
-        if (chapters.size() < mostchapters)
+        if (chapters.size() < mostchapters) {
             chapters.push_back({titlekey_, "", -1});
+            open_ = true;
+        }
     }
-    if (chapters.empty())
+    if (!open_)
         return;
     chapters.back().empty = false;
     const int32_t n = v.first >= 0 ? v.first : run_.prv + (run_.prv < INT32_MAX);

@@ -270,10 +270,12 @@ lcheck "two modes at once" 2 "" $'versecheck: --all, --guess and --list-referenc
 # quoted, so that each fault stays one line.
 lcheck "standard input" 1 $'-:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' $'versecheck: -: 1 fault in *\n' \
     -a -r counts.txt - < mine.txt
-cp mine.txt $'two\nlines.txt'
-lcheck "a name with a line break" 1 $'"two\\\\nlines.txt":6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' \
-    $'versecheck: "two*lines.txt": 1 fault in *\n' -a -r counts.txt $'two\nlines.txt'
-rm $'two\nlines.txt'
+if [ ${#emulator[@]} -eq 0 ]; then  # Windows names hold no line break
+    cp mine.txt $'two\nlines.txt'
+    lcheck "a name with a line break" 1 $'"two\\\\nlines.txt":6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' \
+        $'versecheck: "two*lines.txt": 1 fault in *\n' -a -r counts.txt $'two\nlines.txt'
+    rm $'two\nlines.txt'
+fi
 
 # The guess on what holds no heading can't be made; on part of a text it
 # ranks by the chapters the text has and says how much of each scheme it covers.
@@ -289,7 +291,7 @@ rm empty.txt garbage.txt genesis1.txt
 mkdir books
 printf '\\id GEN\n\\c 1\n\\v 1 In \\v 2 the \\v 4 beginning\n' > books/01GEN.usfm
 lcheck "a USFM folder as JSON Lines" 1 \
-    $'{"type":"fault","file":"books/01GEN.usfm","line":3,"column":18,"book":"Genesis","code":"GEN","chapter":1,"verse":4,"kind":"verse-missing",*}\n*{"type":"summary",*}\n' \
+    $'{"type":"fault","file":"books*01GEN.usfm","line":3,"column":18,"book":"Genesis","code":"GEN","chapter":1,"verse":4,"kind":"verse-missing",*}\n*{"type":"summary",*}\n' \
     "" -a -r kjv --json --only-present books
 rm -r books
 

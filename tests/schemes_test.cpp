@@ -1,6 +1,7 @@
 // Versifications as the listing reads them: reference files, .vrs files,
 // and the book codes that tie the two together.
 #include "phases.h"
+#include "listed.h"
 #include "schemes/schemes.h"
 
 #include <gtest/gtest.h>
@@ -461,5 +462,37 @@ INSTANTIATE_TEST_SUITE_P(
         VrsErr{"an overlong line", "GEN 1:31 " + std::string(1 << 16, ' ') + "\n",
                "x.vrs:1:1: a line of more than 65536 characters: not a versification file\n"}),
     [](const auto& info) { return casename(info); });
+
+}  // namespace
+
+namespace {
+
+// Each shipped scheme as a .vrs file gives the same findings as the shipped
+// file on the same damaged text; a verse the .vrs file leaves out is not
+// expected, at a chapter's end or inside it.
+TEST(Vrs, SameFindingsAsTheShippedFile)
+{
+    for (const auto& entry : fs::directory_iterator(schemes)) {
+        const Read shipped = asreference(slurp(entry.path()));
+        ASSERT_TRUE(shipped.ok);
+        const Read vrs = asvrs(vrstext(shipped.v));
+        ASSERT_TRUE(vrs.ok) << vrs.err;
+        std::string text;
+        for (std::size_t b = 0; b < shipped.v.names.size(); ++b)
+            for (std::size_t c = 0; c < shipped.v.verses[b].size(); ++c) {
+                text += "__" + vrs.v.names[b] + " " + std::to_string(c + 1) + "\r\n";
+                for (int32_t n = 1; n <= shipped.v.verses[b][c]; ++n)
+                    if (!(b == 1 && c == 2 && n == 4) && !(b == 3 && c == 0 && n == 1))
+                        text += " " + std::to_string(n) + " x\r\n";
+            }
+        const Listing a = listtext(shipped.v, text), b = listtext(vrs.v, text);
+        EXPECT_EQ(a.out, b.out) << entry.path();
+        EXPECT_EQ(a.tally.faults, 2) << entry.path() << ":\n" << a.out;
+    }
+    Read v = asvrs("GEN 1:3 2:3\n-GEN 1:3\n-GEN 2:2\n");
+    ASSERT_TRUE(v.ok) << v.err;
+    EXPECT_EQ(listtext(v.v, "__Genesis 1\n 1 2\n__Genesis 2\n 1 3\n").out, "");
+    EXPECT_EQ(listtext(v.v, "__Genesis 1\n 1 2 3\n__Genesis 2\n 1 2 3\n").out, "");
+}
 
 }  // namespace

@@ -433,6 +433,13 @@ def main():
         check("the clean %s: exit status, faults" % form,
               (status, err if faults is None else faults), (0, []))
 
+    # The guess reads the books as it reads the text.
+    with tempfile.TemporaryDirectory(prefix="versecheck-usfm-") as d:
+        UsfmForm(books, names).write(os.path.join(d, "books"))
+        p = subprocess.run(TOOL + ["--guess", "books"], cwd=d, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
+        check("the guess on the books", (p.stdout.decode().splitlines()[:1], p.returncode),
+              (["kjv: 0 chapters disagree"], 0))
+
     for what, damages in DAMAGES:
         (tstatus, tfaults, _, terr), (ustatus, ufaults, _, uerr) = both(*damaged(damages))
         if tfaults is None or ufaults is None:

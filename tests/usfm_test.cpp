@@ -6,6 +6,7 @@
 #include "schemes/schemes.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <iterator>
@@ -141,6 +142,41 @@ TEST(Usfm, RealMarkup)
     EXPECT_EQ(l.out, "");
     EXPECT_EQ(l.tally.books, 3);
     EXPECT_EQ(l.tally.verses, 21 + 25 + 14);
+}
+
+}  // namespace
+
+namespace {
+
+// JSON Lines: an object per fault with its place, book, code, chapter,
+// verse, kind and message, read back with a JSON parser; the summary last.
+TEST(Json, FaultsAndSummary)
+{
+    std::ostringstream out;
+    const auto json = jsonprinter(out);
+    const Versification v = refs();
+    Checker checker(v, *json, {true, false, nullptr});
+    Session s(checker, Format::usfm);
+    const std::string g = replaced(gen, "\\v 2 and", "");
+    s.file("g \"1\".usfm");
+    s.bytes(g.data(), g.size());
+    s.endfile();
+    json->summary(checker.finish(), "books");
+    std::istringstream lines(out.str());
+    std::string line;
+    std::vector<nlohmann::json> objects;
+    while (std::getline(lines, line))
+        objects.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(objects.size(), 4u) << out.str();
+    EXPECT_EQ(objects[0], nlohmann::json::parse(R"({"type":"fault","file":"g \"1\".usfm","line":6,"column":1,
+        "book":"Genesis","code":"GEN","chapter":1,"verse":3,"kind":"verse-missing","found":3,"expected":2,
+        "message":"Genesis 1: verse 3 follows verse 1, expected verse 2"})"));
+    EXPECT_EQ(objects[1]["kind"], "book-missing");
+    EXPECT_EQ(objects[1]["book"], "Exodus");
+    EXPECT_EQ(objects[1]["chapter"], nullptr);
+    EXPECT_EQ(objects[2]["book"], "Leviticus");
+    EXPECT_EQ(objects[3], nlohmann::json::parse(R"({"type":"summary","file":"books","faults":3,"accepted":0,
+        "books":1,"chapters":2,"verses":4})"));
 }
 
 }  // namespace

@@ -164,6 +164,20 @@ Places Checker::candidates(const Versification& v, int32_t cb, int32_t cc, bool 
     return c;
 }
 
+// How well a chapter's verses fit chapter c of v: 3 they meet its count, 2
+// they miss it by one (a verse lost or doubled), 0 not at all; 1 where c has
+// no count to tell.
+static int fitof(const Versification& v, const Chapter& c, const VerseRun* run)
+{
+    const auto b = static_cast<std::size_t>(c.first);
+    if (c.first < 0 || b >= v.verses.size() || c.second < 1 || static_cast<std::size_t>(c.second) > v.verses[b].size())
+        return 1;
+    const int32_t n = v.verses[b][static_cast<std::size_t>(c.second - 1)];
+    if (!run)
+        return 0;
+    return run->ends(n) ? 3 : std::abs(int64_t{run->prv} - n) <= 1 ? 2 : 0;
+}
+
 Chapter Checker::choose(const Versification& v, const Places& places, const VerseRun* run)
 {
     const auto count = [&](const Chapter& c) {
@@ -238,15 +252,15 @@ void Checker::openchapter(int32_t b, int32_t c, const Place& p)
     implicit_ = false;
     openat_ = p;
     if (doubt_.at.empty())
-        entered(b, c);
+        entered(b, c, p);
 }
 
 // A chapter whose place is known is entered: its book counted, the printer told.
-void Checker::entered(int32_t b, int32_t c)
+void Checker::entered(int32_t b, int32_t c, const Place& at)
 {
     enter(b);
     if (!pastend_ && versesof(b, c) >= 0)
-        out_.chapter(b, c, openat_);
+        out_.chapter(b, c, at);
 }
 
 // The chapter in doubt closes: the candidate whose count its last verse
@@ -256,24 +270,70 @@ void Checker::resolve()
 {
     if (doubt_.at.empty())
         return;
-    const Chapter chosen = choose(v_, doubt_, chapverses_ > 0 ? &run_ : nullptr);
-    const Chapter taken{curbook_, curchap_};
+    Chapter chosen = choose(v_, doubt_, chapverses_ > 0 ? &run_ : nullptr);
+    Chapter taken{curbook_, curchap_};
+    Chapter second{-1, 0}, takensecond{-1, 0};
+    if (second_) {
+        // Two chapters read since the heading in doubt: the candidate whose
+        // two chapters fit best, the likely ones first among equals.
+        int best = -1;
+        for (std::size_t i = 0; i < doubt_.at.size(); ++i) {
+            const Chapter& c = doubt_.at[i];
+            const int score = 2 * (fit1_[i] + fitof(v_, {c.first, c.second + 1}, chapverses_ > 0 ? &run_ : nullptr)) +
+                              (i < doubt_.likely);
+            if (score > best) {
+                best = score;
+                chosen = c;
+            }
+        }
+        takensecond = taken;
+        taken = {taken.first, taken.second - 1};
+        second = {chosen.first, chosen.second + 1};
+    }
     doubt_ = {};
     curbook_ = chosen.first;
     curchap_ = chosen.second;
-    entered(curbook_, curchap_);
+    entered(curbook_, curchap_, doubtfault_.at);
     Fault f = doubtfault_;
-    if (chosen != doubtdue_ || f.chap != chosen.second) {
+    if (f.kind == Faultkind::order && chosen.second == 1 && f.chap == 1 && chosen.first > f.prevbook + 1 &&
+        f.prevchap >= nchaps(f.prevbook) && doubtdue_.first == f.prevbook + 1) {
+        // Books skipped whole, as a heading that names its book says them.
+        if (!opt_.onlypresent)
+            for (int32_t b = doubtdue_.first; b < chosen.first; ++b)
+                fault(at(Faultkind::bookmissing, f.at, b, 0));
+    } else if (chosen != doubtdue_ || f.chap != chosen.second) {
         f.book = chosen.first;
-        f.takenfordue = chosen == doubtdue_;
+        f.takenfordue = f.kind == Faultkind::order && chosen == doubtdue_;
         fault(f);
     }
     std::vector<Fault> held;
     held.swap(held_);
-    for (Fault& h : held) {
+    const std::size_t firstheld = second_ ? std::min(first_.held, held.size()) : held.size();
+    for (std::size_t i = 0; i <= held.size(); ++i) {
+        if (second_ && i == firstheld) {
+            // The first of the two chapters ends as its place says.
+            second_ = false;
+            const int32_t expected = versesof(chosen.first, chosen.second);
+            if (expected >= 0 && (first_.verses == 0 || !first_.run.ends(expected))) {
+                Fault c = at(first_.verses == 0 ? Faultkind::empty : Faultkind::count, first_.closed,
+                             chosen.first, chosen.second);
+                c.found = first_.run.prv;
+                c.expected = expected;
+                fault(c);
+            }
+            curbook_ = second.first;
+            curchap_ = second.second;
+            entered(curbook_, curchap_, openat_);
+        }
+        if (i == held.size())
+            break;
+        Fault& h = held[i];
         if (h.book == taken.first && h.chap == taken.second) {
             h.book = chosen.first;
             h.chap = chosen.second;
+        } else if (h.book == takensecond.first && h.chap == takensecond.second) {
+            h.book = second.first;
+            h.chap = second.second;
         }
         fault(h);
     }
@@ -356,8 +416,47 @@ void Checker::heading(const Heading& h, const Place& p)
 
 void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
 {
+    const VerseRun* read = chapverses_ > 0 ? &run_ : nullptr;
+    const auto exact = [&] {
+        int n = 0;
+        for (const Chapter& c : doubt_.at)
+            n += fitof(v_, c, read) == 3;
+        return n;
+    };
+    if (!doubt_.at.empty() && !second_ && named < 0 && h.number >= 1 && h.number == inc(curchap_) &&
+        (fitof(v_, choose(v_, doubt_, read), read) < 3 || exact() > 1)) {
+        // The chapter in doubt fits no place exactly, or more than one, and
+        // the next heading goes on in it: the next chapter's count tells too.
+        // (A book lost whole, whose next book's first chapter is a verse off
+        // its own, or of as many verses.)
+        second_ = true;
+        fit1_.clear();
+        for (const Chapter& c : doubt_.at)
+            fit1_.push_back(fitof(v_, c, chapverses_ > 0 ? &run_ : nullptr));
+        first_ = {run_, chapverses_, p, held_.size()};
+        ++tally_.chapters;
+        open_ = false;
+        openchapter(curbook_, h.number, p);
+        return;
+    }
     resolve();  // the chapter in doubt, if any, ends here: where it was is known now
     const bool curempty = chapverses_ == 0 || implicit_;
+    if (curbook_ < 0 && named < 0 && h.number >= 1 && !opt_.explicitbooks && !opt_.onlypresent && nbooks() > 1) {
+        // The first heading, named by no book of the reference: the first
+        // book's, unless its counts tell the next or the one after (the
+        // first book lost).
+        ++tally_.chapters;
+        doubtfault_ = at(Faultkind::start, p, 0, h.number);
+        doubtfault_.chapdigits = h.digits;
+        doubtfault_.duebook = 0;
+        doubtfault_.duechap = 1;
+        doubtdue_ = {0, 1};
+        doubt_ = {{{0, h.number}, {1, h.number}, {2, h.number}}, 1};
+        if (nbooks() < 3)
+            doubt_.at.pop_back();
+        openchapter(0, h.number, p);
+        return;
+    }
     if (curbook_ < 0) {
         const auto [b, c] = candidates(v_, -1, 0, true, named, h.number).at.front();
         ++tally_.chapters;
@@ -434,6 +533,22 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
 
 void Checker::verse(const Verse& v, const Place& p)
 {
+    // The common case first, and fast: the next verse of an open chapter.
+    if (open_ && !title_ && run_.anchor < 0 && v.first == v.last && v.part == 0 && v.zero == script_ &&
+        v.otherzero == 0 && nextverse(run_.prv, v.first) && (!opt_.explicitbooks || usfmbook_ == curbook_)) {
+        ++chapverses_;
+        ++run_.read;
+        run_.prv = v.first;
+        run_.alt = -1;
+        run_.wrongs = 0;
+        run_.part = 0;
+        return;
+    }
+    anyverse(v, p);
+}
+
+void Checker::anyverse(const Verse& v, const Place& p)
+{
     if (title_) {
         // The heading without a number opens the next chapter after all.
         title_ = false;
@@ -456,8 +571,9 @@ void Checker::verse(const Verse& v, const Place& p)
     }
     if (curbook_ < 0 || !open_)
         return;  // before the first heading: not part of any chapter
-    scripts(v, p);
-    if (part(v, p))
+    if (v.zero != script_ || v.otherzero != 0)
+        scripts(v, p);
+    if (v.part != 0 && part(v, p))
         return;
     ++chapverses_;
     const bool bridge = v.first >= 0 && v.last != v.first;
@@ -526,6 +642,8 @@ void Checker::verse(const Verse& v, const Place& p)
 // script they began in: where they change, one line, not one per verse.
 void Checker::scripts(const Verse& v, const Place& p)
 {
+    if (v.otherzero == 0 && v.zero == script_)
+        return;
     if (v.otherzero != 0 || (script_ != 0 && v.zero != script_)) {
         Fault f = at(v.otherzero != 0 ? Faultkind::mixedscripts : Faultkind::newscript, p, curbook_, curchap_);
         f.found = v.first;

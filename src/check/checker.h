@@ -87,12 +87,13 @@ private:
 
     void fault(Fault f);
     void openchapter(int32_t b, int32_t c, const Place& at);
-    void entered(int32_t b, int32_t c);
+    void entered(int32_t b, int32_t c, const Place& at);
     void closechapter(const Place& at);
     void resolve();
     void enter(int32_t b);
     void placeheading(const Heading& h, const Place& at, int32_t named);
     void missingbooks(int32_t upto, const Place& at);
+    void anyverse(const Verse& v, const Place& at);
     void scripts(const Verse& v, const Place& at);
     bool part(const Verse& v, const Place& at);
 
@@ -129,6 +130,16 @@ private:
     Fault doubtfault_{};           // the heading's own fault, should the place need one
     Chapter doubtdue_{};           // the chapter that was due at it
     std::vector<Fault> held_;
+    // A second look: the chapter in doubt fit no place exactly, so the
+    // chapter after it is read before the place is chosen.
+    bool second_ = false;
+    std::vector<int> fit1_;        // how the first chapter fits each candidate
+    struct {
+        VerseRun run;
+        int64_t verses = 0;
+        Place closed;
+        std::size_t held = 0;      // the faults held when it ended
+    } first_;                      // the first chapter, as read
 
     // USFM: the book last opened by its code, or -1 (none yet) or -2 (one
     // that is skipped: unknown or given twice).

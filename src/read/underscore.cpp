@@ -10,32 +10,33 @@
 
 #include <bit>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 namespace {
 
 // The next byte at or after p that may matter in verse text: an ASCII
-// digit, a line break, or a byte that may begin another script's digit
-// (0xD9 and above), else e. 16 bytes at a time where SSE2 serves.
+// digit, a line break, or a byte beyond ASCII (which may begin another
+// script's digit), else e. 16 bytes at a time where SSE2 serves; a text in
+// ASCII, as most are, never stops for the last.
 const char* nextnumber(const char* p, const char* e)
 {
 #if VERSECHECK_SSE2
     const __m128i below = _mm_set1_epi8('0' - 1), above = _mm_set1_epi8('9' + 1);
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    const __m128i high = _mm_set1_epi8(static_cast<char>(0xD8));  // bytes 0xD9-0xFF, as signed
     while (e - p >= 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, below), _mm_cmplt_epi8(v, above));
-        const __m128i brk = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf));
-        const __m128i lead = _mm_and_si128(_mm_cmpgt_epi8(v, high), _mm_cmplt_epi8(v, _mm_setzero_si128()));
-        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(digit, brk), lead));
+        const __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf));
+        // Bytes beyond ASCII have their sign bit set: movemask takes it as it is.
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(digit, stop), v));
         if (hits != 0)
             return p + std::countr_zero(static_cast<unsigned>(hits));
         p += 16;
     }
 #endif
-    while (p != e && !numeric(*p) && *p != '\r' && *p != '\n' && static_cast<unsigned char>(*p) < 0xD9)
+    while (p != e && !numeric(*p) && *p != '\r' && *p != '\n' && static_cast<unsigned char>(*p) < 0x80)
         ++p;
     return p;
 }
@@ -236,27 +237,70 @@ void Underscore::text(const char* p, const char* const e)
         switch (step_) {
         case lstart:
             if (*p == '\n' && aftercr_) {  // the LF of a CR LF
-                aftercr_ = false;
                 lines_.restart(p++);
-                break;
+                aftercr_ = false;
+                if (p == e)
+                    break;
             }
             aftercr_ = false;
+            while (p != e && (*p == ' ' || *p == '\t'))
+                ++p;  // a heading may be indented
+            if (p == e)
+                break;
             if (*p == '\r' || *p == '\n') {
                 linebreak(p++);
-            } else if (*p == ' ' || *p == '\t') {
-                ++p;  // a heading may be indented
-            } else if (e - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) {
+                break;
+            }
+            if (*p == '\xEF' && e - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) {
                 // A byte-order mark, as in files pasted together: columns as
                 // if it were not there.
                 lines_.restart(p + 2);
                 p += 3;
-            } else if (*p == '_') {
+                break;
+            }
+            if (*p == '_') {
                 at_.line = lines_.line();
                 at_.col = lines_.column(p);
                 step_ = lunder;
                 ++p;
+                break;
+            }
+            step_ = ltext;
+            [[fallthrough]];
+        case ltext:
+            p = nextnumber(p, e);
+            if (p == e)
+                break;
+            if (numeric(*p)) {
+                // An ASCII number ended by an ASCII character that bridges
+                // or parts nothing, as nearly every one is: at once.
+                const char* from = p;
+                int32_t n = 0;
+                for (; p != e && numeric(*p); ++p)
+                    n = multi(n, *p);
+                if (p != e && static_cast<unsigned char>(*p) < 0x80 && *p != '-' && !lower(*p)) {
+                    at_.line = lines_.line();
+                    at_.col = lines_.column(from);
+                    Verse v;
+                    v.first = v.last = n;
+                    v.digits = n == INT32_MAX ? static_cast<int32_t>(std::min<int64_t>(p - from, INT32_MAX)) : 0;
+                    out_.verse(v, at_);
+                    break;  // what ended it is looked at again
+                }
+                numberstart(from, 0, U'0');
+                verse_.first = n;
+                verse_.digits = static_cast<int32_t>(std::min<int64_t>(p - from, INT32_MAX));
+            } else if (*p == '\r' || *p == '\n') {
+                linebreak(p++);
+            } else if (!digitlead(*p)) {
+                // A letter of another script: passed over whole.
+                p += std::max<std::size_t>(1, std::min<std::size_t>(utf8length(static_cast<unsigned char>(*p)),
+                                                                    static_cast<std::size_t>(e - p)));
+            } else if (const std::size_t n = utf8digit(p, e, value, zero)) {
+                numberstart(p, value, zero);
+                p += n;
             } else {
-                step_ = ltext;
+                p += charlength(p, e);
             }
             break;
         case lunder:
@@ -286,31 +330,37 @@ void Underscore::text(const char* p, const char* const e)
                 linebreak(p++);
             }
             break;
-        case ltext:
-            p = nextnumber(p, e);
-            if (p == e)
-                break;
-            if (numeric(*p)) {
-                numberstart(p, *p - '0', U'0');
-                ++p;
-            } else if (*p == '\r' || *p == '\n') {
-                linebreak(p++);
-            } else if (const std::size_t n = utf8digit(p, e, value, zero)) {
-                numberstart(p, value, zero);
-                p += n;
-            } else {
-                p += charlength(p, e);
-            }
-            break;
         case lnum:
-        case lsecond:
+        case lsecond: {
+            // ASCII digits, the most of any text, first and fast.
+            const char* from = p;
+            int32_t n = *reading_;
             for (; p != e && numeric(*p); ++p)
-                digit(*p - '0', U'0');
+                n = multi(n, *p);
+            *reading_ = n;
+            if (p != from) {
+                if (reading_ == &verse_.first)
+                    verse_.digits = static_cast<int32_t>(std::min<int64_t>(verse_.digits + (p - from), INT32_MAX));
+                if (verse_.zero != U'0' && verse_.otherzero == 0)
+                    verse_.otherzero = U'0';
+            }
             if (p == e)
                 break;
-            if (const std::size_t n = utf8digit(p, e, value, zero)) {
+            if (static_cast<unsigned char>(*p) < 0x80) {
+                if (step_ == lsecond) {
+                    numberdone();
+                } else if (*p == '-') {
+                    step_ = ldash;
+                    ++p;
+                } else if (lower(*p)) {
+                    letter_ = *p++;
+                    step_ = lpart;
+                } else {
+                    numberdone();
+                }
+            } else if (const std::size_t k = utf8digit(p, e, value, zero)) {
                 digit(value, zero);
-                p += n;
+                p += k;
             } else if (step_ == lsecond) {
                 numberdone();
             } else if (const std::size_t d = dashat(p, e)) {
@@ -319,13 +369,11 @@ void Underscore::text(const char* p, const char* const e)
             } else if (const std::size_t r = rlmat(p, e)) {
                 step_ = lrlm;
                 p += r;
-            } else if (lower(*p)) {
-                letter_ = *p++;
-                step_ = lpart;
             } else {
                 numberdone();
             }
             break;
+        }
         case lrlm:  // a right-to-left mark after a number: a dash may follow
             if (const std::size_t d = dashat(p, e)) {
                 step_ = ldash;
