@@ -327,8 +327,12 @@ void faultnote(const char* name, const Measured& m)
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
+    // The repetitions of the benchmarks taken in a random order, so that
+    // what else the machine does slows each alike and the ratios of the
+    // King James forms hold; a flag given after it has the last word.
+    static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> rest{argv[0], interleaved};
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--file=", 7) == 0)
             bigfile = argv[i] + 7;
         else if (std::strncmp(argv[i], "--kjv=", 6) == 0)
