@@ -6,9 +6,8 @@
 // each fault marks, and the map itself.
 //
 //   vc_features()          {"usfm":B,"accept":B,"vrs":B}: which of the
-//                          page's choices the build serves. The accept list
-//                          of omitted verses is false until the checker
-//                          takes it.
+//                          page's choices the build serves (accept: the
+//                          shipped list of omitted verses).
 //   vc_schemes()           the shipped versifications, embedded at
 //                          /versifications: [{"name","books","chapters",
 //                          "verses"}...], sorted by name.
@@ -31,8 +30,12 @@
 //   vc_begin(NAME, FORMAT, ACCEPT)
 //                          starts a check; NAME is what its summary names,
 //                          FORMAT 1 the "__" layout, 2 USFM; ACCEPT 1 takes
-//                          the shipped list of omitted verses (refused
-//                          today). 0, else 2 with vc_error().
+//                          the shipped list of omitted verses, as the
+//                          console's --accept omitted: they are kept back
+//                          from the three below and counted as accepted in
+//                          the summary. Not accepted, each is worded as a
+//                          verse that many Bibles leave out, as in the
+//                          console. 0, else 2 with vc_error().
 //   vc_guess_begin(NAME, FORMAT)
 //                          starts a guess instead: the run's chapters kept,
 //                          to rank the shipped schemes with.
@@ -61,8 +64,10 @@
 //                          chapter where its heading is, [TEXT,LINE,COLUMN]
 //                          or 0 for one never read.
 //   vc_guess_end()         ends a guess: the shipped schemes ranked, best
-//                          first, [{"name","disagree","unordered","covered",
-//                          "chapters"}...] as --guess --json gives them; ""
+//                          first, [{"name","disagree","omitted","unordered",
+//                          "covered","chapters"}...] as --guess --json gives
+//                          them (omitted: the verses of the shipped list the
+//                          text lacks in chapters that agree); ""
 //                          with vc_error() when no guess can be made.
 //   vc_error()             why the last call failed, as the console says it.
 //
@@ -70,7 +75,9 @@
 #include "common/names.h"
 #include "guess.h"
 #include "listing.h"
+#include "print/accept.h"
 #include "print/printers.h"
+#include "schemes/omitted.h"
 #include "schemes/schemes.h"
 
 #include <emscripten/emscripten.h>
@@ -262,22 +269,35 @@ private:
 
 // One run: a check, or the gathering of a guess.
 struct Run {
-    Run(const Versification& v, const std::string& n, Format f, CheckOptions o)
-        : name(n), printer(std::make_unique<PagePrinter>(v, files)),
-          checker(std::make_unique<Checker>(v, *printer, o)), session(*checker, f)
+    // The omitted verses are always told to the checker, so that they are
+    // worded as such; accepted, they go no further than the accepting
+    // printer, which counts them in the summary instead.
+    Run(const Versification& v, const std::string& n, Format f, CheckOptions o, Acceptance a)
+        : name(n), omitted(omittedverses(v)), printer(std::make_unique<PagePrinter>(v, files)),
+          accepting(std::make_unique<AcceptingPrinter>(*printer, std::move(a))),
+          checker(std::make_unique<Checker>(v, *accepting, withomitted(o))), session(*checker, f)
     {
     }
     Run(const std::string& n, Format f) : name(n), collector(std::make_unique<Collector>()), session(*collector, f) {}
 
     std::string name;    // what the summary, or the guess's trouble, names
     Files files;
+    std::vector<Verseref> omitted;  // the shipped list in the reference, which the checker points at
     std::unique_ptr<PagePrinter> printer;
+    std::unique_ptr<AcceptingPrinter> accepting;
     std::unique_ptr<Checker> checker;
     std::unique_ptr<Collector> collector;
     Session session;     // last: it feeds the consumers above
     bool usfm = false;    // the files are USFM
     bool infile = false;  // a file is open
     bool ended = false;   // vc_end was called
+
+private:
+    CheckOptions withomitted(CheckOptions o) const
+    {
+        o.omitted = &omitted;
+        return o;
+    }
 };
 
 struct Shipped {
@@ -342,7 +362,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* vc_features()
 {
-    return hand("{\"usfm\":true,\"accept\":false,\"vrs\":true}");
+    return hand("{\"usfm\":true,\"accept\":true,\"vrs\":true}");
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vc_error() { return why.c_str(); }
@@ -419,13 +439,11 @@ EMSCRIPTEN_KEEPALIVE int vc_begin(const char* name, int format, int accept)
         why = "versecheck: no reference to check against\n";
         return trouble;
     }
-    if (accept) {
-        why = "versecheck: the list of omitted verses is not in this build\n";
-        return trouble;
-    }
     CheckOptions o;
     o.explicitbooks = f == Format::usfm;
-    run = std::make_unique<Run>(reference, name, f, o);
+    Acceptance a;
+    a.omitted = accept != 0;
+    run = std::make_unique<Run>(reference, name, f, o, std::move(a));
     return clean;
 }
 
@@ -490,7 +508,7 @@ EMSCRIPTEN_KEEPALIVE const char* vc_end()
         return hand("");
     vc_endfile();
     run->ended = true;
-    run->printer->summary(run->checker->finish(), run->name);
+    run->accepting->summary(run->checker->finish(), run->name);
     return handstream(run->printer->summaryout);
 }
 
@@ -518,6 +536,7 @@ EMSCRIPTEN_KEEPALIVE const char* vc_guess_end()
     for (const Rank& k : rankall(shipped.all, chapters))
         ranks.push_back({{"name", k.name},
                          {"disagree", k.disagree},
+                         {"omitted", k.omitted},
                          {"unordered", k.unordered},
                          {"covered", k.covered},
                          {"chapters", k.chapters}});

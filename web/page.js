@@ -62,7 +62,8 @@
     select.add(new Option('Your own reference file…', '#own'));
     $('reference').accept = features.vrs ? '.txt,.vrs,text/plain' : '.txt,text/plain';
     $('accept').disabled = !features.accept;
-    $('accept-note').textContent = features.accept ? '' : '(not in this build yet)';
+    $('accept-note').textContent = features.accept
+      ? '(such as Matthew 17:21 and Acts 8:37: counted as accepted, not listed)' : '(not in this build yet)';
     for (const id of ['files', 'folder', 'scheme']) $(id).disabled = false;
     times.ready = performance.now();
     setState('ready');
@@ -123,6 +124,7 @@
     $('guess').hidden = false;
     $('guess').textContent = `Guessed versification: ${best.name}, ${best.disagree} ` +
       `${best.disagree === 1 ? 'chapter disagrees' : 'chapters disagree'}` +
+      (best.omitted > 0 ? `, ${plural(best.omitted, 'omitted verse', 'omitted verses')} missing` : '') +
       (next ? `; next: ${next}.` : '.');
   }
 
@@ -376,7 +378,8 @@
         faults += s.faults;
         p.textContent = `${s.file}: ${plural(s.faults, 'fault', 'faults')} in ${plural(s.books, 'book', 'books')}, ` +
           `${plural(s.chapters, 'chapter', 'chapters')}, ${plural(s.verses, 'verse', 'verses')}, ` +
-          `checked against ${reference.name}.`;
+          `checked against ${reference.name}` +
+          (s.accepted > 0 ? `; ${plural(s.accepted, 'fault', 'faults')} accepted.` : '.');
       }
       summary.append(p);
     }

@@ -71,9 +71,9 @@ function write(name, bytes) {
 
 // The console tool's listing of texts in the work folder (a name, or a list
 // of them), named as the page names them; its time, the best of a few runs;
-// and, asked for, its JSON Lines.
-function native(names, reference = 'kjv', { json = false } = {}) {
-  const args = ['--all', '-r', reference, ...[names].flat()];
+// and, asked for, its JSON Lines; with --accept omitted, asked for.
+function native(names, reference = 'kjv', { json = false, accept = false } = {}) {
+  const args = ['--all', '-r', reference, ...(accept ? ['--accept', 'omitted'] : []), ...[names].flat()];
   let best = Infinity, r;
   for (let i = 0; i < 3; ++i) {
     const t = process.hrtime.bigint();
@@ -83,8 +83,11 @@ function native(names, reference = 'kjv', { json = false } = {}) {
   assert.ok(r.status === 0 || r.status === 1, `${opt.native} ${args.join(' ')}: ${r.stderr}`);
   const stdout = r.stdout.toString('utf8');
   const summaries = Array.from(r.stderr.toString('utf8')
-    .matchAll(/^versecheck: (.*): (\d+) faults? in (\d+) books?, (\d+) chapters?, (\d+) verses?$/gm),
-  ([, file, ...n]) => { const [faults, books, chapters, verses] = n.map(Number); return { file, faults, books, chapters, verses }; });
+    .matchAll(/^versecheck: (.*): (\d+) faults? in (\d+) books?, (\d+) chapters?, (\d+) verses?(?:; (\d+) faults? accepted)?$/gm),
+  ([, file, ...n]) => {
+    const [faults, books, chapters, verses, accepted = 0] = n.map((k) => Number(k || 0));
+    return { file, faults, books, chapters, verses, accepted };
+  });
   const out = { stdout, lines: stdout.split('\n').filter(Boolean), ms: best, summaries, tally: summaries.at(-1) };
   if (json) {
     const j = spawnSync(opt.native, ['--json', ...args], { cwd: work, maxBuffer: 1 << 30 });
@@ -108,6 +111,14 @@ async function downloads(stem) {
 }
 
 // ---- The page --------------------------------------------------------------------
+
+// What the page says of a run, from the console's summary.
+function said(s, reference = 'kjv') {
+  const n = (k, one, many) => `${k} ${k === 1 ? one : many}`;
+  return `${s.file}: ${n(s.faults, 'fault', 'faults')} in ${n(s.books, 'book', 'books')}, ` +
+    `${n(s.chapters, 'chapter', 'chapters')}, ${n(s.verses, 'verse', 'verses')}, checked against ${reference}` +
+    (s.accepted > 0 ? `; ${n(s.accepted, 'fault', 'faults')} accepted.` : '.');
+}
 
 async function runs() { return page.evaluate(() => Number(document.body.dataset.run || 0)); }
 
@@ -144,6 +155,8 @@ async function cells() {
 }
 
 async function summary() { return page.$eval('#summary', (e) => e.textContent); }
+
+async function summaries() { return page.$$eval('#summary p', (ps) => ps.map((p) => p.textContent)); }
 
 async function marked() {
   await page.waitForSelector('#context .marked', { timeout: WAIT });
@@ -254,7 +267,8 @@ test('a damaged copy: the console\'s rows, the chapters marked, the downloads', 
   const records = saved.json.trim().split('\n').map((l) => JSON.parse(l));
   assert.deepEqual(records.slice(0, -1).map((r) => r.kind),
                    ['verse-missing', 'heading-missing', 'chapter-missing', 'verse-missing', 'heading-repeated']);
-  assert.deepEqual(records.at(-1), { type: 'summary', accepted: 0, ...expected.tally });
+  assert.deepEqual(records.at(-1), { type: 'summary', ...expected.tally });
+  assert.equal(expected.tally.accepted, 0);
   const t = expected.tally;
   assert.match(await summary(), new RegExp(`^damaged\\.txt: ${t.faults} faults in ${t.books} books, ` +
                                            `${t.chapters} chapters, ${t.verses} verses, checked against kjv\\.$`));
@@ -371,6 +385,82 @@ test('other versifications: a shipped one, the guess, the user\'s own file', asy
   await chooseScheme('kjv');
 });
 
+// The verses that Bibles from the Greek critical text leave out, which the
+// King James numbering counts.
+const omitted = ['Matthew 17:21', 'Matthew 18:11', 'Matthew 23:14', 'Mark 7:16', 'Mark 9:44', 'Mark 9:46',
+                 'Mark 11:26', 'Mark 15:28', 'Luke 17:36', 'Luke 23:17', 'John 5:4', 'Acts 8:37',
+                 'Acts 15:34', 'Acts 24:7', 'Acts 28:29', 'Romans 16:24'];
+
+test('the King James text less the omitted verses: each listed as such, none when accepted, the guess', async () => {
+  const lines = kjvLines.slice();
+  for (const ref of omitted) {
+    const [, book, chapter, verse] = ref.match(/^(.*) (\d+):(\d+)$/);
+    const heading = lines.indexOf(`__${book} ${chapter}`);
+    const at = lines.findIndex((l, i) => i > heading && l.startsWith(` ${verse} `));
+    assert.ok(heading >= 0 && at > heading, ref);
+    lines.splice(at, 1);
+  }
+  write('critical.txt', Buffer.from(lines.join('\r\n'), 'latin1'));
+  const omittedIn = omitted.map((ref) => ref.replace(/:\d+$/, ''));
+
+  // Not accepted: the console's sixteen lines, in the wording of the list.
+  const listedAll = native('critical.txt', 'kjv', { json: true });
+  assert.equal(listedAll.lines.length, 16);
+  await open(path.join(work, 'critical.txt'));
+  assert.equal(await page.$eval('#accept', (e) => e.checked), false);
+  assert.deepEqual(await listed(), listedAll.lines);
+  const shown = await rows();
+  assert.deepEqual(shown.map((r) => r.place), omitted);
+  assert.deepEqual(shown.map((r) => r.message),
+                   omitted.map((ref, i) => `${omittedIn[i]}: verse ${ref.split(':')[1]} missing ` +
+                                           '(a verse that Bibles from the Greek critical text leave out)'));
+  const map = await cells();
+  assert.deepEqual(map.filter((c) => c.state === 'faulty').map((c) => c.chapter), [...new Set(omittedIn)]);
+  assert.deepEqual(await summaries(), [said(listedAll.tally)]);
+  let saved = await downloads('critical');
+  assert.equal(saved.text, listedAll.stdout);
+  assert.equal(saved.json, listedAll.json);
+  assert.deepEqual(new Set(saved.json.trim().split('\n').slice(0, -1).map((l) => JSON.parse(l).kind)),
+                   new Set(['verse-omitted']));
+
+  // Accepted: no row, every chapter clean, the sixteen counted; the downloads
+  // are those of --accept omitted.
+  const accepted = native('critical.txt', 'kjv', { json: true, accept: true });
+  assert.deepEqual(accepted.lines, []);
+  assert.deepEqual(accepted.tally, { ...listedAll.tally, faults: 0, accepted: 16 });
+  try {
+    await checked(() => page.click('#accept'));
+    assert.deepEqual(await rows(), []);
+    assert.equal(await page.$eval('#faults-note', (e) => e.textContent), 'No fault.');
+    assert.deepEqual((await cells()).filter((c) => c.state !== 'clean'), []);
+    assert.deepEqual(await summaries(),
+                     ['critical.txt: 0 faults in 66 books, 1189 chapters, 31086 verses, checked against kjv; ' +
+                      '16 faults accepted.']);
+    saved = await downloads('critical');
+    assert.equal(saved.text, accepted.stdout);
+    assert.equal(saved.json, accepted.json);
+    assert.deepEqual(JSON.parse(saved.json.trim().split('\n').at(-1)),
+                     { type: 'summary', ...accepted.tally });
+
+    // The guess: the console's ranking, kjv first with the omitted verses
+    // told, and the check against it accepting them still.
+    const guess = spawnSync(opt.native, ['--guess', 'critical.txt'], { cwd: work });
+    assert.match(guess.stdout.toString(), /^kjv: 0 chapters disagree, 16 omitted verses missing\n/);
+    const ranked = spawnSync(opt.native, ['--guess', '--json', 'critical.txt'], { cwd: work }).stdout.toString()
+      .trim().split('\n').map((l) => JSON.parse(l));
+    await chooseScheme('#guess');
+    const next = ranked.slice(1, 3).map((r) => `${r.name} (${r.disagree})`).join(', ');
+    assert.equal(await page.$eval('#guess', (e) => e.textContent),
+                 `Guessed versification: kjv, 0 chapters disagree, 16 omitted verses missing; next: ${next}.`);
+    assert.deepEqual(await rows(), []);
+    assert.match(await summary(), /; 16 faults accepted\.$/);
+  } finally {
+    if (await page.$eval('#scheme', (e) => e.value) !== 'kjv') await chooseScheme('kjv');
+    if (await page.$eval('#accept', (e) => e.checked)) await checked(() => page.click('#accept'));
+  }
+  assert.deepEqual(await listed(), listedAll.lines);
+});
+
 test('UTF-16 either way round, UTF-8 with its mark, and names beyond ASCII', async () => {
   // A line with letters beyond ASCII (one of them two UTF-16 units) before a
   // wrong verse number, so that the column is counted in the encoding's units.
@@ -425,13 +515,6 @@ async function openFolder(folder) {
   return checked(async () => (await page.$('#folder')).uploadFile(path.join(work, folder)));
 }
 
-async function summaries() { return page.$$eval('#summary p', (ps) => ps.map((p) => p.textContent)); }
-
-function said(s, reference = 'kjv') {
-  const n = (k, one, many) => `${k} ${k === 1 ? one : many}`;
-  return `${s.file}: ${n(s.faults, 'fault', 'faults')} in ${n(s.books, 'book', 'books')}, ` +
-    `${n(s.chapters, 'chapter', 'chapters')}, ${n(s.verses, 'verse', 'verses')}, checked against ${reference}.`;
-}
 
 test('a folder of USFM books: the King James Bible clean, its chapters\' headings, the guess', async () => {
   kjvUsfm('usfm');
@@ -494,10 +577,12 @@ test('a folder of USFM books out of their order, damaged, one left out: the cons
   assert.deepEqual(await listed(), expected.lines);
   const kinds = expected.json.trim().split('\n').map((l) => JSON.parse(l).kind);
   assert.deepEqual(kinds, ['verse-missing', 'heading-missing', 'number-malformed', 'book-missing', undefined]);
+  // Each row in its place, the marker without its number in its chapter too.
+  assert.deepEqual((await rows()).map((r) => r.place), ['Genesis 4:16', 'Exodus 3:1', 'Psalms 23', 'Obadiah']);
   assert.deepEqual(await summaries(), expected.summaries.map((s) => said(s)));
   const map = await cells();
   const faulty = map.filter((c) => c.state === 'faulty').map((c) => c.chapter).sort();
-  assert.deepEqual(faulty.filter((c) => !c.startsWith('Psalms 23')), ['Exodus 3', 'Genesis 4']);
+  assert.deepEqual(faulty, ['Exodus 3', 'Genesis 4', 'Psalms 23']);
   assert.deepEqual(map.filter((c) => c.state === 'missing').map((c) => c.chapter), ['Obadiah 1']);
   const saved = await downloads('versecheck');
   assert.equal(saved.text, expected.stdout);
