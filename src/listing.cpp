@@ -195,15 +195,22 @@ std::vector<Run> runsof(const Job& job, std::vector<Input> inputs, const Versifi
     }
     if (bible) {
         Run& r = runs[*bible];
-        const auto order = [&](const Input& in) {
-            if (v)
+        // Each file's place, found once.
+        std::vector<std::pair<std::size_t, Input>> placed;
+        for (Input& in : r.files) {
+            std::size_t at = v ? v->codes.size() : 0;
+            if (v && !in.code.empty())
                 for (std::size_t b = 0; b < v->codes.size(); ++b)
-                    if (!in.code.empty() && lower(v->codes[b]) == lower(in.code))
-                        return b;
-            return v ? v->codes.size() : std::size_t{0};
-        };
-        std::stable_sort(r.files.begin(), r.files.end(),
-                         [&](const Input& a, const Input& b) { return order(a) < order(b); });
+                    if (lower(v->codes[b]) == lower(in.code)) {
+                        at = b;
+                        break;
+                    }
+            placed.emplace_back(at, std::move(in));
+        }
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            r.files[i] = std::move(placed[i].second);
         bool oneoperand = true;
         for (const Input& in : r.files)
             oneoperand = oneoperand && in.operand == r.files.front().operand;

@@ -13,29 +13,43 @@
 
 namespace {
 
-// The next backslash, CR or LF at or after p, or e.
+// Whether a marker that starts at p (a backslash) may be one that counts:
+// \id, \c or \v, or one whose name the piece's end cuts off.
+bool maycount(const char* p, const char* e)
+{
+    return p + 1 == e || p[1] == 'c' || p[1] == 'v' || p[1] == 'i';
+}
+
+// The next CR or LF at or after p, or the next backslash that may begin
+// \id, \c or \v; else e. Markers of every other name (notes, words,
+// paragraphs: most of them) are passed over with the text, 16 bytes at a
+// time where SSE2 serves.
 const char* nextmark(const char* p, const char* e)
 {
 #if VERSECHECK_SSE2
     const __m128i bs = _mm_set1_epi8('\\');
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
-    while (e - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hit =
-            _mm_or_si128(_mm_cmpeq_epi8(v, bs), _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+    const __m128i c = _mm_set1_epi8('c'), v = _mm_set1_epi8('v'), i = _mm_set1_epi8('i');
+    while (e - p >= 17) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        const __m128i counts = _mm_or_si128(_mm_cmpeq_epi8(next, c), _mm_or_si128(_mm_cmpeq_epi8(next, v), _mm_cmpeq_epi8(next, i)));
+        const __m128i marker = _mm_and_si128(_mm_cmpeq_epi8(here, bs), counts);
+        const __m128i hit = _mm_or_si128(marker, _mm_or_si128(_mm_cmpeq_epi8(here, cr), _mm_cmpeq_epi8(here, lf)));
         const int m = _mm_movemask_epi8(hit);
         if (m != 0)
             return p + std::countr_zero(static_cast<unsigned>(m));
         p += 16;
     }
 #endif
-    while (p != e && *p != '\\' && *p != '\r' && *p != '\n')
+    while (p != e && *p != '\r' && *p != '\n' && !(*p == '\\' && maycount(p, e)))
         ++p;
     return p;
 }
 
 bool space(char c) { return c == ' ' || c == '\t'; }
+bool alnum(char c) { return alpha(c) || numeric(c); }
 bool linebreak(char c) { return c == '\r' || c == '\n'; }
 
 // The longest name or number a marker's word is kept to; a longer one is
@@ -69,10 +83,15 @@ private:
     Place at_;                 // the file, and the place of the marker
     Step step_ = intext;
     bool aftercr_ = false;     // the last line ended at a CR: a LF now ends no line
-    std::string marker_;       // the marker's name, as far as read
+    char marker_[2] = {};      // the first letters of the marker's name
+    std::size_t markerlength_ = 0;  // the letters of its name so far
+    bool closing_ = false;     // it ends in '*'
+
     Want want_ = wantnone;     // what the word after the marker is
-    std::string word_;         // that word, as far as read
-    std::size_t wordlength_ = 0;
+    char words_[mostword];     // that word, as far as kept
+    std::size_t kept_ = 0;
+    std::size_t wordlength_ = 0;  // its length
+    std::string_view word() const { return {words_, kept_}; }
     std::string shown_;        // the word of the last malformed marker, as its fault shows it
 };
 
@@ -82,8 +101,8 @@ void Usfm::malformed(Faultkind kind)
     f.kind = kind;
     f.at = at_;
     f.marker = want_ == wantchapter;
-    shown_ = word_;
-    if (wordlength_ > word_.size())
+    shown_ = word();
+    if (wordlength_ > kept_)
         shown_ += "...";
     f.what = shown_;
     out_.malformed(f);
@@ -96,7 +115,7 @@ void Usfm::chapter()
     Heading h;
     h.inbook = true;
     h.number = 0;
-    for (const char c : word_) {
+    for (const char c : word()) {
         if (!numeric(c))
             return malformed(Faultkind::badnumber);
         h.number = multi(h.number, c);
@@ -110,6 +129,7 @@ void Usfm::chapter()
 void Usfm::verse()
 {
     Verse v;
+    const std::string_view word_ = word();
     std::size_t i = 0;
     const auto number = [&](int32_t& n) {
         const std::size_t from = i;
@@ -137,8 +157,8 @@ void Usfm::verse()
 void Usfm::worddone()
 {
     if (want_ == wantcode) {
-        out_.book(word_, at_);
-    } else if (word_.empty()) {
+        out_.book(word(), at_);
+    } else if (kept_ == 0) {
         malformed(Faultkind::nonumber);
     } else if (want_ == wantchapter) {
         chapter();
@@ -166,8 +186,13 @@ void Usfm::unknown()
 // A marker's name has been read: \id, \c and \v take the word after them.
 void Usfm::markerdone()
 {
-    want_ = marker_ == "id" ? wantcode : marker_ == "c" ? wantchapter : marker_ == "v" ? wantverse : wantnone;
-    word_.clear();
+    const std::size_t n = markerlength_;
+    want_ = closing_                                             ? wantnone
+            : n == 2 && marker_[0] == 'i' && marker_[1] == 'd' ? wantcode
+            : n == 1 && marker_[0] == 'c'                      ? wantchapter
+            : n == 1 && marker_[0] == 'v'                      ? wantverse
+                                                               : wantnone;
+    kept_ = 0;
     wordlength_ = 0;
     step_ = want_ == wantnone ? intext : beforeword;
 }
@@ -177,43 +202,68 @@ void Usfm::text(const char* p, const char* const e)
     lines_.begin(p);
     while (p != e) {
         switch (step_) {
-        case intext: {
-            const char* q = nextmark(p, e);
-            if (q != p)
+        case intext:
+            // Text to the next marker or line break, and on: markers that
+            // carry no number and line breaks without leaving this loop.
+            while (p != e) {
+                const char* q = nextmark(p, e);
+                if (q != p)
+                    aftercr_ = false;
+                p = q;
+                if (p == e)
+                    break;
+                if (*p != '\\') {
+                    if (*p == '\n' && aftercr_)  // the LF of a CR LF
+                        lines_.restart(p);
+                    else
+                        lines_.newline(p);
+                    aftercr_ = *p == '\r';
+                    ++p;
+                    continue;
+                }
                 aftercr_ = false;
-            p = q;
-            if (p == e)
-                break;
-            if (*p == '\\') {
-                aftercr_ = false;
-                at_.line = lines_.line();
-                at_.col = lines_.column(p);
-                marker_.clear();
-                step_ = inmarker;
-                ++p;
-                break;
+                const char* marker = p;  // its place is worked out only for the markers that count
+                markerlength_ = 0;
+                closing_ = false;
+                const char* name = ++p;
+                for (; p != e && (alnum(*p) || (*p == '+' && p == name)); ++p) {
+                    if (markerlength_ < sizeof marker_)
+                        marker_[markerlength_] = *p;
+                    ++markerlength_;
+                }
+                if (p == e) {
+                    at_.line = lines_.line();
+                    at_.col = lines_.column(marker);
+                    step_ = inmarker;  // the name goes on in the next piece
+                    break;
+                }
+                if (*p == '*') {
+                    closing_ = true;
+                    ++p;
+                }
+                markerdone();
+                if (step_ != intext) {
+                    at_.line = lines_.line();
+                    at_.col = lines_.column(marker);
+                    break;
+                }
             }
-            if (*p == '\n' && aftercr_) {  // the LF of a CR LF
-                lines_.restart(p);
-            } else {
-                lines_.newline(p);
-            }
-            aftercr_ = *p == '\r';
-            ++p;
             break;
-        }
         case inmarker:
             // A name: letters and digits, a '+' for a nested one; a '*'
             // closes it. Whatever else ends it is looked at again.
-            if (std::isalnum(static_cast<unsigned char>(*p)) || (*p == '+' && marker_.empty())) {
-                if (marker_.size() < mostword)
-                    marker_ += *p;
-                ++p;
-            } else {
-                if (*p == '*')
-                    marker_ += *p++;
-                markerdone();
+            for (; p != e && (alnum(*p) || (*p == '+' && markerlength_ == 0)); ++p) {
+                if (markerlength_ < sizeof marker_)
+                    marker_[markerlength_] = *p;
+                ++markerlength_;
             }
+            if (p == e)
+                break;
+            if (*p == '*') {
+                closing_ = true;
+                ++p;
+            }
+            markerdone();
             break;
         case beforeword:
             if (space(*p)) {
@@ -227,15 +277,15 @@ void Usfm::text(const char* p, const char* const e)
             }
             break;
         case inword:
-            if (space(*p) || linebreak(*p) || *p == '\\') {
+            for (; p != e && !space(*p) && !linebreak(*p) && *p != '\\'; ++p) {
+                if (kept_ < mostword)
+                    words_[kept_++] = *p;
+                ++wordlength_;
+            }
+            if (p != e) {
                 worddone();
                 step_ = intext;
                 aftercr_ = false;
-            } else {
-                if (word_.size() < mostword)
-                    word_ += *p;
-                ++wordlength_;
-                ++p;
             }
             break;
         }
