@@ -83,13 +83,18 @@ Chapter Checker::following(const Versification& v, int32_t b, int32_t c)
     return {inc(b), 1};
 }
 
-int32_t Checker::lookup(std::string_view key) const
+int32_t Checker::lookup(std::string_view key)
 {
     if (key.empty())
         return -1;
+    // Most headings name the book of the heading before.
+    if (key == lastkey_)
+        return lastbook_;
     const auto it = std::lower_bound(keys_.begin(), keys_.end(), key,
                                      [](const auto& k, std::string_view s) { return k.first < s; });
-    return it != keys_.end() && it->first == key ? it->second : -1;
+    lastkey_ = key;
+    lastbook_ = it != keys_.end() && it->first == key ? it->second : -1;
+    return lastbook_;
 }
 
 int32_t Checker::bookofcode(std::string_view code) const
@@ -496,9 +501,13 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
         }
         due = {named, 1};
     }
-    const Places cand = candidates(v_, curbook_, curchap_, curempty, named, h.number);
-    const auto [b, c] = cand.at.front();
-    if (cand.at.size() == 1 && b == curbook_ && c == curchap_ && curempty && open_) {
+    // A heading that names its book and chapter has one place; only one
+    // without a name needs candidates.
+    const bool placed = named >= 0 && h.number >= 0;
+    const Places cand = placed ? Places{} : candidates(v_, curbook_, curchap_, curempty, named, h.number);
+    const auto [b, c] = placed ? Chapter{named, h.number} : cand.at.front();
+    const bool several = cand.at.size() > 1;
+    if (!several && b == curbook_ && c == curchap_ && curempty && open_) {
         // The same heading again, or the heading of a chapter a verse 1
         // already opened: one chapter, started afresh.
         if (!implicit_)
@@ -523,7 +532,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
     f.prevchap = curchap_;
     f.duebook = due.first;
     f.duechap = due.second;
-    if (cand.at.size() > 1) {
+    if (several) {
         doubtfault_ = f;
         doubtdue_ = due;
         doubt_ = cand;

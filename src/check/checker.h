@@ -82,7 +82,7 @@ private:
     int32_t nchaps(int32_t b) const;
     int32_t versesof(int32_t b, int32_t c) const;
     bool islast(int32_t b, int32_t c) const { return b == nbooks() - 1 && c == nchaps(b); }
-    int32_t lookup(std::string_view key) const;
+    int32_t lookup(std::string_view key);
     int32_t bookofcode(std::string_view code) const;
 
     void fault(Fault f);
@@ -101,6 +101,8 @@ private:
     Printer& out_;
     CheckOptions opt_;
     std::vector<std::pair<std::string, int32_t>> keys_;  // lower-case names, sorted, with their book
+    std::string lastkey_;    // the name looked up last, and its book
+    int32_t lastbook_ = -1;
 
     int32_t curbook_ = -1;   // the current book, -1 before the first heading
     int32_t curchap_ = 0;    // the current chapter
