@@ -496,3 +496,15 @@ TEST(Listing, NamesThatHoldLineBreaks)
     EXPECT_EQ(shown("plain name.txt"), "plain name.txt");
     EXPECT_EQ(shown("tab\there\x7f"), "\"tab\\there\\x7f\"");
 }
+
+// A lead byte of UTF-8 with no continuation (a byte of another encoding)
+// passes over nothing after it: the line break and heading that follow it
+// are read, fed whole or byte by byte.
+TEST(Listing, BrokenUtf8BeforeALineBreak)
+{
+    Lines t = goodtext();
+    t[at(t, "Aa 1", 3)] += " \xE2";
+    t[at(t, "Bb 1", 2)] += " \xF0\x9F";
+    for (std::size_t piece : {0, 1, 2})
+        EXPECT_EQ(list(joined(t), piece).out, "") << piece;
+}

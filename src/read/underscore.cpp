@@ -293,9 +293,12 @@ void Underscore::text(const char* p, const char* const e)
             } else if (*p == '\r' || *p == '\n') {
                 linebreak(p++);
             } else if (!digitlead(*p)) {
-                // A letter of another script: passed over whole.
-                p += std::max<std::size_t>(1, std::min<std::size_t>(utf8length(static_cast<unsigned char>(*p)),
-                                                                    static_cast<std::size_t>(e - p)));
+                // A letter of another script: passed over with the
+                // continuation bytes that follow its lead (of a broken
+                // form, no more than there are).
+                const std::size_t len = utf8length(static_cast<unsigned char>(*p++));
+                for (std::size_t k = 1; k < len && p != e && (static_cast<unsigned char>(*p) & 0xC0) == 0x80; ++k)
+                    ++p;
             } else if (const std::size_t n = utf8digit(p, e, value, zero)) {
                 numberstart(p, value, zero);
                 p += n;
