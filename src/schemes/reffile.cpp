@@ -8,6 +8,7 @@
 #include "schemes/chars.h"
 #include "schemes/schemes.h"
 #include "text/decode.h"
+#include "text/digits.h"
 #include "versecheck.h"
 
 #include <algorithm>
@@ -23,16 +24,7 @@ namespace {
 
 // The bytes a character takes, by its first byte; 0 for a byte that opens
 // none.
-std::size_t seqlen(unsigned lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    return lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-}
+std::size_t seqlen(unsigned lead) { return utf8length(static_cast<unsigned char>(lead)); }
 
 // Whether b may stand at place i (from 1) of the character lead opens: so
 // that no character has two spellings and none is a surrogate or beyond
