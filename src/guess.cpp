@@ -25,7 +25,6 @@ void Collector::book(std::string_view code, const Place&)
     close();
     title_ = false;
     code_ = code;
-    skip_ = false;
 }
 
 void Collector::heading(const Heading& h, const Place&)

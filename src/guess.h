@@ -36,7 +36,6 @@ public:
 private:
     void close();
     std::string code_;      // the current USFM book, or ""
-    bool skip_ = false;     // a book with no code: its chapters are not the text's
     bool open_ = false;     // the last chapter is being read
     bool title_ = false;    // a heading with no number, not yet known to open a chapter
     std::string titlekey_;
