@@ -287,7 +287,7 @@ fi
 # ranks by the chapters the text has and says how much of each scheme it covers.
 : > empty.txt
 printf 'no headings here 1 2 3\n' > garbage.txt
-lcheck "the guess on an empty text" 2 "" $'versecheck: empty.txt: no chapter heading (a line that starts with __) found: nothing to guess from\n' -g empty.txt
+lcheck "the guess on an empty text" 2 "" $'versecheck: empty.txt: empty, not checked\n' -g empty.txt
 lcheck "the guess on a text without headings" 2 "" $'versecheck: garbage.txt: no chapter heading*\n' -g garbage.txt
 head -32 mine.txt | sed 's/^ 6 And/ 5 And/' > genesis1.txt
 lcheck "the guess on one chapter" 0 $'calvin: 0 chapters disagree, the text covers 1 of its 1189 chapters\n*' "" -g genesis1.txt
@@ -379,6 +379,34 @@ for name in "Библия" "Βίβλος" "बाइबिल" "Biblia española
         "versecheck: $name: no such file, nor a shipped versification (see --list-references)"$'\n' -a -r "$name" mine.txt
     lcheck "the guess on a text named $name" 1 $'* chapters disagree*\n' "" -g "$name.txt"
 done
+
+# Every operand is read once: a pipe, a finished one, and standard input
+# give all their text (a USFM book among them by its \id, in UTF-16 too),
+# a long text past its first block.
+if [ -n "$posix" ]; then
+    for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22; do cat mine.txt; done > long.txt
+    lcheck "a long text through a pipe" 1 $'/dev/fd/*:6:2: Aa 1: verse 6 follows verse 4*' \
+        $'versecheck: /dev/fd/*: 2 faults in 66 books, 1914 chapters, *\n' -a -r counts.txt <(cat long.txt)
+    lcheck "a text through a pipe" 1 $'/dev/fd/*:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' \
+        $'versecheck: /dev/fd/*: 1 fault in *\n' -a -r counts.txt <(cat mine.txt)
+    printf '\\id GEN\n\\c 1\n\\v 1 In \\v 2 the \\v 4 beginning\n' > gen.sfm
+    lcheck "a USFM book through a pipe" 1 $'/dev/fd/*:3:18: Genesis 1: verse 4 follows verse 2, expected verse 3\n*' \
+        "*" -a -r kjv --only-present <(cat gen.sfm)
+    mkfifo done.fifo
+    cat mine.txt > done.fifo &
+    saved=("${run[@]}")
+    run=(timeout 60 "${run[@]}")  # opened twice, a finished FIFO would wait for ever
+    lcheck "a FIFO" 1 $'done.fifo:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' "*" -a -r counts.txt done.fifo
+    run=("${saved[@]}")
+    wait
+    python3 -c 'import sys; sys.stdout.buffer.write(open(sys.argv[1], "rb").read().decode().encode("utf-16"))' \
+        gen.sfm > gen16.txt
+    lcheck "a UTF-16 USFM book on standard input" 1 $'-:3:18: Genesis 1: verse 4 follows verse 2, expected verse 3\n*' \
+        "*" -a -r kjv --only-present - < gen16.txt
+    lcheck "a UTF-16 USFM book named .txt" 1 $'gen16.txt:3:18: Genesis 1: verse 4 follows verse 2, expected verse 3\n*' \
+        "*" -a -r kjv --only-present gen16.txt
+    rm long.txt gen.sfm gen16.txt done.fifo
+fi
 
 # A report already there is left as it was.
 printf 'an old report\n' > SRecord2.txt
