@@ -238,8 +238,10 @@ lcheck "text and reference named" 1 $'mine.txt:6:2: Aa 1: verse 6 follows verse 
     $'versecheck: mine.txt: 1 fault in *\n' -a -r counts.txt mine.txt
 lcheck "options after the operand" 1 "*" "*" mine.txt --reference=counts.txt --all
 lcheck "a text that is missing" 2 "" $'versecheck: PastedQWIL.txt: No such file or directory\n' -a -r counts.txt
-lcheck "a reference that is missing" 2 "" $'versecheck: BibVerNums.txt: No such file or directory\n' -a mine.txt
+nobibvernums=$'versecheck: BibVerNums.txt: No such file or directory; name the reference with -r FILE or -r NAME (see --list-references), or find it with --guess\n'
+lcheck "a reference that is missing" 2 "" "$nobibvernums" -a mine.txt
 mkdir folder
+lcheck "a folder and no reference" 2 "" "$nobibvernums" -a folder
 lcheck "a folder with no USFM file" 2 "" $'versecheck: folder: no USFM file in the folder (.usfm, .sfm, .ptx)\n' -a -r counts.txt folder
 printf 'Aa 1:31\r\n2 :25\r\n' > bad.txt
 lcheck "a malformed reference" 2 "" $'bad.txt:2:2: expected a digit or \':\' in the chapter entry\n' -a -r bad.txt mine.txt
@@ -324,6 +326,8 @@ option '--reference' requires an argument|-a --ref
 option '--format' requires an argument|-a --format
 option '--accept' requires an argument|-g --accept
 invalid argument 'xml' for '--format' (usfm or text)|-a --format=xml
+invalid argument '' for '--accept' (a file, or omitted)|-a --accept= mine.txt
+invalid argument '' for '--reference' (a file, or a shipped versification's name)|-a --reference= mine.txt
 option '--a' is ambiguous; possibilities: '--all' '--accept'|--a
 unrecognized option '--bogus=x'|-a --bogus=x
 --json goes with --all or --guess|--json
@@ -406,6 +410,24 @@ if [ -n "$posix" ]; then
     lcheck "a UTF-16 USFM book named .txt" 1 $'gen16.txt:3:18: Genesis 1: verse 4 follows verse 2, expected verse 3\n*' \
         "*" -a -r kjv --only-present gen16.txt
     rm long.txt gen.sfm gen16.txt done.fifo
+fi
+
+# Windows: wildcards in the operands, which cmd.exe leaves to the program,
+# stand for the files they match, in the order of their names; wildcards
+# that match nothing are said as a name that is not there.
+if [ ${#emulator[@]} -gt 0 ]; then
+    mkdir books
+    printf '\\id GEN\n\\c 1\n\\v 1 In \\v 2 the \\v 4 beginning\n' > books/01GEN.usfm
+    printf '\\id EXO\n\\c 1\n\\v 1 Now \\v 3 these\n' > books/02EXO.usfm
+    printf '\\id LEV\n\\c 1\n\\v 1 And\n' > books/03LEV.sfm
+    lcheck "wildcards in a folder" 1 $'books/01GEN.usfm:3:18: Genesis 1: verse 4 follows verse 2*\nbooks/02EXO.usfm:3:10: Exodus 1: verse 3 follows verse 1*' \
+        $'versecheck: 2 USFM files: * in 2 books, *' -a -r kjv --only-present 'books/*.USFM'
+    cp mine.txt b2.txt
+    cp mine.txt b1.txt
+    lcheck "wildcards in order" 1 $'b1.txt:6:2: *\nb2.txt:6:2: *' "*" -a -r counts.txt 'b?.txt'
+    lcheck "wildcards that match nothing" 2 "" $'versecheck: nosuch*.usfm: No such file or directory\n' \
+        -a -r counts.txt 'nosuch*.usfm'
+    rm -r books b1.txt b2.txt
 fi
 
 # A report already there is left as it was.
