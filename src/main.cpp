@@ -69,14 +69,29 @@ static std::wstring wide(const std::string& s)
 }
 
 // Whether name matches the wildcards of pattern (* any run, ? any one
-// character), case ignored, as Windows names are.
+// character), case ignored, as Windows names are. A mismatch after a *
+// takes that * one character further, never back past it.
 static bool matches(const wchar_t* pattern, const wchar_t* name)
 {
-    if (*pattern == L'*')
-        return matches(pattern + 1, name) || (*name && matches(pattern, name + 1));
-    if (!*pattern || !*name)
-        return !*pattern && !*name;
-    return (*pattern == L'?' || std::towupper(*pattern) == std::towupper(*name)) && matches(pattern + 1, name + 1);
+    const wchar_t* star = nullptr;  // the pattern after the last *
+    const wchar_t* from = nullptr;  // where the name goes on after it
+    while (*name) {
+        if (*pattern == L'*') {
+            star = ++pattern;
+            from = name;
+        } else if (*pattern && (*pattern == L'?' || std::towupper(*pattern) == std::towupper(*name))) {
+            ++pattern;
+            ++name;
+        } else if (star) {
+            pattern = star;
+            name = ++from;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == L'*')
+        ++pattern;
+    return !*pattern;
 }
 
 // An operand with * or ? in its last part stands for the files it matches,
@@ -405,11 +420,10 @@ static int versecheck(int argc, char* argv[])
     }
     // The default reference, missing, is likely no reference of the user's
     // at all: what to do instead is said with it.
-    std::error_code none;
-    if (!reference && !std::filesystem::exists(pathof("BibVerNums.txt"), none) && !none) {
-        std::fputs("versecheck: BibVerNums.txt: No such file or directory; name the reference with -r FILE or "
-                   "-r NAME (see --list-references), or find it with --guess\n",
-                   stderr);
+    std::error_code ec;
+    if (!reference && !std::filesystem::exists(pathof("BibVerNums.txt"), ec) && !ec) {
+        complain(std::cerr, "BibVerNums.txt", reason(ENOENT) + "; name the reference with -r FILE or -r NAME "
+                                              "(see --list-references), or find it with --guess");
         return trouble;
     }
     Versification v;

@@ -425,6 +425,8 @@ if [ ${#emulator[@]} -gt 0 ]; then
     cp mine.txt b2.txt
     cp mine.txt b1.txt
     lcheck "wildcards in order" 1 $'b1.txt:6:2: *\nb2.txt:6:2: *' "*" -a -r counts.txt 'b?.txt'
+    lcheck "a wildcard before the end" 1 $'b1.txt:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' "*" \
+        -a -r counts.txt '*1.T?T'
     lcheck "wildcards that match nothing" 2 "" $'versecheck: nosuch*.usfm: No such file or directory\n' \
         -a -r counts.txt 'nosuch*.usfm'
     rm -r books b1.txt b2.txt
