@@ -10,6 +10,7 @@
 #include "oracle.h"
 #include "print/printers.h"
 #include "schemes/schemes.h"
+#include "text/decode.h"
 #include "text/digits.h"
 
 #include <algorithm>
@@ -102,7 +103,12 @@ void anybytes(const uint8_t* data, std::size_t size)
         le += static_cast<char>(u & 0xFF);
         le += static_cast<char>(u >> 8);
     }
-    require(listed(v, le, {Pieces::random, h}).faults == scripts.faults, "any script in UTF-16");
+    // Unmarked, a text with enough NULs beside its letters is UTF-16 itself:
+    // no UTF-8 text to compare with.
+    Encoding read{};
+    decodeall(other, &read);
+    if (read == Encoding::utf8)
+        require(listed(v, le, {Pieces::random, h}).faults == scripts.faults, "any script in UTF-16");
 }
 
 using Lines = std::vector<std::string>;

@@ -10,6 +10,7 @@
 #include "read/underscore.h"
 #include "read/usfm.h"
 #include "schemes/omitted.h"
+#include "text/decode.h"
 
 #include <nlohmann/json.hpp>
 
@@ -59,92 +60,143 @@ static bool usfmname(const std::string& name)
     return ext == ".usfm" || ext == ".sfm" || ext == ".ptx";
 }
 
-// Where the first marker of a USFM file would be: after a byte-order mark
-// and blank lines.
-static std::size_t textstart(const char* p, std::size_t n)
+// Where the first marker of a USFM file would be: after blank lines (the
+// decoded text has no byte-order mark).
+static std::size_t textstart(const std::string& t)
 {
-    std::size_t i = n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
-    while (i < n && (p[i] == ' ' || p[i] == '\t' || p[i] == '\r' || p[i] == '\n'))
+    std::size_t i = 0;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\r' || t[i] == '\n'))
         ++i;
     return i;
 }
 
-Format sniff(const std::string& name, const char* p, std::size_t n)
+// The format of a file by its name and its decoded start.
+static Format formatof(const std::string& name, const std::string& t)
 {
-    const std::size_t i = textstart(p, n);
-    const bool id = n - i >= 4 && std::memcmp(p + i, "\\id", 3) == 0 &&
-                    (p[i + 3] == ' ' || p[i + 3] == '\t' || p[i + 3] == '\r' || p[i + 3] == '\n');
+    const std::size_t i = textstart(t);
+    const bool id = t.size() - i >= 4 && t.compare(i, 3, "\\id") == 0 &&
+                    (t[i + 3] == ' ' || t[i + 3] == '\t' || t[i + 3] == '\r' || t[i + 3] == '\n');
     return id || usfmname(name) ? Format::usfm : Format::text;
 }
 
-// The book code of a USFM file's \id, upper case, from its first bytes.
-std::string idcode(const char* p, std::size_t n)
+// The book code of a USFM file's \id, upper case, from its decoded start.
+static std::string codeof(const std::string& t)
 {
-    const char* e = p + n;
-    for (const char* s = p; s + 3 < e; ++s)
-        if (std::memcmp(s, "\\id", 3) == 0 && (s[3] == ' ' || s[3] == '\t')) {
-            s += 4;
-            while (s < e && (*s == ' ' || *s == '\t'))
-                ++s;
-            std::string code;
-            while (s < e && code.size() < 3 && std::isalnum(static_cast<unsigned char>(*s)))
-                code += static_cast<char>(std::toupper(static_cast<unsigned char>(*s++)));
-            return code;
-        }
+    for (std::size_t at = t.find("\\id"); at != std::string::npos; at = t.find("\\id", at + 1)) {
+        std::size_t s = at + 3;
+        if (s >= t.size() || (t[s] != ' ' && t[s] != '\t'))
+            continue;
+        while (s < t.size() && (t[s] == ' ' || t[s] == '\t'))
+            ++s;
+        std::string code;
+        while (s < t.size() && code.size() < 3 && std::isalnum(static_cast<unsigned char>(t[s])))
+            code += static_cast<char>(std::toupper(static_cast<unsigned char>(t[s++])));
+        return code;
+    }
     return "";
 }
+
+Format sniff(const std::string& name, const char* p, std::size_t n)
+{
+    return formatof(name, lookat(p, n, false).start);
+}
+
+std::string idcode(const char* p, std::size_t n) { return codeof(lookat(p, n, false).start); }
 
 namespace {
 
 constexpr std::size_t blocksize = 1 << 16;
 
+// An operand that can be read only once (standard input, a pipe, a
+// device): kept open from the look at its first block, which is kept too,
+// to be fed first.
+struct Held {
+    Source in;
+    std::string head;
+};
+
 // A file of the job, as found.
 struct Input {
     std::string name;
     Format format;
-    std::string code;          // USFM: the book its \id names
-    std::string head;          // standard input: its first block, already read
-    std::size_t operand = 0;   // the operand it comes from
+    std::string code;            // USFM: the book its \id names
+    std::size_t operand = 0;     // the operand it comes from
+    std::shared_ptr<Held> held;  // null for a regular file, opened again to be read
 };
 
+// The files of the job, each told from its first block; a file that is no
+// text to check is said and left out. False, said on err, when an operand
+// can't be read; the list left empty when none is a text.
 bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err)
 {
     static char buf[blocksize];
+    // The first block of in, looked at; false when it can't be read.
+    const auto look = [&](Source& in, const std::string& name, std::string* keep, Look& l) {
+        errno = 0;
+        const std::size_t n = readpiece(in.stream(), buf, sizeof buf);
+        if (in.stream().bad()) {
+            complain(err, name, reason(errno ? errno : EIO));
+            return false;
+        }
+        l = lookat(buf, n, in.stream().eof());
+        if (keep)
+            keep->assign(buf, n);
+        if (l.kind != Look::text)
+            complain(err, name, verdict(l));
+        return true;
+    };
     for (std::size_t k = 0; k < job.operands.size(); ++k) {
         const std::string& op = job.operands[k];
         std::error_code ec;
         if (op != "-" && fs::is_directory(pathof(op), ec)) {
-            // A folder: its USFM files, in the order of their names.
+            // A folder: its USFM files (and its .txt files, when every text
+            // is USFM), in the order of their names.
             std::vector<std::string> files;
+            bool txt = false;
             fs::directory_iterator it(pathof(op), ec), end;
-            for (; !ec && it != end; it.increment(ec))
-                if (usfmname(nameof(it->path().filename())) && it->is_regular_file(ec))
+            for (; !ec && it != end; it.increment(ec)) {
+                const std::string name = nameof(it->path().filename());
+                const bool istxt = lower(nameof(pathof(name).extension())) == ".txt";
+                if ((usfmname(name) || (istxt && job.format == Format::usfm)) && it->is_regular_file(ec))
                     files.push_back(nameof(it->path()));
+                txt = txt || istxt;
+            }
             if (ec) {
                 complain(err, op, ec.message());
                 return false;
             }
             if (files.empty()) {
-                complain(err, op, "no USFM file in the folder (.usfm, .sfm, .ptx)");
+                complain(err, op, txt && job.format == Format::detect
+                                      ? "no USFM file in the folder (.usfm, .sfm, .ptx); with --format=usfm "
+                                        "its .txt files are read as USFM books"
+                                      : "no USFM file in the folder (.usfm, .sfm, .ptx)");
                 return false;
             }
             std::sort(files.begin(), files.end());
             for (const std::string& f : files) {
                 Source in;
-                if (!in.open(f, err))
+                Look l;
+                if (!in.open(f, err) || !look(in, f, nullptr, l))
                     return false;
-                const std::size_t n = readpiece(in.stream(), buf, sizeof buf);
+                if (l.kind != Look::text)
+                    continue;
                 const Format format = job.format == Format::detect ? Format::usfm : job.format;
-                inputs.push_back({f, format, idcode(buf, n), "", k});
+                inputs.push_back({f, format, codeof(l.start), k, nullptr});
             }
             continue;
         }
-        Source in;
-        if (!in.open(op, err))
+        auto held = std::make_shared<Held>();
+        Look l;
+        if (!held->in.open(op, err) || !look(held->in, op, &held->head, l))
             return false;
-        const std::size_t n = readpiece(in.stream(), buf, sizeof buf);
-        const Format format = job.format == Format::detect ? sniff(op, buf, n) : job.format;
-        inputs.push_back({op, format, idcode(buf, n), op == "-" ? std::string(buf, n) : "", k});
+        if (l.kind != Look::text)
+            continue;
+        const Format format = job.format == Format::detect ? formatof(op, l.start) : job.format;
+        // A regular file is opened again to be read; anything else (standard
+        // input, a pipe) can be read only once, and goes on from here.
+        if (op != "-" && fs::is_regular_file(pathof(op), ec))
+            held.reset();
+        inputs.push_back({op, format, codeof(l.start), k, std::move(held)});
     }
     return true;
 }
@@ -153,11 +205,15 @@ bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err)
 bool feed(Session& s, const Input& input, std::ostream& err)
 {
     static char buf[blocksize];
-    Source in;
-    if (!in.open(input.name, err))
+    Source again;
+    if (!input.held && !again.open(input.name, err))
         return false;
+    Source& in = input.held ? input.held->in : again;
     s.file(input.name);
-    s.bytes(input.head.data(), input.head.size());
+    if (input.held) {
+        s.bytes(input.held->head.data(), input.held->head.size());
+        std::string().swap(input.held->head);  // no longer needed: memory stays flat
+    }
     errno = 0;
     while (const std::size_t got = readpiece(in.stream(), buf, sizeof buf))
         s.bytes(buf, got);
@@ -231,8 +287,8 @@ int listall(const Job& job, const Versification& v, std::ostream& out, std::ostr
     if (!loadacceptance(job.accept, v, acceptance, err))
         return trouble;
     std::vector<Input> inputs;
-    if (!expand(job, inputs, err))
-        return trouble;
+    if (!expand(job, inputs, err) || inputs.empty())
+        return trouble;  // said; or no operand is a text to check
     const std::vector<Verseref> omitted = omittedverses(v);
     const std::unique_ptr<Printer> printer = job.json ? jsonprinter(out) : textprinter(out, err);
     AcceptingPrinter accepting(*printer, std::move(acceptance));
@@ -260,7 +316,7 @@ int listall(const Job& job, const Versification& v, std::ostream& out, std::ostr
 int guessall(const Job& job, const std::vector<Scheme>& schemes, std::ostream& out, std::ostream& err)
 {
     std::vector<Input> inputs;
-    if (schemes.empty() || !expand(job, inputs, err))
+    if (schemes.empty() || !expand(job, inputs, err) || inputs.empty())
         return trouble;
     const std::vector<Run> runs = runsof(job, inputs, &schemes.front().v);
     int status = clean;

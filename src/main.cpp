@@ -20,6 +20,9 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #include <shellapi.h>
+
+#include <algorithm>
+#include <cwctype>
 #else
 #include <fcntl.h>
 #endif
@@ -42,6 +45,84 @@ static void holdstdfds()
 
 #ifdef _WIN32
 // ---- The Windows command line and console ----------------------------------------
+
+static std::string utf8(const wchar_t* w)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1)
+        return {};
+    std::string s(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), size, nullptr, nullptr);
+    s.resize(static_cast<std::size_t>(size - 1));  // less the terminating NUL
+    return s;
+}
+
+static std::wstring wide(const std::string& s)
+{
+    const int size = MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, nullptr, 0);
+    if (size <= 1)
+        return {};
+    std::wstring w(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, w.data(), size);
+    w.resize(static_cast<std::size_t>(size - 1));
+    return w;
+}
+
+// Whether name matches the wildcards of pattern (* any run, ? any one
+// character), case ignored, as Windows names are. A mismatch after a *
+// takes that * one character further, never back past it.
+static bool matches(const wchar_t* pattern, const wchar_t* name)
+{
+    const wchar_t* star = nullptr;  // the pattern after the last *
+    const wchar_t* from = nullptr;  // where the name goes on after it
+    while (*name) {
+        if (*pattern == L'*') {
+            star = ++pattern;
+            from = name;
+        } else if (*pattern && (*pattern == L'?' || std::towupper(*pattern) == std::towupper(*name))) {
+            ++pattern;
+            ++name;
+        } else if (star) {
+            pattern = star;
+            name = ++from;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == L'*')
+        ++pattern;
+    return !*pattern;
+}
+
+// An operand with * or ? in its last part stands for the files it matches,
+// in the order of their names, as Windows programs take them: cmd.exe
+// leaves wildcards to the program. One that matches nothing stays as it is,
+// for its trouble to name it.
+static std::vector<std::string> expanded(const std::string& operand)
+{
+    const std::size_t cut = operand.find_last_of("\\/:");
+    const std::string folder = cut == std::string::npos ? "" : operand.substr(0, cut + 1);
+    const std::wstring last = wide(operand.substr(folder.size()));
+    if (last.find_first_of(L"*?") == std::wstring::npos)
+        return {operand};
+    std::vector<std::string> found;
+    WIN32_FIND_DATAW entry;
+    const HANDLE h = FindFirstFileW(wide(operand).c_str(), &entry);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = entry.cFileName;
+            // The long name itself must match: Windows matches short names
+            // too (*.txt finds a.txt1 by its A~1.TXT).
+            if (name != L"." && name != L".." && matches(last.c_str(), name.c_str()))
+                found.push_back(folder + utf8(name.c_str()));
+        } while (FindNextFileW(h, &entry));
+        FindClose(h);
+    }
+    if (found.empty())
+        return {operand};
+    std::sort(found.begin(), found.end());
+    return found;
+}
 
 // The arguments as Windows keeps them, in wide characters, turned into UTF-8:
 // the narrow argv holds them in the ANSI code page, where a name such as
@@ -68,17 +149,6 @@ public:
     char** argv() { return argv_.data(); }
 
 private:
-    static std::string utf8(const wchar_t* w)
-    {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
-        if (size <= 1)
-            return {};
-        std::string s(static_cast<std::size_t>(size), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), size, nullptr, nullptr);
-        s.resize(static_cast<std::size_t>(size - 1));  // less the terminating NUL
-        return s;
-    }
-
     std::vector<std::string> args_;
     std::vector<char*> argv_;  // getopt_long's view of args_, which it reorders
 };
@@ -268,6 +338,8 @@ static int versecheck(int argc, char* argv[])
             all = true;
             break;
         case 'r':
+            if (!*optarg)
+                return misuse("invalid argument '' for '--reference' (a file, or a shipped versification's name)");
             reference = optarg;
             break;
         case 'g':
@@ -294,6 +366,8 @@ static int versecheck(int argc, char* argv[])
             listingonly = listingonly ? listingonly : "--only-present";
             break;
         case optaccept:
+            if (!*optarg)
+                return misuse("invalid argument '' for '--accept' (a file, or omitted)");
             job.accept.emplace_back(optarg);
             listingonly = listingonly ? listingonly : "--accept";
             break;
@@ -325,7 +399,13 @@ static int versecheck(int argc, char* argv[])
             return misuse("a text is read with --all or --guess, a reference file with --all");
         return runall(std::cout, busypause);
     }
+#ifdef _WIN32
+    for (int i = 0; i < argc; ++i)
+        for (std::string& f : expanded(argv[i]))
+            job.operands.push_back(std::move(f));
+#else
     job.operands.assign(argv, argv + argc);
+#endif
     if (job.operands.empty())
         job.operands.emplace_back("PastedQWIL.txt");
     if (guess) {
@@ -337,6 +417,14 @@ static int versecheck(int argc, char* argv[])
         if (!readschemes(schemefolder(self), schemes, std::cerr))
             return trouble;
         return flushed(guessall(job, schemes, std::cout, std::cerr));
+    }
+    // The default reference, missing, is likely no reference of the user's
+    // at all: what to do instead is said with it.
+    std::error_code ec;
+    if (!reference && !std::filesystem::exists(pathof("BibVerNums.txt"), ec) && !ec) {
+        complain(std::cerr, "BibVerNums.txt", reason(ENOENT) + "; name the reference with -r FILE or -r NAME "
+                                              "(see --list-references), or find it with --guess");
+        return trouble;
     }
     Versification v;
     // The default reference is a file: no shipped name stands in for it.

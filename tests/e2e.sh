@@ -238,8 +238,10 @@ lcheck "text and reference named" 1 $'mine.txt:6:2: Aa 1: verse 6 follows verse 
     $'versecheck: mine.txt: 1 fault in *\n' -a -r counts.txt mine.txt
 lcheck "options after the operand" 1 "*" "*" mine.txt --reference=counts.txt --all
 lcheck "a text that is missing" 2 "" $'versecheck: PastedQWIL.txt: No such file or directory\n' -a -r counts.txt
-lcheck "a reference that is missing" 2 "" $'versecheck: BibVerNums.txt: No such file or directory\n' -a mine.txt
+nobibvernums=$'versecheck: BibVerNums.txt: No such file or directory; name the reference with -r FILE or -r NAME (see --list-references), or find it with --guess\n'
+lcheck "a reference that is missing" 2 "" "$nobibvernums" -a mine.txt
 mkdir folder
+lcheck "a folder and no reference" 2 "" "$nobibvernums" -a folder
 lcheck "a folder with no USFM file" 2 "" $'versecheck: folder: no USFM file in the folder (.usfm, .sfm, .ptx)\n' -a -r counts.txt folder
 printf 'Aa 1:31\r\n2 :25\r\n' > bad.txt
 lcheck "a malformed reference" 2 "" $'bad.txt:2:2: expected a digit or \':\' in the chapter entry\n' -a -r bad.txt mine.txt
@@ -287,7 +289,7 @@ fi
 # ranks by the chapters the text has and says how much of each scheme it covers.
 : > empty.txt
 printf 'no headings here 1 2 3\n' > garbage.txt
-lcheck "the guess on an empty text" 2 "" $'versecheck: empty.txt: no chapter heading (a line that starts with __) found: nothing to guess from\n' -g empty.txt
+lcheck "the guess on an empty text" 2 "" $'versecheck: empty.txt: empty, not checked\n' -g empty.txt
 lcheck "the guess on a text without headings" 2 "" $'versecheck: garbage.txt: no chapter heading*\n' -g garbage.txt
 head -32 mine.txt | sed 's/^ 6 And/ 5 And/' > genesis1.txt
 lcheck "the guess on one chapter" 0 $'calvin: 0 chapters disagree, the text covers 1 of its 1189 chapters\n*' "" -g genesis1.txt
@@ -324,6 +326,8 @@ option '--reference' requires an argument|-a --ref
 option '--format' requires an argument|-a --format
 option '--accept' requires an argument|-g --accept
 invalid argument 'xml' for '--format' (usfm or text)|-a --format=xml
+invalid argument '' for '--accept' (a file, or omitted)|-a --accept= mine.txt
+invalid argument '' for '--reference' (a file, or a shipped versification's name)|-a --reference= mine.txt
 option '--a' is ambiguous; possibilities: '--all' '--accept'|--a
 unrecognized option '--bogus=x'|-a --bogus=x
 --json goes with --all or --guess|--json
@@ -379,6 +383,54 @@ for name in "Библия" "Βίβλος" "बाइबिल" "Biblia española
         "versecheck: $name: no such file, nor a shipped versification (see --list-references)"$'\n' -a -r "$name" mine.txt
     lcheck "the guess on a text named $name" 1 $'* chapters disagree*\n' "" -g "$name.txt"
 done
+
+# Every operand is read once: a pipe, a finished one, and standard input
+# give all their text (a USFM book among them by its \id, in UTF-16 too),
+# a long text past its first block.
+if [ -n "$posix" ]; then
+    for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22; do cat mine.txt; done > long.txt
+    lcheck "a long text through a pipe" 1 $'/dev/fd/*:6:2: Aa 1: verse 6 follows verse 4*' \
+        $'versecheck: /dev/fd/*: 2 faults in 66 books, 1914 chapters, *\n' -a -r counts.txt <(cat long.txt)
+    lcheck "a text through a pipe" 1 $'/dev/fd/*:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' \
+        $'versecheck: /dev/fd/*: 1 fault in *\n' -a -r counts.txt <(cat mine.txt)
+    printf '\\id GEN\n\\c 1\n\\v 1 In \\v 2 the \\v 4 beginning\n' > gen.sfm
+    lcheck "a USFM book through a pipe" 1 $'/dev/fd/*:3:18: Genesis 1: verse 4 follows verse 2, expected verse 3\n*' \
+        "*" -a -r kjv --only-present <(cat gen.sfm)
+    mkfifo done.fifo
+    cat mine.txt > done.fifo &
+    saved=("${run[@]}")
+    run=(timeout 60 "${run[@]}")  # opened twice, a finished FIFO would wait for ever
+    lcheck "a FIFO" 1 $'done.fifo:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' "*" -a -r counts.txt done.fifo
+    run=("${saved[@]}")
+    wait
+    python3 -c 'import sys; sys.stdout.buffer.write(open(sys.argv[1], "rb").read().decode().encode("utf-16"))' \
+        gen.sfm > gen16.txt
+    lcheck "a UTF-16 USFM book on standard input" 1 $'-:3:18: Genesis 1: verse 4 follows verse 2, expected verse 3\n*' \
+        "*" -a -r kjv --only-present - < gen16.txt
+    lcheck "a UTF-16 USFM book named .txt" 1 $'gen16.txt:3:18: Genesis 1: verse 4 follows verse 2, expected verse 3\n*' \
+        "*" -a -r kjv --only-present gen16.txt
+    rm long.txt gen.sfm gen16.txt done.fifo
+fi
+
+# Windows: wildcards in the operands, which cmd.exe leaves to the program,
+# stand for the files they match, in the order of their names; wildcards
+# that match nothing are said as a name that is not there.
+if [ ${#emulator[@]} -gt 0 ]; then
+    mkdir books
+    printf '\\id GEN\n\\c 1\n\\v 1 In \\v 2 the \\v 4 beginning\n' > books/01GEN.usfm
+    printf '\\id EXO\n\\c 1\n\\v 1 Now \\v 3 these\n' > books/02EXO.usfm
+    printf '\\id LEV\n\\c 1\n\\v 1 And\n' > books/03LEV.sfm
+    lcheck "wildcards in a folder" 1 $'books/01GEN.usfm:3:18: Genesis 1: verse 4 follows verse 2*\nbooks/02EXO.usfm:3:10: Exodus 1: verse 3 follows verse 1*' \
+        $'versecheck: 2 USFM files: * in 2 books, *' -a -r kjv --only-present 'books/*.USFM'
+    cp mine.txt b2.txt
+    cp mine.txt b1.txt
+    lcheck "wildcards in order" 1 $'b1.txt:6:2: *\nb2.txt:6:2: *' "*" -a -r counts.txt 'b?.txt'
+    lcheck "a wildcard before the end" 1 $'b1.txt:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' "*" \
+        -a -r counts.txt '*1.T?T'
+    lcheck "wildcards that match nothing" 2 "" $'versecheck: nosuch*.usfm: No such file or directory\n' \
+        -a -r counts.txt 'nosuch*.usfm'
+    rm -r books b1.txt b2.txt
+fi
 
 # A report already there is left as it was.
 printf 'an old report\n' > SRecord2.txt

@@ -78,6 +78,10 @@ bool Source::open(const std::string& name, std::ostream& err)
     int why = 0;
     if (fs::is_directory(path, ec)) {
         why = EISDIR;
+#ifdef _WIN32
+    } else if (name.find_first_of("*?") != std::string::npos) {
+        why = ENOENT;  // wildcards that matched no file, never a name of one
+#endif
     } else {
         errno = 0;
         file_.open(path, std::ios::in | std::ios::binary);

@@ -17,22 +17,33 @@ void Decoder::settle(Encoding e, std::size_t skip, bool marked)
     nlead_ = 0;
 }
 
-// UTF-16 without a mark: a NUL in nearly every other byte (the ASCII of
-// headings, numbers and line ends) and almost none between.
+// UTF-16 without a mark, in any script: its ASCII (spaces, digits, line
+// ends, the markers of USFM) and, in Latin scripts, its letters are units
+// with a NUL in the high byte, in the one byte order. A text of any script
+// has some of these, and no 8-bit or UTF-8 text holds a NUL; the low byte
+// of such a unit is a character of Latin-1, never a control but TAB and the
+// line and page breaks, where a binary file's NULs stand beside anything.
 static Encoding unmarked16(const unsigned char* p, std::size_t n)
 {
     const std::size_t pairs = n / 2;
     if (pairs < 4)
         return Encoding::utf8;
-    std::size_t evennul = 0, oddnul = 0;
+    const auto latin = [](unsigned char c) {
+        return (c >= '\t' && c <= '\r') || (c >= 0x20 && c < 0x7F) || c >= 0xA0;
+    };
+    // For each order, little-endian first: units of a Latin-1 character,
+    // and other units with a NUL high byte.
+    std::size_t good[2] = {0, 0}, bad[2] = {0, 0};
     for (std::size_t i = 0; i < pairs; ++i) {
-        evennul += p[2 * i] == 0;
-        oddnul += p[2 * i + 1] == 0;
+        const unsigned char a = p[2 * i], b = p[2 * i + 1];
+        if (b == 0)
+            ++(latin(a) ? good : bad)[0];
+        if (a == 0)
+            ++(latin(b) ? good : bad)[1];
     }
-    if (oddnul * 10 >= pairs * 9 && evennul * 10 < pairs)
-        return Encoding::utf16le;
-    if (evennul * 10 >= pairs * 9 && oddnul * 10 < pairs)
-        return Encoding::utf16be;
+    const int order = good[0] >= good[1] ? 0 : 1;
+    if (good[order] >= 2 && good[order] * 16 >= pairs && bad[order] * 20 <= good[order])
+        return order == 0 ? Encoding::utf16le : Encoding::utf16be;
     return Encoding::utf8;
 }
 
@@ -194,4 +205,84 @@ std::string decodeall(const std::string& bytes, Encoding* found)
     if (found)
         *found = d.encoding();
     return std::move(c.s);
+}
+
+// ---- What a file is ------------------------------------------------------------------------
+
+namespace {
+
+// Files that start with these bytes are pictures, documents or archives,
+// whatever their names say.
+struct Signature {
+    const char* bytes;
+    std::size_t n;
+    const char* what;
+};
+const Signature signatures[] = {
+    {"\x89PNG\r\n\x1A\n", 8, "a PNG image"},
+    {"\xFF\xD8\xFF", 3, "a JPEG image"},
+    {"GIF87a", 6, "a GIF image"},
+    {"GIF89a", 6, "a GIF image"},
+    {"%PDF-", 5, "a PDF document"},
+    {"PK\x03\x04", 4, "a zip archive"},
+    {"PK\x05\x06", 4, "a zip archive"},
+    {"\x1F\x8B", 2, "a gzip archive"},
+    {"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8, "an Office document"},
+    {"{\\rtf", 5, "an RTF document"},
+    {"\x7F" "ELF", 4, "a program"},
+};
+
+}  // namespace
+
+Look lookat(const char* p, std::size_t n, bool whole)
+{
+    Look look;
+    for (const Signature& s : signatures)
+        if (n >= s.n && std::memcmp(p, s.bytes, s.n) == 0) {
+            look.kind = Look::binary;
+            look.format = s.what;
+            return look;
+        }
+    look.start = decodeall(std::string(p, n), &look.encoding);
+    // Controls other than the line and page breaks and TAB, among them NUL:
+    // a binary file holds them all through. A text holds no NUL, but may
+    // hold a few controls (a terminal's ESC and BEL typed into it), so they
+    // tell nothing without a NUL. Characters that UTF-16 couldn't give count
+    // as controls.
+    std::size_t controls = 0, nuls = 0, chars = 0;
+    bool blank = true;
+    const std::string& t = look.start;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        chars += (c & 0xC0) != 0x80;
+        nuls += c == 0;
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r')
+            ++controls;
+        else if (look.encoding != Encoding::utf8 && t.compare(i, 3, "\xEF\xBF\xBD") == 0)
+            ++controls;
+        blank = blank && (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r');
+    }
+    if (nuls > 0 && controls >= 8 && controls * 100 >= chars)
+        look.kind = Look::binary;
+    else if (whole && t.empty())
+        look.kind = Look::empty;
+    else if (whole && blank)
+        look.kind = Look::blank;
+    return look;
+}
+
+std::string verdict(const Look& look)
+{
+    switch (look.kind) {
+    case Look::text:
+        return "";
+    case Look::empty:
+        return "empty, not checked";
+    case Look::blank:
+        return "empty (nothing but white space), not checked";
+    case Look::binary:
+        break;
+    }
+    return "not a text (" + (look.format.empty() ? std::string("control characters that no text holds") : look.format) +
+           "), not checked";
 }

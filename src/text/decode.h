@@ -1,6 +1,7 @@
 // Decoding: a file's bytes as UTF-8 for every reader. A UTF-8 byte-order
 // mark is dropped; UTF-16 in either byte order, by its mark or, without
-// one, by the NULs of its ASCII characters, is turned into UTF-8. Bytes of
+// one, by the NULs of its ASCII characters (the spaces, digits and line
+// ends every script's text has), is turned into UTF-8. Bytes of
 // any other text pass through as they are, without a copy. Every piece given
 // on holds whole characters: one cut off by the end of a block waits for the
 // rest.
@@ -54,5 +55,24 @@ private:
 
 // A whole small file (a reference) decoded at once.
 std::string decodeall(const std::string& bytes, Encoding* found = nullptr);
+
+// What a file is, told from its first block before any reader takes it:
+// its encoding, its start decoded, and whether it is a text to check at
+// all. The listing and the page say the same of it in the same words.
+struct Look {
+    enum Kind { text, empty, blank, binary };
+    Kind kind = text;
+    Encoding encoding = Encoding::undecided;
+    std::string start;        // the block decoded into UTF-8, its mark left out
+    std::string format;       // binary: what its first bytes say it is ("a PNG image"), or ""
+};
+
+// p holds the first n bytes of a file; whole when that is all of it (an
+// empty or blank file is told only then).
+Look lookat(const char* p, std::size_t n, bool whole);
+
+// Why a file is no text to check, in the words of a "versecheck: NAME:
+// reason" line ("not a text (a PNG image), not checked"); "" for a text.
+std::string verdict(const Look& look);
 
 #endif

@@ -1,0 +1,304 @@
+// Operands: what a file is before any reader takes it (its encoding, USFM
+// or the "__" layout, the book its \id names, a text or not), and the
+// listing and the guess on files and folders of each kind.
+#include "common/names.h"
+#include "listing.h"
+#include "schemes/schemes.h"
+#include "text/decode.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// UTF-8 as UTF-16 in either byte order, with or without the mark.
+std::string utf16(const std::string& utf8, bool le, bool mark)
+{
+    std::u16string u;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+        for (std::size_t k = 1; k < n; ++k)
+            cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += n;
+        if (cp >= 0x10000) {
+            u += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            u += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            u += static_cast<char16_t>(cp);
+        }
+    }
+    std::string s = mark ? (le ? "\xFF\xFE" : "\xFE\xFF") : "";
+    for (const char16_t c : u) {
+        const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+        s += le ? lo : hi;
+        s += le ? hi : lo;
+    }
+    return s;
+}
+
+// A chapter of verse lines in the "__" layout, the verses in one script.
+std::string chapter(const std::string& heading, const std::string& words, int verses)
+{
+    std::string t = "__" + heading + "\r\n";
+    for (int n = 1; n <= verses; ++n)
+        t += " " + std::to_string(n) + " " + words + "\r\n";
+    return t;
+}
+
+}  // namespace
+
+// ---- Encodings ------------------------------------------------------------------------
+
+// UTF-16 without a mark is told in every script, by the NULs of its
+// spaces, digits and line ends, not only by those of Latin letters; 8-bit
+// and UTF-8 texts of the same scripts pass through as they are.
+TEST(Encodings, UnmarkedUtf16InEveryScript)
+{
+    const std::vector<std::pair<const char*, std::string>> scripts = {
+        {"Latin", "In the beginning God created"},
+        {"Arabic", "\xD9\x81\xD9\x8A \xD8\xA7\xD9\x84\xD8\xA8\xD8\xAF\xD8\xA1 \xD8\xAE\xD9\x84\xD9\x82 "
+                   "\xD8\xA7\xD9\x84\xD9\x84\xD9\x87"},
+        {"Greek", "\xE1\xBC\x98\xCE\xBD \xE1\xBC\x80\xCF\x81\xCF\x87\xE1\xBF\x87 \xE1\xBC\xA6\xCE\xBD "
+                  "\xE1\xBD\x81 \xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82"},
+        {"Cyrillic", "\xD0\x92 \xD0\xBD\xD0\xB0\xD1\x87\xD0\xB0\xD0\xBB\xD0\xB5 \xD1\x81\xD0\xBE\xD1\x82\xD0\xB2"
+                     "\xD0\xBE\xD1\x80\xD0\xB8\xD0\xBB \xD0\x91\xD0\xBE\xD0\xB3"},
+        {"Devanagari", "\xE0\xA4\x86\xE0\xA4\xA6\xE0\xA4\xBF \xE0\xA4\xAE\xE0\xA5\x87\xE0\xA4\x82 "
+                       "\xE0\xA4\xAA\xE0\xA4\xB0\xE0\xA4\xAE\xE0\xA5\x87\xE0\xA4\xB6\xE0\xA5\x8D\xE0\xA4\xB5"
+                       "\xE0\xA4\xB0"},
+        {"Chinese", "\xE8\xB5\xB7\xE5\x88\x9D\xE7\xA5\x9E\xE5\x89\xB5\xE9\x80\xA0\xE5\xA4\xA9\xE5\x9C\xB0\xE3\x80"
+                    "\x82\xE5\x9C\xB0\xE6\x98\xAF\xE7\xA9\xBA\xE8\x99\x9B\xE6\xB7\xB7\xE6\xB2\x8C"},
+        {"Emoji", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80 \xF0\x9F\x99\x8F"},
+    };
+    for (const auto& [script, words] : scripts) {
+        const std::string text = chapter("Aa 1", words, 12);
+        for (const bool le : {true, false}) {
+            Encoding found{};
+            EXPECT_EQ(decodeall(utf16(text, le, false), &found), text) << script << le;
+            EXPECT_EQ(found, le ? Encoding::utf16le : Encoding::utf16be) << script << le;
+        }
+        Encoding found{};
+        EXPECT_EQ(decodeall(text, &found), text) << script;
+        EXPECT_EQ(found, Encoding::utf8) << script;
+    }
+    // Windows-1251 and Latin-1 hold no NUL: never UTF-16.
+    for (const std::string words : {"\xC2 \xED\xE0\xF7\xE0\xEB\xE5 \xF1\xEE\xF2\xE2\xEE\xF0\xE8\xEB",
+                                    "Au commencement Dieu cr\xE9\xE9 le ciel"}) {
+        Encoding found{};
+        const std::string text = chapter("Aa 1", words, 12);
+        EXPECT_EQ(decodeall(text, &found), text);
+        EXPECT_EQ(found, Encoding::utf8);
+    }
+}
+
+// ---- What a file is -------------------------------------------------------------------
+
+// A text in any encoding is a text; a picture, a document or an archive is
+// none, by its first bytes or by the controls it holds throughout; an empty
+// file, or one of nothing but white space, is empty. Each is said in one
+// reason.
+TEST(Verdict, TextsAndWhatIsNone)
+{
+    std::string noise;
+    std::minstd_rand r(7);
+    for (int i = 0; i < 4000; ++i)
+        noise += static_cast<char>(r() & 0xFF);
+    const std::string usfm = "\\id GEN\n\\c 1\n\\v 1 In the beginning\n";
+    const std::string cyrillic1251 = chapter("Aa 1", "\xC2 \xED\xE0\xF7\xE0\xEB\xE5", 3);
+    const std::string latin1 = chapter("Aa 1", "cr\xE9\xE9 \xE0 la fa\xE7on", 3);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8", chapter("Aa 1", "x", 3), ""},
+        {"UTF-8 with ESC and BEL in a verse", chapter("Aa 1", "x \x1B]0;title\x07 \x1B[2J", 3), ""},
+        {"Windows-1251", cyrillic1251, ""},
+        {"Latin-1", latin1, ""},
+        {"UTF-16 with its mark", utf16(usfm, true, true), ""},
+        {"UTF-16 BE without one", utf16(usfm, false, false), ""},
+        {"a lone mark", "\xFF\xFE", "empty, not checked"},
+        {"nothing", "", "empty, not checked"},
+        {"white space", " \r\n\t\n  \r\n", "empty (nothing but white space), not checked"},
+        {"white space in UTF-16", utf16(" \r\n\r\n", true, true), "empty (nothing but white space), not checked"},
+        {"a PNG", "\x89PNG\r\n\x1A\n" + noise, "not a text (a PNG image), not checked"},
+        {"a PDF", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n" + noise, "not a text (a PDF document), not checked"},
+        {"a zip", std::string("PK\x03\x04\x14\0\0\0", 8) + noise, "not a text (a zip archive), not checked"},
+        {"a JPEG", "\xFF\xD8\xFF\xE0" + noise, "not a text (a JPEG image), not checked"},
+        {"noise", noise, "not a text (control characters that no text holds), not checked"},
+        {"NULs", std::string(100, '\0'), "not a text (control characters that no text holds), not checked"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(verdict(lookat(c.bytes.data(), c.bytes.size(), true)), c.said) << c.what;
+        // Cut off by the end of a block, a text is never taken as empty.
+        if (c.said.rfind("empty", 0) == 0) {
+            EXPECT_EQ(verdict(lookat(c.bytes.data(), c.bytes.size(), false)), "") << c.what;
+        }
+    }
+}
+
+// USFM is told, and its books ordered, by the decoded text: a UTF-16 book
+// in either byte order, marked or not, named .txt or not.
+TEST(Verdict, UsfmAndItsBookFromTheDecodedText)
+{
+    const std::string book = "\r\n\\id EXO a fixture\r\n\\c 1\r\n\\v 1 Now these\r\n\\v 2 Reuben\r\n";
+    for (const bool le : {true, false})
+        for (const bool mark : {true, false}) {
+            const std::string b = utf16(book, le, mark);
+            EXPECT_EQ(sniff("exodus.txt", b.data(), b.size()), Format::usfm) << le << mark;
+            EXPECT_EQ(idcode(b.data(), b.size()), "EXO") << le << mark;
+        }
+    const std::string layout = utf16(chapter("Aa 1", "x", 3), true, true);
+    EXPECT_EQ(sniff("t.txt", layout.data(), layout.size()), Format::text);
+    EXPECT_EQ(sniff("t.usfm", layout.data(), layout.size()), Format::usfm);
+}
+
+// ---- The listing and the guess on files and folders ----------------------------------
+
+namespace {
+
+class Operands : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device seed;
+        for (;;) {
+            root = fs::temp_directory_path() / pathof("versecheck-operands-" + std::to_string(seed() % 1000000000));
+            if (fs::create_directory(root))
+                break;
+        }
+        was = fs::current_path();
+        fs::current_path(root);
+        std::istringstream in("Genesis 1:2\r\nExodus 1:2\r\n");
+        std::ostringstream err;
+        EXPECT_TRUE(readversification(in, "ref.txt", v, err)) << err.str();
+    }
+    void TearDown() override
+    {
+        fs::current_path(was);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    static void write(const std::string& name, const std::string& bytes)
+    {
+        if (pathof(name).has_parent_path())
+            fs::create_directories(pathof(name).parent_path());
+        std::ofstream(pathof(name), std::ios::binary) << bytes;
+    }
+
+    struct Result {
+        std::string out, err;
+        int status;
+    };
+    Result list(const std::vector<std::string>& operands, Format format = Format::detect)
+    {
+        Job job;
+        job.operands = operands;
+        job.format = format;
+        std::ostringstream out, err;
+        const int status = listall(job, v, out, err);
+        return {out.str(), err.str(), status};
+    }
+    Result guess(const std::vector<std::string>& operands)
+    {
+        Job job;
+        job.operands = operands;
+        std::vector<Scheme> schemes{{"mine", v}};
+        std::ostringstream out, err;
+        const int status = guessall(job, schemes, out, err);
+        return {out.str(), err.str(), status};
+    }
+
+    static std::string book(const std::string& code)
+    {
+        return "\\id " + code + "\n\\c 1\n\\v 1 In\n\\v 2 the beginning\n";
+    }
+
+    Versification v;
+    fs::path root, was;
+};
+
+const std::string png = std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0", 29);
+
+}  // namespace
+
+// A folder of UTF-16 books is put in the order of their \id codes, as one
+// of UTF-8 books is, in both byte orders; a UTF-16 USFM book named .txt is
+// USFM.
+TEST_F(Operands, Utf16BooksInTheOrderOfTheirCodes)
+{
+    for (const bool le : {true, false}) {
+        write("bible/1.usfm", utf16(book("EXO"), le, true));
+        write("bible/2.usfm", utf16(book("GEN"), le, true));
+        const Result r = list({"bible"});
+        EXPECT_EQ(r.out, "") << le;
+        EXPECT_EQ(r.err, "versecheck: bible: 0 faults in 2 books, 2 chapters, 4 verses\n") << le;
+        EXPECT_EQ(r.status, clean);
+    }
+    write("exodus.txt", utf16(book("EXO"), false, true));
+    write("genesis.txt", utf16(book("GEN"), true, true));
+    EXPECT_EQ(list({"exodus.txt", "genesis.txt"}).err,
+              "versecheck: 2 USFM files: 0 faults in 2 books, 2 chapters, 4 verses\n");
+}
+
+// A file that is no text, or empty, is said once and left out; the others
+// are checked. Nothing left to check is trouble, in the listing and in the
+// guess.
+TEST_F(Operands, WhatIsNoTextIsSaidOnceAndLeftOut)
+{
+    write("bible/01GEN.usfm", book("GEN"));
+    write("bible/02cover.usfm", png);
+    write("bible/03EXO.usfm", book("EXO"));
+    Result r = list({"bible"});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "versecheck: bible" + std::string(1, static_cast<char>(fs::path::preferred_separator)) +
+                         "02cover.usfm: not a text (a PNG image), not checked\n"
+                         "versecheck: bible: 0 faults in 2 books, 2 chapters, 4 verses\n");
+    EXPECT_EQ(r.status, clean);
+
+    write("empty.usfm", "");
+    write("blank.txt", "\r\n  \r\n");
+    write("cover.png", png);
+    r = list({"empty.usfm"});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "versecheck: empty.usfm: empty, not checked\n");
+    EXPECT_EQ(r.status, trouble);
+    r = list({"blank.txt", "cover.png"}, Format::text);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "versecheck: blank.txt: empty (nothing but white space), not checked\n"
+                     "versecheck: cover.png: not a text (a PNG image), not checked\n");
+    EXPECT_EQ(r.status, trouble);
+    r = guess({"cover.png"});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "versecheck: cover.png: not a text (a PNG image), not checked\n");
+    EXPECT_EQ(r.status, trouble);
+    r = guess({"cover.png", "bible"});
+    EXPECT_EQ(r.out, "mine: 0 chapters disagree\n");
+    EXPECT_EQ(r.status, clean);
+}
+
+// A folder's .txt files are its books with --format=usfm; without it, the
+// folder's trouble says so.
+TEST_F(Operands, TxtBooksOfAFolderWithFormatUsfm)
+{
+    write("bible/exodus.txt", book("EXO"));
+    write("bible/genesis.txt", book("GEN"));
+    Result r = list({"bible"}, Format::usfm);
+    EXPECT_EQ(r.err, "versecheck: bible: 0 faults in 2 books, 2 chapters, 4 verses\n");
+    EXPECT_EQ(r.status, clean);
+    r = list({"bible"});
+    EXPECT_EQ(r.err, "versecheck: bible: no USFM file in the folder (.usfm, .sfm, .ptx); with --format=usfm "
+                     "its .txt files are read as USFM books\n");
+    EXPECT_EQ(r.status, trouble);
+}
