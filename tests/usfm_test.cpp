@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
              "e:3:1: Exodus 1: the chapter ends at verse 1, expected 2 verses\n"},
         Case{"last chapter of a book missing",
              {{"g", gen.substr(0, gen.find("\\c 2"))}, {"e", exo}, {"l", lev}},
-             "e:2:1: Exodus 1 follows Genesis 1, expected Genesis 2 (Genesis has 2 chapters)\n"},
+             "g:6:1: the book ends in Genesis 1, expected it to end with Genesis 2 (chapter 2 missing)\n"},
         Case{"a book given twice", {{"g", gen}, {"g2", gen}, {"e", exo}, {"l", lev}},
              "g2:1:1: Genesis: the book is given a second time (\\id GEN); its chapters are skipped\n"},
         Case{"a code the reference lacks", {{"g", gen}, {"x", "\\id XYZ\n\\c 1\n\\v 1 x\n"}, {"e", exo}, {"l", lev}},

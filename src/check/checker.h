@@ -82,7 +82,7 @@ private:
     int32_t nchaps(int32_t b) const;
     int32_t versesof(int32_t b, int32_t c) const;
     bool islast(int32_t b, int32_t c) const { return b == nbooks() - 1 && c == nchaps(b); }
-    int32_t lookup(std::string_view key);
+    int32_t lookup(std::string_view key, std::string_view words);
     int32_t bookofcode(std::string_view code) const;
 
     void fault(Fault f);
@@ -93,6 +93,8 @@ private:
     void enter(int32_t b);
     void placeheading(const Heading& h, const Place& at, int32_t named);
     void missingbooks(int32_t upto, const Place& at);
+    void openbook(int32_t b, const Place& at);
+    void newfile(const Place& at, bool hasid);
     void anyverse(const Verse& v, const Place& at);
     void scripts(const Verse& v, const Place& at);
     bool part(const Verse& v, const Place& at);
@@ -151,6 +153,13 @@ private:
     bool nobooksaid_ = false;      // a chapter before any book was said
     int32_t lastpresent_ = -1;     // the last book whose code was met
     std::vector<bool> present_;
+    // A book is one file: its first marker tells whether it has its \id,
+    // and where the book before ended short of its last chapter, that is
+    // said there (the file's end being known only then).
+    bool filestart_ = true;        // no marker of the current file read yet
+    bool bookends_ = false;        // the book of the file before ended short
+    Place bookendat_;              // where that file ended
+    std::string namecode_;         // the book code a file without \id has in its name
 };
 
 #endif

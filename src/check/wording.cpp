@@ -174,6 +174,22 @@ std::string message(const Fault& f, const Versification& v)
     case Faultkind::newscript:
         return here + ": verse " + std::to_string(f.found) + " is written in " + scriptname(f.zero) +
                " digits, the verses before it in " + scriptname(f.otherzero);
+    case Faultkind::noid: {
+        const std::string code = std::string(f.what);
+        if (f.taken)
+            return w.bookname(f.book) + ": the file has no \\id; the book is taken from its name (" + code + ")";
+        if (code.empty())
+            return "the file has no \\id, and its name gives no book; its chapters are skipped";
+        if (f.book >= 0)
+            return w.bookname(f.book) + ": the file has no \\id, and the book its name gives (" + code +
+                   ") is given a second time; its chapters are skipped";
+        return "the file has no \\id, and its name gives a book the reference lacks (" + code +
+               "); its chapters are skipped";
+    }
+    case Faultkind::bookends: {
+        return "the book ends in " + here + ", expected it to end with " + due + " (" +
+               span("chapter", "chapters", inc(f.chap), f.duechap) + ")";
+    }
     case Faultkind::none:
         break;
     }
@@ -191,6 +207,7 @@ std::array<int32_t, 3> subject(const Fault& f)
     case Faultkind::bookmissing:
     case Faultkind::booktwice:
     case Faultkind::nochapter:
+    case Faultkind::noid:
         return {f.book, 0, 0};
     default:
         return {f.book, f.chap, 0};
@@ -254,6 +271,10 @@ const char* kindname(const Fault& f)
         return "digits-mixed";
     case Faultkind::newscript:
         return "digits-changed";
+    case Faultkind::noid:
+        return "id-missing";
+    case Faultkind::bookends:
+        return "book-ends-early";
     }
     return "unknown";
 }
