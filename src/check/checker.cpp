@@ -331,7 +331,7 @@ void Checker::resolve()
                 fault(at(Faultkind::bookmissing, f.at, b, 0));
     } else if (chosen != doubtdue_ || f.chap != chosen.second) {
         f.book = chosen.first;
-        f.takenfordue = f.kind == Faultkind::order && chosen == doubtdue_;
+        f.takenfordue = (f.kind == Faultkind::order || f.kind == Faultkind::start) && chosen == doubtdue_;
         fault(f);
     }
     std::vector<Fault> held;
@@ -540,6 +540,21 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
             f.chapdigits = h.digits;
             f.duebook = opt_.explicitbooks || opt_.onlypresent ? b : 0;
             f.duechap = 1;
+            if (named >= 0 && named == f.duebook && h.number >= 1) {
+                // The book due, its number another: the chapter at its word,
+                // or a slip for chapter 1, as its verses tell.
+                if (h.number <= nchaps(b)) {
+                    doubtfault_ = f;
+                    doubtdue_ = {b, 1};
+                    doubt_ = {{{b, c}, {b, 1}}, 2};
+                    openchapter(b, c, p);
+                    return;
+                }
+                f.takenfordue = true;
+                fault(f);
+                openchapter(b, 1, p);
+                return;
+            }
             fault(f);
         }
         openchapter(b, c, p);

@@ -129,7 +129,7 @@ std::string message(const Fault& f, const Versification& v)
     case Faultkind::order:
         return here + " follows " + w.chapname(f.prevbook, f.prevchap) + ", expected " + due + orderhint(f, w);
     case Faultkind::start:
-        return "the text starts at " + here + ", expected " + due;
+        return "the text starts at " + here + ", expected " + due + (f.takenfordue ? " (taken for " + due + ")" : "");
     case Faultkind::early:
         return "the text ends in " + here + ", expected it to end with " + due;
     case Faultkind::past:
@@ -242,7 +242,7 @@ const char* kindname(const Fault& f)
         return f.book > f.duebook && f.duechap == 1 ? "book-missing" : "chapter-missing";
     }
     case Faultkind::start:
-        return "text-starts-late";
+        return f.takenfordue ? "chapter-number-wrong" : "text-starts-late";
     case Faultkind::early:
         return "text-ends-early";
     case Faultkind::past:
