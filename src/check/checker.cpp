@@ -674,6 +674,16 @@ void Checker::anyverse(const Verse& v, const Place& p)
                 f.found = v.first;
                 f.founddigits = v.digits;
                 fault(f);
+                if (v.first == 1 && v.last == 1 && curbook_ != usfmbook_ && !pastend_) {
+                    // The book's \c 1 lost: its verses are chapter 1's.
+                    ++tally_.chapters;
+                    closechapter(p);
+                    openchapter(usfmbook_, 1, p);
+                    implicit_ = true;
+                    run_.take(1);
+                    run_.part = v.part;
+                    chapverses_ = 1;
+                }
             }
             return;
         }
