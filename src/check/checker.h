@@ -33,8 +33,12 @@ struct VerseRun {
     void wrong(int32_t n);
     // The chapter ends on `expected` verses: its last number, or its last
     // verse in order, so that a wrong number after it (stray digits in the
-    // last verse) does not end the chapter.
-    bool ends(int32_t expected) const { return prv == expected || (anchor >= 0 && anchor == expected); }
+    // last verse) does not end the chapter; or the last two swapped.
+    bool ends(int32_t expected) const
+    {
+        return prv == expected || (anchor >= 0 && anchor == expected) ||
+               (alt >= 0 && int64_t{alt} == int64_t{expected} + 1 && int64_t{prv} + 1 == expected);
+    }
     int64_t verses() const { return read - strays; }
 };
 
