@@ -540,7 +540,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
             f.chapdigits = h.digits;
             f.duebook = opt_.explicitbooks || opt_.onlypresent ? b : 0;
             f.duechap = 1;
-            if (named >= 0 && named == f.duebook && h.number >= 1) {
+            if (named >= 0 && named == f.duebook && h.number >= 1 && h.digits == 0) {
                 // The book due, its number another: the chapter at its word,
                 // or a slip for chapter 1, as its verses tell.
                 if (h.number <= nchaps(b)) {
@@ -585,7 +585,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
     // is the book due and the number another chapter than the one due: the
     // chapter at its word, or a slip for the one due, as its verses tell.
     // Only one without a name needs candidates of its own.
-    const bool slip = named >= 0 && h.number >= 1 && named == due.first && h.number != due.second &&
+    const bool slip = named >= 0 && h.number >= 1 && h.digits == 0 && named == due.first && h.number != due.second &&
                       !(named == curbook_ && h.number == curchap_ && curempty);
     const bool placed = named >= 0 && h.number >= 0 && !slip;
     Places cand;
