@@ -142,6 +142,14 @@ INSTANTIATE_TEST_SUITE_P(
         // verses after it fit that chapter.
         Case{"a chapter number mistyped", {{"g", replaced(gen, "\\c 2", "\\c 1")}, {"e", exo}, {"l", lev}},
              "g:7:1: Genesis 1 follows Genesis 1, expected Genesis 2 (taken for Genesis 2)\n"},
+        Case{"faults of markers in a chapter whose number is in doubt",
+             {{"g", replaced(replaced(replaced(gen, "\\c 2", "\\c 1"), "\\v 1 Thus", "\\v a1 Thus"), "\\v 2 rested",
+                             "\\v b2 rested")},
+              {"e", exo},
+              {"l", lev}},
+             "g:7:1: Genesis 1 follows Genesis 1, expected Genesis 2 (taken for Genesis 2)\n"
+             "g:10:1: Genesis 2: \\v a1: the number is not digits\n"
+             "g:11:1: Genesis 2: \\v b2: the number is not digits\n"},
         Case{"a chapter number past the book's chapters", {{"g", replaced(gen, "\\c 2", "\\c 20")}, {"e", exo}, {"l", lev}},
              "g:7:1: Genesis 20 follows Genesis 1, expected Genesis 2 (taken for Genesis 2; Genesis has 2 chapters)\n"},
         Case{"a book's first chapter number mistyped", {{"g", gen}, {"e", replaced(exo, "\\c 1", "\\c 2")}, {"l", lev}},

@@ -242,6 +242,9 @@ void Checker::fault(Fault f)
     if (pastend_ && f.kind != Faultkind::past)
         return;
     if (!doubt_.at.empty()) {
+        // What the fault read lives in the reader only until its next marker.
+        if (!f.what.empty())
+            f.what = heldwhat_.emplace_back(f.what);
         held_.push_back(f);
         if (held_.size() >= 4096)
             resolve();  // no more kept: the first place it is
@@ -353,8 +356,10 @@ void Checker::resolve()
             curchap_ = second.second;
             entered(curbook_, curchap_, openat_);
         }
-        if (i == held.size())
+        if (i == held.size()) {
+            heldwhat_.clear();
             break;
+        }
         Fault& h = held[i];
         if (h.book == taken.first && h.chap == taken.second) {
             h.book = chosen.first;

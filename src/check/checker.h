@@ -10,6 +10,7 @@
 #include "read/events.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,6 +140,7 @@ private:
     Fault doubtfault_{};           // the heading's own fault, should the place need one
     Chapter doubtdue_{};           // the chapter that was due at it
     std::vector<Fault> held_;
+    std::deque<std::string> heldwhat_;  // what held faults read, kept till they are given
     // A second look: the chapter in doubt fit no place exactly, so the
     // chapter after it is read before the place is chosen.
     bool second_ = false;
