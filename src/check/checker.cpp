@@ -592,7 +592,10 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
     // Only one without a name needs candidates of its own.
     const bool slip = named >= 0 && h.number >= 1 && h.digits == 0 && named == due.first && h.number != due.second &&
                       !(named == curbook_ && h.number == curchap_ && curempty);
-    const bool placed = named >= 0 && h.number >= 0 && !slip;
+    // A heading with no number of the book of a chapter a verse 1 opened:
+    // that chapter's own.
+    const bool own = h.number < 0 && implicit_ && open_ && named >= 0 && named == curbook_;
+    const bool placed = (named >= 0 && h.number >= 0 && !slip) || own;
     Places cand;
     if (slip && h.number <= nchaps(named))
         cand = {{{named, h.number}, due}, 2};
@@ -600,7 +603,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
         cand = {{due}, 1};  // a chapter the book lacks: a slip for the one due
     else if (!placed)
         cand = candidates(v_, curbook_, curchap_, curempty, named, h.number);
-    const auto [b, c] = placed ? Chapter{named, h.number} : cand.at.front();
+    const auto [b, c] = placed ? Chapter{named, own ? curchap_ : h.number} : cand.at.front();
     const bool several = cand.at.size() > 1;
     if (!several && b == curbook_ && c == curchap_ && curempty && open_) {
         // The same heading again, or the heading of a chapter a verse 1
