@@ -124,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                "t.txt:11:2: Aa 3: verse 1 follows verse 2, the chapter's last: the heading of Bb 1 is missing\n"},
         Damage{"chapter number mistyped", [](Lines& t) { t[at(t, "Bb 2")] = "__Bb 1"; },
                "t.txt:14:1: Bb 1 follows Bb 1, expected Bb 2 (taken for Bb 2)\n"},
+        Damage{"chapter number mistyped as a chapter of as many verses", [](Lines& t) { t[at(t, "Aa 2")] = "__Aa 3"; },
+               "t.txt:5:1: Aa 3 follows Aa 1, expected Aa 2 (taken for Aa 2)\n"},
         Damage{"chapter number past the book's chapters", [](Lines& t) { t[at(t, "Aa 3")] = "__Aa 7"; },
                "t.txt:8:1: Aa 7 follows Aa 2, expected Aa 3 (taken for Aa 3; Aa has 3 chapters)\n"},
         Damage{"heading repeated", [](Lines& t) { t.insert(t.begin() + at(t, "Aa 2"), "__Aa 2"); },

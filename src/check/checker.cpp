@@ -518,6 +518,15 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
         openchapter(curbook_, h.number, p);
         return;
     }
+    if (!doubt_.at.empty() && !second_ && named >= 0 && h.number >= 1 && exact() > 1) {
+        // Its verses fit more than one place alike (a chapter mistyped as
+        // one of as many verses): the one this heading follows.
+        for (const Chapter& c : doubt_.at)
+            if (fitof(v_, c, read) == 3 && following(v_, c.first, c.second) == Chapter{named, h.number}) {
+                doubt_ = one(c);
+                break;
+            }
+    }
     resolve();  // the chapter in doubt, if any, ends here: where it was is known now
     const bool curempty = chapverses_ == 0 || implicit_;
     if (curbook_ < 0 && named < 0 && h.number >= 1 && !opt_.explicitbooks && !opt_.onlypresent && nbooks() > 1) {
