@@ -515,6 +515,14 @@ def main():
         p = subprocess.run(TOOL + ["--guess", "books"], cwd=d, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
         check("the guess on the books", (p.stdout.decode().splitlines()[:1], p.returncode),
               (["kjv: 0 chapters disagree"], 0))
+    # A book that lost its \id is still the book its file's name gives.
+    with tempfile.TemporaryDirectory(prefix="versecheck-usfm-") as d:
+        u = UsfmForm(books, names)
+        u.lose_id("Matthew")
+        u.write(os.path.join(d, "books"))
+        p = subprocess.run(TOOL + ["--guess", "books"], cwd=d, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
+        check("the guess on the books, Matthew's \\id lost", (p.stdout.decode().splitlines()[:1], p.returncode),
+              (["kjv: 0 chapters disagree"], 0))
 
     for what, damages in DAMAGES:
         (tstatus, tfaults, _, terr), (ustatus, ufaults, _, uerr) = both(*damaged(damages))
