@@ -20,15 +20,30 @@ void Collector::close()
     run_ = {};
 }
 
+// A USFM file whose first marker is no \id: the book its name gives, never
+// more of the book before.
+void Collector::newfile(const Place& at)
+{
+    filestart_ = false;
+    if (!code_.empty())
+        code_ = codeinname(at.file);
+}
+
 void Collector::book(std::string_view code, const Place&)
 {
+    filestart_ = false;
     close();
     title_ = false;
     code_ = code;
 }
 
-void Collector::heading(const Heading& h, const Place&)
+void Collector::heading(const Heading& h, const Place& at)
 {
+    if (filestart_ && h.inbook) {
+        close();
+        code_ = codeinname(at.file);
+        filestart_ = false;
+    }
     if (h.number < 0 && !h.inbook) {
         title_ = true;
         titlekey_ = h.key;
@@ -44,8 +59,10 @@ void Collector::heading(const Heading& h, const Place&)
     }
 }
 
-void Collector::verse(const Verse& v, const Place&)
+void Collector::verse(const Verse& v, const Place& at)
 {
+    if (filestart_)
+        newfile(at);
     if (title_) {
         title_ = false;
         close();
@@ -72,6 +89,7 @@ void Collector::verse(const Verse& v, const Place&)
 
 void Collector::endfile(const Place&)
 {
+    filestart_ = true;
     title_ = false;
     close();
 }

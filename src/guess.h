@@ -35,7 +35,9 @@ public:
 
 private:
     void close();
+    void newfile(const Place& at);
     std::string code_;      // the current USFM book, or ""
+    bool filestart_ = true; // no marker of the current file read yet
     bool open_ = false;     // the last chapter is being read
     bool title_ = false;    // a heading with no number, not yet known to open a chapter
     std::string titlekey_;

@@ -255,9 +255,11 @@ std::vector<Run> runsof(const Job& job, std::vector<Input> inputs, const Versifi
         std::vector<std::pair<std::size_t, Input>> placed;
         for (Input& in : r.files) {
             std::size_t at = v ? v->codes.size() : 0;
-            if (v && !in.code.empty())
+            // A file whose \id is lost goes where its name's book goes.
+            const std::string code = in.code.empty() ? codeinname(in.name) : in.code;
+            if (v && !code.empty())
                 for (std::size_t b = 0; b < v->codes.size(); ++b)
-                    if (lower(v->codes[b]) == lower(in.code)) {
+                    if (lower(v->codes[b]) == lower(code)) {
                         at = b;
                         break;
                     }

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
              "e:3:1: Exodus 1: the chapter ends at verse 1, expected 2 verses\n"},
         Case{"last chapter of a book missing",
              {{"g", gen.substr(0, gen.find("\\c 2"))}, {"e", exo}, {"l", lev}},
-             "e:2:1: Exodus 1 follows Genesis 1, expected Genesis 2 (Genesis has 2 chapters)\n"},
+             "g:6:1: the book ends in Genesis 1, expected it to end with Genesis 2 (chapter 2 missing)\n"},
         Case{"a book given twice", {{"g", gen}, {"g2", gen}, {"e", exo}, {"l", lev}},
              "g2:1:1: Genesis: the book is given a second time (\\id GEN); its chapters are skipped\n"},
         Case{"a code the reference lacks", {{"g", gen}, {"x", "\\id XYZ\n\\c 1\n\\v 1 x\n"}, {"e", exo}, {"l", lev}},
@@ -106,6 +106,58 @@ INSTANTIATE_TEST_SUITE_P(
              {{"g", replaced(replaced(gen, "\\v 3 light", "\\v light"), "\\c 2", "\\c")}, {"e", exo}, {"l", lev}},
              "g:6:1: Genesis 1: \\v light.: the number is not digits\n"
              "g:7:1: Genesis 1: \\c with no number\n"},
+        // A file is one book: one that lost its \id is the book its name
+        // gives, or skipped; never more of the book before.
+        Case{"a file without \\id, its name giving its book",
+             {{"g", gen}, {"02-EXO.usfm", replaced(exo, "\\id EXO\n", "")}, {"l", lev}},
+             "02-EXO.usfm:1:1: Exodus: the file has no \\id; the book is taken from its name (EXO)\n"},
+        Case{"a file without \\id whose name gives no book",
+             {{"g", gen}, {"e", replaced(exo, "\\id EXO\n", "")}, {"l", lev}},
+             "e:1:1: the file has no \\id, and its name gives no book; its chapters are skipped\n"
+             "l:1:1: Exodus: book missing\n"},
+        Case{"a file without \\id whose name gives a book given before",
+             {{"g", gen}, {"e", exo}, {"EXO.SFM", replaced(lev, "\\id LEV\n", "")}},
+             "EXO.SFM:1:1: Exodus: the file has no \\id, and the book its name gives (EXO) is given a second time; "
+             "its chapters are skipped\n"
+             "EXO.SFM:2:1: Leviticus: book missing\n"},
+        Case{"a file without \\id whose name gives a book the reference lacks",
+             {{"g", gen}, {"e", exo}, {"l", lev}, {"67TOBKJV.usfm", replaced(lev, "\\id LEV\n", "")}},
+             "67TOBKJV.usfm:1:1: the file has no \\id, and its name gives a book the reference lacks (TOB); "
+             "its chapters are skipped\n"},
+        Case{"the first file without \\id",
+             {{"engkjv_GEN.usfm", replaced(gen, "\\id GEN Test\n", "")}, {"e", exo}, {"l", lev}},
+             "engkjv_GEN.usfm:1:1: Genesis: the file has no \\id; the book is taken from its name (GEN)\n"},
+        // A book ends with its file.
+        Case{"a book's last chapter missing, and the books after it",
+             {{"g", gen.substr(0, gen.find("\\c 2"))}},
+             "g:6:1: the book ends in Genesis 1, expected it to end with Genesis 2 (chapter 2 missing)\n"
+             "g:6:1: Exodus: book missing\n"
+             "g:6:1: Leviticus: book missing\n"},
+        Case{"a book's \\c 1 lost", {{"g", replaced(gen, "\\c 1\n", "")}, {"e", exo}, {"l", lev}},
+             "g:4:4: Genesis: \\v 1 before the book's first \\c\n"},
+        Case{"a verse 1 in a book's last chapter",
+             {{"g", replaced(gen, "\\v 2 rested.", "\\v 2 rested. \\v 1 Thus")}, {"e", exo}, {"l", lev}},
+             "g:11:14: Genesis 2: verse 1 follows verse 2, expected verse 3\n"},
+        // A mistyped chapter number, taken for the chapter due when the
+        // verses after it fit that chapter.
+        Case{"a chapter number mistyped", {{"g", replaced(gen, "\\c 2", "\\c 1")}, {"e", exo}, {"l", lev}},
+             "g:7:1: Genesis 1 follows Genesis 1, expected Genesis 2 (taken for Genesis 2)\n"},
+        Case{"faults of markers in a chapter whose number is in doubt",
+             {{"g", replaced(replaced(replaced(gen, "\\c 2", "\\c 1"), "\\v 1 Thus", "\\v a1 Thus"), "\\v 2 rested",
+                             "\\v b2 rested")},
+              {"e", exo},
+              {"l", lev}},
+             "g:7:1: Genesis 1 follows Genesis 1, expected Genesis 2 (taken for Genesis 2)\n"
+             "g:10:1: Genesis 2: \\v a1: the number is not digits\n"
+             "g:11:1: Genesis 2: \\v b2: the number is not digits\n"},
+        Case{"a chapter number past the book's chapters", {{"g", replaced(gen, "\\c 2", "\\c 20")}, {"e", exo}, {"l", lev}},
+             "g:7:1: Genesis 20 follows Genesis 1, expected Genesis 2 (taken for Genesis 2; Genesis has 2 chapters)\n"},
+        Case{"a book's first chapter number mistyped", {{"g", gen}, {"e", replaced(exo, "\\c 1", "\\c 2")}, {"l", lev}},
+             "e:2:1: Exodus 2 follows Genesis 2, expected Exodus 1 (taken for Exodus 1; Exodus has 1 chapter)\n"},
+        Case{"the first chapter number mistyped", {{"g", replaced(gen, "\\c 1", "\\c 2")}, {"e", exo}, {"l", lev}},
+             "g:4:1: the text starts at Genesis 2, expected Genesis 1 (taken for Genesis 1)\n"},
+        Case{"a chapter number at its word", {{"g", replaced(gen, "\\c 1\n\\p \\v 1 In the beginning \\v 2 and\n\\v 3 light.\n", "")}, {"e", exo}, {"l", lev}},
+             "g:4:1: the text starts at Genesis 2, expected Genesis 1\n"},
         Case{"numbers that are not digits",
              {{"g", replaced(replaced(gen, "\\v 3 light", "\\v l3 light"), "\\c 2", "\\c 2x")}, {"e", exo}, {"l", lev}},
              "g:6:1: Genesis 1: \\v l3: the number is not digits\n"
@@ -121,6 +173,19 @@ TEST(Usfm, OnlyPresentBooks)
     EXPECT_EQ(usfm({{"g", gen.substr(0, gen.find("\\c 2"))}}, 0, o).out,
               "g:6:1: the text ends in Genesis 1, expected it to end with Genesis 2\n");
     EXPECT_EQ(usfm({{"e", exo}}).out, "e:1:1: Genesis: book missing\ne:3:1: Leviticus: book missing\n");
+}
+
+// The book a file's name gives: a code standing alone in upper case, or
+// after a two-digit number in any case.
+TEST(Usfm, CodeInName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"08-RUT.usfm", "RUT"}, {"41MATXYZ.SFM", "MAT"}, {"RUT.usfm", "RUT"}, {"engkjv_RUT.usfm", "RUT"},
+        {"dir/091SAKJV.usfm", "1SA"}, {"41matkjv.sfm", "MAT"}, {"bible\\67REVKJV.usfm", "REV"},
+        {"ruth.usfm", ""}, {"man.usfm", ""}, {"RUTH.usfm", ""}, {"2008MAT.usfm", ""}, {"XYZ.usfm", ""},
+        {"PSA1.usfm", ""}, {"", ""}};
+    for (const auto& [name, code] : cases)
+        EXPECT_EQ(codeinname(name), code) << name;
 }
 
 // The hand-written books of real markup give no fault against kjv.

@@ -32,6 +32,8 @@ enum class Faultkind {
     partmissing,  // a part of a verse ("4b") with the part before it missing
     mixedscripts, // a number in the digits of two scripts
     newscript,    // the verse numbers go on in another script's digits
+    noid,         // a USFM file without \id: its book taken from its name, or skipped
+    bookends,     // a USFM book whose file ends before its last chapter
 };
 
 // Where a fault is: the file, and the line and column there (from 1).
@@ -60,6 +62,7 @@ struct Fault {
     bool takenfordue = false;    // order: the heading was taken for the chapter due
     bool omitted = false;        // verse: the one verse missing is one that many Bibles leave out
     bool marker = false;         // nonumber, badnumber: a chapter marker, not a verse's
+    bool taken = false;          // noid: the book its file's name gives is read
     std::string_view what;       // what was read, where the kind says (a code, a number)
 };
 

@@ -129,7 +129,7 @@ std::string message(const Fault& f, const Versification& v)
     case Faultkind::order:
         return here + " follows " + w.chapname(f.prevbook, f.prevchap) + ", expected " + due + orderhint(f, w);
     case Faultkind::start:
-        return "the text starts at " + here + ", expected " + due;
+        return "the text starts at " + here + ", expected " + due + (f.takenfordue ? " (taken for " + due + ")" : "");
     case Faultkind::early:
         return "the text ends in " + here + ", expected it to end with " + due;
     case Faultkind::past:
@@ -174,6 +174,22 @@ std::string message(const Fault& f, const Versification& v)
     case Faultkind::newscript:
         return here + ": verse " + std::to_string(f.found) + " is written in " + scriptname(f.zero) +
                " digits, the verses before it in " + scriptname(f.otherzero);
+    case Faultkind::noid: {
+        const std::string code = std::string(f.what);
+        if (f.taken)
+            return w.bookname(f.book) + ": the file has no \\id; the book is taken from its name (" + code + ")";
+        if (code.empty())
+            return "the file has no \\id, and its name gives no book; its chapters are skipped";
+        if (f.book >= 0)
+            return w.bookname(f.book) + ": the file has no \\id, and the book its name gives (" + code +
+                   ") is given a second time; its chapters are skipped";
+        return "the file has no \\id, and its name gives a book the reference lacks (" + code +
+               "); its chapters are skipped";
+    }
+    case Faultkind::bookends: {
+        return "the book ends in " + here + ", expected it to end with " + due + " (" +
+               span("chapter", "chapters", inc(f.chap), f.duechap) + ")";
+    }
     case Faultkind::none:
         break;
     }
@@ -191,6 +207,7 @@ std::array<int32_t, 3> subject(const Fault& f)
     case Faultkind::bookmissing:
     case Faultkind::booktwice:
     case Faultkind::nochapter:
+    case Faultkind::noid:
         return {f.book, 0, 0};
     default:
         return {f.book, f.chap, 0};
@@ -225,7 +242,7 @@ const char* kindname(const Fault& f)
         return f.book > f.duebook && f.duechap == 1 ? "book-missing" : "chapter-missing";
     }
     case Faultkind::start:
-        return "text-starts-late";
+        return f.takenfordue ? "chapter-number-wrong" : "text-starts-late";
     case Faultkind::early:
         return "text-ends-early";
     case Faultkind::past:
@@ -254,6 +271,10 @@ const char* kindname(const Fault& f)
         return "digits-mixed";
     case Faultkind::newscript:
         return "digits-changed";
+    case Faultkind::noid:
+        return "id-missing";
+    case Faultkind::bookends:
+        return "book-ends-early";
     }
     return "unknown";
 }

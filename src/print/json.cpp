@@ -37,7 +37,7 @@ public:
         j["column"] = f.at.col;
         const bool bookwide = f.kind == Faultkind::bookmissing || f.kind == Faultkind::booktwice ||
                               f.kind == Faultkind::bookunknown || f.kind == Faultkind::nochapter ||
-                              f.kind == Faultkind::nobook ||
+                              f.kind == Faultkind::nobook || f.kind == Faultkind::noid ||
                               ((f.kind == Faultkind::nonumber || f.kind == Faultkind::badnumber) && f.chap <= 0);
         j["book"] = bookof(f.book, v);
         j["code"] = f.kind == Faultkind::bookunknown ? json(std::string(f.what)) : codeof(f.book, v);
@@ -66,6 +66,7 @@ public:
         case Faultkind::order:
         case Faultkind::start:
         case Faultkind::early:
+        case Faultkind::bookends:
         case Faultkind::past:
         case Faultkind::none:
             j["found"] = f.kind == Faultkind::none ? json(nullptr) : json(f.chap);

@@ -114,6 +114,8 @@ private:
     char letter_ = 0;       // a letter after it, not yet known to be a part
 
     std::string name_;      // the heading's letters, lower case
+    std::string words_;     // the same, a space between words
+    bool hgap_ = false;     // something not a letter since the last letter
     int32_t hnum_ = 0;      // the heading's number being read
     int32_t hdigits_ = 0;   // its digits
     bool hinnum_ = false;   // a number is being read in the heading
@@ -132,6 +134,8 @@ int32_t pushdigit(int32_t acc, int value) { return multi(acc, static_cast<char>(
 void Underscore::headingstart()
 {
     name_.clear();
+    words_.clear();
+    hgap_ = false;
     hnum_ = 0;
     hdigits_ = 0;
     hinnum_ = false;
@@ -159,21 +163,29 @@ void Underscore::headingdigit(int value)
     hnum_ = pushdigit(hnum_, value);
     hdigits_ = countdigit(hdigits_);
     hinnum_ = true;
+    hgap_ = true;
 }
 
 void Underscore::headingchar(char c)
 {
     headnumber();
-    if (!alpha(c))
+    if (!alpha(c)) {
+        hgap_ = true;
         return;
+    }
     // A small number before the first letter belongs to the name.
     if (!hletter_ && hruns_ == 1 && hlast_ >= 1 && hlast_ <= 4) {
         hprefix_ = hlast_;
         hlast_ = -1;
     }
     hletter_ = true;
-    if (name_.size() <= mostletters)
+    if (name_.size() <= mostletters) {
+        if (hgap_ && !words_.empty())
+            words_ += ' ';
         name_ += static_cast<char>(c | 0x20);
+        words_ += static_cast<char>(c | 0x20);
+    }
+    hgap_ = false;
 }
 
 void Underscore::headingdone()
@@ -181,8 +193,11 @@ void Underscore::headingdone()
     headnumber();
     static const char* const roman[] = {"", "i", "ii", "iii", "iv"};
     const std::string key = name_.empty() || name_.size() > mostletters ? std::string() : roman[hprefix_] + name_;
+    if (!key.empty() && hprefix_ > 0)
+        words_.insert(0, std::string(roman[hprefix_]) + " ");
     Heading h;
     h.key = key;
+    h.words = key.empty() ? std::string_view() : std::string_view(words_);
     h.number = hlast_;
     h.digits = hlast_ == INT32_MAX ? hlastdigits_ : 0;
     out_.heading(h, at_);

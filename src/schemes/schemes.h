@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Reads a reference file ("Name 1:31" CR LF "2:25" ...), or, readvrs, a
@@ -52,5 +53,10 @@ int listschemes(const std::filesystem::path& folder, std::ostream& out, std::ost
 // gets, in the style of the shipped files ("1SA" -> "ISamuel").
 std::string codeofname(const std::string& name);
 std::string nameofcode(const std::string& code);
+
+// The book a USFM file's name gives ("08-RUT.usfm", "41MATXYZ.SFM",
+// "RUT.usfm", "engkjv_RUT.usfm"): a code of the table standing alone in
+// upper case, or after a two-digit number in any case; "" when none does.
+std::string codeinname(std::string_view file);
 
 #endif
