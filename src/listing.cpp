@@ -70,13 +70,26 @@ static std::size_t textstart(const std::string& t)
     return i;
 }
 
-// The format of a file by its name and its decoded start.
+// Whether t holds a chapter or verse marker with its space ("\\c 1", "\\v 1").
+static bool chapterorverse(const std::string& t)
+{
+    for (std::size_t at = t.find('\\'); at != std::string::npos && at + 2 < t.size(); at = t.find('\\', at + 1))
+        if ((t[at + 1] == 'c' || t[at + 1] == 'v') && (t[at + 2] == ' ' || t[at + 2] == '\t'))
+            return true;
+    return false;
+}
+
+// The format of a file by its name and its decoded start: USFM by its \\id,
+// or by a first marker such as \\c or \\p when it goes on to chapter or
+// verse markers (a draft saved as .txt that lost its \\id line).
 static Format formatof(const std::string& name, const std::string& t)
 {
     const std::size_t i = textstart(t);
     const bool id = t.size() - i >= 4 && t.compare(i, 3, "\\id") == 0 &&
                     (t[i + 3] == ' ' || t[i + 3] == '\t' || t[i + 3] == '\r' || t[i + 3] == '\n');
-    return id || usfmname(name) ? Format::usfm : Format::text;
+    const bool marker = t.size() - i >= 2 && t[i] == '\\' && t[i + 1] >= 'a' && t[i + 1] <= 'z' &&
+                        chapterorverse(t);
+    return id || marker || usfmname(name) ? Format::usfm : Format::text;
 }
 
 // The book code of a USFM file's \id, upper case, from its decoded start.

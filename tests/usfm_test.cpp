@@ -102,6 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
              "g:4:1: Genesis: \\v 1 before the book's first \\c\n"},
         Case{"a chapter before any book", {{"g", "\\c 1\n\\v 1 x\n" + gen}, {"e", exo}, {"l", lev}},
              "g:1:1: \\c before any \\id: a chapter of no book; the chapters up to the first \\id are skipped\n"},
+        Case{"chapters and no book at all", {{"g", "\\c 1\n\\v 1 x\n"}},
+             "g:1:1: \\c before any \\id: a chapter of no book; the chapters up to the first \\id are skipped\n"
+             "g:2:1: Genesis: book missing\ng:2:1: Exodus: book missing\ng:2:1: Leviticus: book missing\n"},
         Case{"markers without numbers",
              {{"g", replaced(replaced(gen, "\\v 3 light", "\\v light"), "\\c 2", "\\c")}, {"e", exo}, {"l", lev}},
              "g:6:1: Genesis 1: \\v light.: the number is not digits\n"

@@ -855,7 +855,9 @@ Tally Checker::finish()
     run_ = {};
     const int32_t lastbook = nbooks() - 1, lastchap = nchaps(lastbook);
     if (curbook_ < 0) {
-        if (!opt_.explicitbooks || usfmbook_ != -2) {
+        // Chapters of no book were said as such: they were there.
+        const bool chaptersofnobook = opt_.explicitbooks && usfmbook_ == -1 && nobooksaid_;
+        if ((!opt_.explicitbooks || usfmbook_ != -2) && !chaptersofnobook) {
             Fault f = at(Faultkind::none, last_, 0, 1);
             f.duebook = opt_.explicitbooks && usfmbook_ >= 0 ? usfmbook_ : 0;
             f.duechap = 1;
