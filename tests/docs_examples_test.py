@@ -36,7 +36,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(HERE)
 DATA = os.path.join(HERE, "data", "docs")
 TOOL = sys.argv[2:] + [os.path.abspath(sys.argv[1])]
-EOL = "\r\n" if len(sys.argv) > 2 else "\n"
+WINDOWS = len(sys.argv) > 2  # run through an emulator: the Windows build
+EOL = "\r\n" if WINDOWS else "\n"
 
 MESSAGE = re.compile(r'^("(?:[^"\\]|\\.)*"|[^\s:`"]+):(\d+):(\d+): ')
 SUMMARY = re.compile(r'^versecheck: (.+?): \d+ faults? in ')
@@ -398,7 +399,23 @@ def run(folder, args, stdin=None, stdout_only=False):
         p = subprocess.run(TOOL + args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                            stdin=source)
     text = p.stdout.decode("utf-8", "replace") + ("" if stdout_only else p.stderr.decode("utf-8", "replace"))
-    return [l for l in text.replace(EOL, "\n").split("\n") if l]
+    lines = [l for l in text.replace(EOL, "\n").split("\n") if l]
+    return [slashed(l) for l in lines] if WINDOWS else lines
+
+
+def slashed(line):
+    """A folder's file as the documents name it: Windows names it with "\\"."""
+    m = MESSAGE.match(line)
+    if m:
+        return m.group(1).replace("\\", "/") + line[len(m.group(1)):]
+    if line.startswith("{"):
+        try:
+            j = json.loads(line)
+            j["file"] = j["file"].replace("\\", "/")
+            return json.dumps(j, ensure_ascii=False)
+        except (ValueError, KeyError, AttributeError):
+            pass
+    return line
 
 
 def same(want, got):
