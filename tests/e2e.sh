@@ -353,7 +353,7 @@ lcheck "--accept with a stale line" 0 "" \
     $'versecheck: mine.txt: 0 faults in *; 1 fault accepted\naccept.txt:3:3: Aa 1:9 accepts no fault of this text\n' \
     -a -r counts.txt --accept=accept.txt mine.txt
 printf 'Aa 1:5\nZz 1:5\n' > wrong.txt
-lcheck "--accept with a book the reference lacks" 2 "" $'wrong.txt:2:1: Zz: the reference has no book of that name\n' \
+lcheck "--accept with a book the reference lacks" 2 "" $'wrong.txt:2:1: Zz: the reference has no book of that name; did you mean Az or Bz?\n' \
     -a -r counts.txt --accept wrong.txt mine.txt
 
 # A folder of a shipped scheme's name is no reference file: the shipped one

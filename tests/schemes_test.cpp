@@ -495,4 +495,30 @@ TEST(Vrs, SameFindingsAsTheShippedFile)
     EXPECT_EQ(listtext(v.v, "__Genesis 1\n 1 2 3\n__Genesis 2\n 1 2 3\n").out, "");
 }
 
+// A run the .vrs file leaves out ("-JUD 1:10-11", or its verses on lines of
+// their own) is not expected as a whole: inside a chapter and at its end.
+// A verse missing next to the run is still a fault.
+TEST(Vrs, LeavesOutAWholeRun)
+{
+    const auto verses = [](std::initializer_list<int> ns) {
+        std::string t = "__Jude 1\n";
+        for (const int n : ns)
+            t += " " + std::to_string(n) + " x\n";
+        return t;
+    };
+    for (const char* vrs : {"JUD 1:14\n-JUD 1:10-11\n-JUD 1:13-14\n", "JUD 1:14\n-JUD 1:11\n-JUD 1:10\n-JUD 1:13-14\n"}) {
+        const Read v = asvrs(vrs);
+        ASSERT_TRUE(v.ok) << v.err;
+        EXPECT_EQ(listtext(v.v, verses({1, 2, 3, 4, 5, 6, 7, 8, 9, 12})).out, "") << vrs;
+        EXPECT_EQ(listtext(v.v, verses({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14})).out, "") << vrs;
+        EXPECT_EQ(listtext(v.v, verses({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13})).out, "") << vrs;
+        EXPECT_EQ(listtext(v.v, verses({1, 2, 3, 4, 5, 6, 7, 8, 12})).out,
+                  "t.txt:10:2: Jude 1: verse 12 follows verse 8, expected verse 9\n")
+            << vrs;
+        EXPECT_EQ(listtext(v.v, verses({1, 2, 3, 4, 5, 6, 7, 8, 9})).out,
+                  "t.txt:10:1: Jude 1: the chapter ends at verse 9, expected 14 verses\n")
+            << vrs;
+    }
+}
+
 }  // namespace

@@ -90,7 +90,7 @@
     result = null;
     say('');
     $('faults').tBodies[0].textContent = '';
-    $('context').textContent = '';
+    clearContext();
     $('context-where').textContent = 'Choose a fault or a chapter of the map.';
     $('map').textContent = '';
     $('summary').textContent = 'Checking…';
@@ -191,9 +191,21 @@
 
   // ---- The text around a fault ------------------------------------------------------
 
+  // The text shown is the last one asked for: a request answered after a
+  // newer choice is dropped. data-state says where the view is, "waiting"
+  // for the worker, "shown", or "none" (nothing to show), so that a test
+  // waits for the view it asked for, and clicks only once the page's
+  // layout has settled.
   function askContext(text, line, column, where) {
     $('context-where').textContent = where;
+    $('context').dataset.state = 'waiting';
     worker.postMessage({ type: 'context', request: ++contextRequest, text, line, column, around: AROUND });
+  }
+
+  function clearContext() {
+    ++contextRequest;  // an answer still on its way is for a choice no longer made
+    $('context').textContent = '';
+    $('context').dataset.state = 'none';
   }
 
   function showContext(m) {
@@ -224,6 +236,7 @@
     }
     if (!m.lines.length) pre.textContent = `Line ${m.line} is past the end of the text.`;
     pre.dataset.line = m.line;
+    pre.dataset.state = 'shown';
   }
 
   // ---- The map -----------------------------------------------------------------------
@@ -312,7 +325,7 @@
     const name = reference.books[book].name + (chapter === undefined ? '' : ' ' + chapter);
     const state = chapter === undefined ? null : cells[book][chapter - 1];
     const heading = chapter === undefined ? 0 : headings[book][chapter - 1];
-    $('context').textContent = '';
+    clearContext();
     if (chapter !== undefined) markCell(book, chapter);
     if (heading) {
       const [text, line, column] = heading;

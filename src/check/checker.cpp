@@ -12,6 +12,19 @@ namespace {
 
 int32_t inc(int32_t x) { return x < INT32_MAX ? x + 1 : x; }
 
+// Every verse from `first` to `last` of the chapter is one the reference
+// leaves out: a text may go past them all, as past one.
+bool leftout(const Versification& v, int32_t book, int32_t chap, int32_t first, int32_t last)
+{
+    if (first < 1 || last < first)
+        return false;
+    auto it = std::lower_bound(v.excluded.begin(), v.excluded.end(), std::array<int32_t, 3>{book, chap, first});
+    for (int64_t n = first; n <= last; ++n, ++it)
+        if (it == v.excluded.end() || *it != std::array<int32_t, 3>{book, chap, static_cast<int32_t>(n)})
+            return false;
+    return true;
+}
+
 }  // namespace
 
 // ---- The verses of a chapter ------------------------------------------------
@@ -382,9 +395,8 @@ void Checker::closechapter(const Place& p)
     const int32_t expected = versesof(curbook_, curchap_);
     if (expected < 0)
         return;  // no count to compare with
-    const std::array<int32_t, 3> last{curbook_, curchap_, expected};
-    const bool lastexcluded =
-        run_.ends(expected - 1) && std::binary_search(v_.excluded.begin(), v_.excluded.end(), last);
+    const auto shortby = [&](int32_t end) { return leftout(v_, curbook_, curchap_, inc(end), expected); };
+    const bool lastexcluded = shortby(run_.prv) || (run_.anchor >= 0 && shortby(run_.anchor));
     // Wrong numbers after the chapter's last verse stood beside it: no verses.
     if (run_.anchor >= 0 && run_.anchor == expected && run_.prv != expected)
         run_.strays += run_.wrongs;
@@ -762,8 +774,7 @@ void Checker::anyverse(const Verse& v, const Place& p)
         return;
     }
     const std::array<int32_t, 3> missing{curbook_, curchap_, inc(before)};
-    if (int64_t{n} == int64_t{before} + 2 &&
-        std::binary_search(v_.excluded.begin(), v_.excluded.end(), missing)) {
+    if (int64_t{n} > int64_t{before} + 1 && leftout(v_, curbook_, curchap_, inc(before), n - 1)) {
         run_.prv = n;  // a verse the reference does not expect
         return;
     }

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -21,6 +23,21 @@ json codeof(int32_t b, const Versification& v)
     if (b < 0 || static_cast<std::size_t>(b) >= v.codes.size() || v.codes[static_cast<std::size_t>(b)].empty())
         return nullptr;
     return v.codes[static_cast<std::size_t>(b)];
+}
+
+// A number read: null where it has too many digits to be held (the
+// checker keeps it as INT32_MAX), its count of digits then under
+// NAME_digits where it is known, as the text line says "a number of 40
+// digits".
+void number(json& j, const char* name, int32_t n, int32_t digits)
+{
+    if (digits > 0 || n == INT32_MAX) {
+        j[name] = nullptr;
+        if (digits > 0)
+            j[std::string(name) + "_digits"] = digits;
+        return;
+    }
+    j[name] = n;
 }
 
 class JsonPrinter : public Printer {
@@ -41,15 +58,18 @@ public:
                               ((f.kind == Faultkind::nonumber || f.kind == Faultkind::badnumber) && f.chap <= 0);
         j["book"] = bookof(f.book, v);
         j["code"] = f.kind == Faultkind::bookunknown ? json(std::string(f.what)) : codeof(f.book, v);
-        j["chapter"] = bookwide ? json(nullptr) : json(f.chap);
+        if (bookwide)
+            j["chapter"] = nullptr;
+        else
+            number(j, "chapter", f.chap, f.chapdigits);
         j["verse"] = nullptr;
         j["kind"] = kindname(f);
         j["found"] = nullptr;
         j["expected"] = nullptr;
         switch (f.kind) {
         case Faultkind::verse:
-            j["verse"] = f.found;
-            j["found"] = f.found;
+            number(j, "verse", f.found, f.founddigits);
+            number(j, "found", f.found, f.founddigits);
             j["expected"] = int64_t{f.after} + 1;
             break;
         case Faultkind::noheading:
@@ -60,7 +80,7 @@ public:
             break;
         case Faultkind::count:
         case Faultkind::empty:
-            j["found"] = f.found;
+            number(j, "found", f.found, f.founddigits);
             j["expected"] = f.expected;
             break;
         case Faultkind::order:
@@ -69,9 +89,21 @@ public:
         case Faultkind::bookends:
         case Faultkind::past:
         case Faultkind::none:
-            j["found"] = f.kind == Faultkind::none ? json(nullptr) : json(f.chap);
+            if (f.kind != Faultkind::none)
+                number(j, "found", f.chap, f.chapdigits);
             j["expected"] = f.duechap;
             j["expected_book"] = bookof(f.duebook, v);
+            break;
+        // Faults of one verse: its number as read (a backwards bridge's
+        // first, a part's verse).
+        case Faultkind::nochapter:
+            number(j, "verse", f.found, f.founddigits);
+            break;
+        case Faultkind::backwards:
+        case Faultkind::partmissing:
+        case Faultkind::mixedscripts:
+        case Faultkind::newscript:
+            j["verse"] = f.found;
             break;
         default:
             break;
