@@ -334,6 +334,8 @@ void Usfm::verse()
 
 void Usfm::worddone()
 {
+    if (want_ == wantchapter)
+        innote_ = false;  // a note never runs on into another chapter
     if (want_ == wantcode) {
         out_.book(word(), at_);
     } else if (kept_ == 0) {
@@ -383,8 +385,6 @@ void Usfm::markerdone()
                                                   : wantnone;
     if ((n == 1 && (a == 'f' || a == 'x')) || (n == 2 && a == 'f' && b == 'e'))
         innote_ = !closing_;
-    if (want_ == wantchapter)
-        innote_ = false;  // a note never runs on into another chapter
     spaced_ = false;
     typo_ = false;
     kept_ = 0;
