@@ -9,28 +9,31 @@
 #include "versecheck.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cctype>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Whether the second letter of a marker that starts at p (a backslash) may
-// make one that counts: \id, \c or \v, the same in capitals (typed for
-// them), \f and \x that open and close notes; or whether the piece's end
-// cuts off its name.
-bool maycount(const char* p, const char* e)
-{
-    if (p + 1 == e)
-        return true;
-    const char c = static_cast<char>(p[1] | 0x20);
-    return c == 'c' || c == 'v' || c == 'i' || c == 'f' || c == 'x';
-}
+// The second bytes of the markers that count: \id, \c and \v, and \C and
+// \V (typed for them).
+inline constexpr std::array<bool, 256> counting = [] {
+    std::array<bool, 256> second{};
+    for (const unsigned char c : {'i', 'c', 'v', 'I', 'C', 'V'})
+        second[c] = true;
+    return second;
+}();
+
+// Whether a marker that starts at p (a backslash) may be one that counts,
+// or the piece's end cuts off its name.
+bool maycount(const char* p, const char* e) { return p + 1 == e || counting[static_cast<unsigned char>(p[1])]; }
 
 // The next CR or LF at or after p, or the next backslash that may begin a
 // marker that counts; else e. Markers of every other name (words,
-// paragraphs, headings: most of them) are passed over with the text, 16
-// bytes at a time where SSE2 serves.
+// paragraphs, headings, notes: most of them) are passed over with the
+// text, 16 bytes at a time where SSE2 serves.
 const char* nextmark(const char* p, const char* e)
 {
 #if VERSECHECK_SSE2
@@ -39,13 +42,10 @@ const char* nextmark(const char* p, const char* e)
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i lowercase = _mm_set1_epi8(0x20);
     const __m128i c = _mm_set1_epi8('c'), v = _mm_set1_epi8('v'), i = _mm_set1_epi8('i');
-    const __m128i f = _mm_set1_epi8('f'), x = _mm_set1_epi8('x');
     while (e - p >= 17) {
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i next = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), lowercase);
-        const __m128i counts =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, c), _mm_cmpeq_epi8(next, v)),
-                         _mm_or_si128(_mm_cmpeq_epi8(next, i), _mm_or_si128(_mm_cmpeq_epi8(next, f), _mm_cmpeq_epi8(next, x))));
+        const __m128i counts = _mm_or_si128(_mm_cmpeq_epi8(next, c), _mm_or_si128(_mm_cmpeq_epi8(next, v), _mm_cmpeq_epi8(next, i)));
         const __m128i marker = _mm_and_si128(_mm_cmpeq_epi8(here, bs), counts);
         const __m128i hit = _mm_or_si128(marker, _mm_or_si128(_mm_cmpeq_epi8(here, cr), _mm_cmpeq_epi8(here, lf)));
         const int m = _mm_movemask_epi8(hit);
@@ -55,6 +55,15 @@ const char* nextmark(const char* p, const char* e)
     }
 #endif
     while (p != e && *p != '\r' && *p != '\n' && !(*p == '\\' && maycount(p, e)))
+        ++p;
+    return p;
+}
+
+// The next CR, LF or backslash at or after p, else e: while a marker typed
+// wrong is held, every marker is looked at.
+const char* nextbackslash(const char* p, const char* e)
+{
+    while (p != e && *p != '\r' && *p != '\n' && *p != '\\')
         ++p;
     return p;
 }
@@ -74,6 +83,16 @@ std::size_t nobreakspace(const char* p, const char* e)
         return e - p >= 3 && p[1] == '\x80' && p[2] == '\xAF' ? 3 : 0;
     return 0;
 }
+
+// The bytes that may end a marker's word: spaces, line breaks, a
+// backslash, and the first bytes of the no-break spaces.
+inline constexpr std::array<bool, 256> mayendword = [] {
+    std::array<bool, 256> ends{};
+    for (const unsigned char c : {' ', '\t', '\r', '\n', '\\'})
+        ends[c] = true;
+    ends[0xC2] = ends[0xE2] = true;
+    return ends;
+}();
 
 // The one-letter names of a chapter's and a verse's marker, and the same
 // in capitals: glued to a number they are a marker typed without its space.
@@ -133,6 +152,21 @@ void skipmarks(std::string_view w, std::size_t& i)
         i += k;
 }
 
+// The word after a \id, \c or \v, and how the marker was typed.
+struct Word {
+    enum Want { none, code, chapter, verse } want = none;
+    char letter = 0;      // the letter of the marker's name, as typed
+    bool capital = false; // \C or \V: a \c or \v if a number follows
+    bool spaced = false;  // a space came between the marker and the word
+    bool typo = false;    // the marker is typed wrong: glued to its number, or in capitals
+    char text[mostword + 3];  // the word, as far as kept
+    std::size_t kept = 0;
+    std::size_t length = 0;   // its length
+    Place at;                 // the place of the marker
+    std::string_view word() const { return {text, kept}; }
+    bool cut() const { return length > kept; }
+};
+
 class Usfm : public Reader, Utf8Sink {
 public:
     Usfm(Events& out, std::string_view file) : out_(out), decoder_(*this) { at_.file = file; }
@@ -144,20 +178,25 @@ private:
     void encoding(Encoding e, bool) override { lines_.characters(e != Encoding::utf8); }
     void text(const char* p, const char* e) override;
 
-    void name(char c);
+    void name(char c)
+    {
+        if (markerlength_ < sizeof marker_)
+            marker_[markerlength_] = c;
+        ++markerlength_;
+    }
     void markerdone();
     void worddone();
-    void chapter();
-    void verse();
-    void emit(int32_t first, int32_t last, char part, int32_t digits);
-    void mistyped(const Number& n, bool bridge, int32_t last, char part);
-    void scripts(const Scripts& s, const Number& n, bool bridge, int32_t last);
-    void malformed(Faultkind kind);
-    void unknown();
+    void read(const Word& w);
+    void chapter(const Word& w);
+    void verse(const Word& w);
+    void emit(const Word& w, int32_t first, int32_t last, char part, int32_t digits);
+    void mistyped(const Word& w, const Number& n, bool bridge, int32_t last, char part);
+    void scripts(const Word& w, const Scripts& s, const Number& n, bool bridge, int32_t last);
+    void malformed(const Word& w, Faultkind kind);
+    void release();
     void newline(const char* p);
 
     enum Step { intext, inmarker, beforeword, inword };
-    enum Want { wantnone, wantcode, wantchapter, wantverse };
 
     Events& out_;
     Decoder decoder_;
@@ -168,46 +207,51 @@ private:
     char marker_[2] = {};      // the first letters of the marker's name
     std::size_t markerlength_ = 0;  // the letters of its name so far
     bool closing_ = false;     // it ends in '*'
-    bool innote_ = false;      // in a footnote or cross reference (\f ... \f*, \x ... \x*)
-
-    Want want_ = wantnone;     // what the word after the marker is
-    bool capital_ = false;     // the marker is \C or \V: \c or \v if a number follows
-    bool spaced_ = false;      // a space came between the marker and its word
-    bool typo_ = false;        // the marker is typed wrong (glued to its number, in capitals)
-    char words_[mostword + 3]; // that word, as far as kept
-    std::size_t kept_ = 0;
-    std::size_t wordlength_ = 0;  // its length
-    std::string_view word() const { return {words_, kept_}; }
-    std::string shown_;        // the word of the last malformed marker, as its fault shows it
+    Word word_;                // the word being read
+    std::string shown_;        // the word of the last fault, as it shows it
     std::string typed_;        // the last marker typed wrong, with its number, as typed
     bool scriptsaid_ = false;  // a number in digits other than ASCII was said in this file
+    // Markers typed wrong, held until the next marker that tells whether
+    // they stood in a note (\f ... \f*, \x ... \x*), where they are text: a
+    // note's closing marker, its opening one, or a \c or \v typed right.
+    std::vector<Word> held_;
 };
 
 // The word of the marker as its fault shows it: cut when it is long.
-std::string shownword(std::string_view w, bool cut) { return cut ? std::string(w) + "..." : std::string(w); }
+std::string shown(const Word& w) { return w.cut() ? std::string(w.word()) + "..." : std::string(w.word()); }
 
-void Usfm::malformed(Faultkind kind)
+// A marker whose number can't be read is said once; it stands for the
+// chapter or verse due, so that the check goes on in step.
+void Usfm::malformed(const Word& w, Faultkind kind)
 {
     Fault f;
     f.kind = kind;
-    f.at = at_;
-    f.marker = want_ == wantchapter;
-    shown_ = shownword(word(), wordlength_ > kept_);
+    f.at = w.at;
+    f.marker = w.want == Word::chapter;
+    shown_ = shown(w);
     f.what = shown_;
     out_.malformed(f);
-    unknown();
+    if (w.want == Word::chapter) {
+        Heading h;
+        h.inbook = true;
+        out_.heading(h, w.at);
+    } else {
+        Verse v;
+        v.first = v.last = -1;
+        out_.verse(v, w.at);
+    }
 }
 
 // A marker typed wrong, said at its place with what it is taken for.
-void Usfm::mistyped(const Number& n, bool bridge, int32_t last, char part)
+void Usfm::mistyped(const Word& w, const Number& n, bool bridge, int32_t last, char part)
 {
-    if (!typo_)
+    if (!w.typo)
         return;
-    typed_ = std::string("\\") + marker_[0] + (spaced_ ? " " : "") + shownword(word(), wordlength_ > kept_);
+    typed_ = std::string("\\") + w.letter + (w.spaced ? " " : "") + shown(w);
     Fault f;
     f.kind = Faultkind::mistyped;
-    f.at = at_;
-    f.marker = want_ == wantchapter;
+    f.at = w.at;
+    f.marker = w.want == Word::chapter;
     f.found = n.value;
     f.founddigits = n.value == INT32_MAX ? n.digits : 0;
     f.bridge = bridge;
@@ -219,16 +263,16 @@ void Usfm::mistyped(const Number& n, bool bridge, int32_t last, char part)
 
 // USFM writes its numbers in ASCII digits; a file whose numbers are in
 // another script's is told so at the first, once, and read by their values.
-void Usfm::scripts(const Scripts& s, const Number& n, bool bridge, int32_t last)
+void Usfm::scripts(const Word& w, const Scripts& s, const Number& n, bool bridge, int32_t last)
 {
     if (scriptsaid_ || s.other == 0)
         return;
     scriptsaid_ = true;
-    shown_ = shownword(word(), wordlength_ > kept_);
+    shown_ = shown(w);
     Fault f;
     f.kind = Faultkind::notascii;
-    f.at = at_;
-    f.marker = want_ == wantchapter;
+    f.at = w.at;
+    f.marker = w.want == Word::chapter;
     f.found = n.value;
     f.founddigits = n.value == INT32_MAX ? n.digits : 0;
     f.bridge = bridge;
@@ -246,150 +290,152 @@ int32_t alldigits(const Number& n, std::size_t cut)
 }
 
 // The number of a \c: digits alone, of any script.
-void Usfm::chapter()
+void Usfm::chapter(const Word& w)
 {
-    const std::string_view w = word();
+    const std::string_view t = w.word();
     std::size_t i = 0;
     Number n;
     Scripts s;
-    const bool ok = readnumber(w, i, n, s);
-    skipmarks(w, i);
-    if (!ok || i != w.size())
-        return malformed(Faultkind::badnumber);
-    n.digits = alldigits(n, wordlength_ - kept_);
-    mistyped(n, false, n.value, 0);
-    scripts(s, n, false, n.value);
+    const bool ok = readnumber(t, i, n, s);
+    skipmarks(t, i);
+    if (!ok || i != t.size())
+        return malformed(w, Faultkind::badnumber);
+    n.digits = alldigits(n, w.length - w.kept);
+    mistyped(w, n, false, n.value, 0);
+    scripts(w, s, n, false, n.value);
     Heading h;
     h.inbook = true;
     h.number = n.value;
     h.digits = n.value == INT32_MAX ? n.digits : 0;
-    out_.heading(h, at_);
+    out_.heading(h, w.at);
 }
 
-void Usfm::emit(int32_t first, int32_t last, char part, int32_t digits)
+void Usfm::emit(const Word& w, int32_t first, int32_t last, char part, int32_t digits)
 {
     Verse v;
     v.first = first;
     v.last = last;
     v.part = part;
     v.digits = first == INT32_MAX ? digits : 0;
-    out_.verse(v, at_);
+    out_.verse(v, w.at);
 }
 
 // The number of a \v: digits, perhaps a part letter ("4a"), perhaps a
 // bridge to a second number ("4-6"), which may end in a part of its own
 // ("4b-5a"); in any script's digits, with marks of writing direction
 // around the dash.
-void Usfm::verse()
+void Usfm::verse(const Word& w)
 {
-    const std::string_view w = word();
+    const std::string_view t = w.word();
     std::size_t i = 0;
     Number a, b;
     Scripts s;
     char pa = 0, pb = 0;
-    bool ok = readnumber(w, i, a, s);
-    if (ok && i < w.size() && lower(w[i]))
-        pa = w[i++];
-    skipmarks(w, i);
-    const std::size_t dash = ok && i < w.size() ? bridgedash(w.data() + i, w.data() + w.size()) : 0;
+    bool ok = readnumber(t, i, a, s);
+    if (ok && i < t.size() && lower(t[i]))
+        pa = t[i++];
+    skipmarks(t, i);
+    const std::size_t dash = ok && i < t.size() ? bridgedash(t.data() + i, t.data() + t.size()) : 0;
     const bool bridge = dash > 0;
     if (bridge) {
         i += dash;
-        skipmarks(w, i);
-        ok = readnumber(w, i, b, s);
-        if (ok && i < w.size() && lower(w[i]))
-            pb = w[i++];
-        skipmarks(w, i);
+        skipmarks(t, i);
+        ok = readnumber(t, i, b, s);
+        if (ok && i < t.size() && lower(t[i]))
+            pb = t[i++];
+        skipmarks(t, i);
     }
-    if (!ok || i != w.size())
-        return malformed(Faultkind::badnumber);
-    const std::size_t cut = wordlength_ - kept_;
+    if (!ok || i != t.size())
+        return malformed(w, Faultkind::badnumber);
     if (!bridge)
-        a.digits = alldigits(a, cut);
+        a.digits = alldigits(a, w.length - w.kept);
     const int32_t last = bridge ? b.value : a.value;
-    mistyped(a, bridge, last, pa);
-    scripts(s, a, bridge, last);
+    mistyped(w, a, bridge, last, pa);
+    scripts(w, s, a, bridge, last);
     if (!bridge || last < a.value || (last == a.value && (pa == 0 || pb <= pa))) {
         // One verse, or one bridge (a backwards one is the checker's to say).
-        emit(a.value, last, bridge && last != a.value ? 0 : pa, a.digits);
+        emit(w, a.value, last, bridge && last != a.value ? 0 : pa, a.digits);
     } else if (last == a.value) {
-        // Parts of one verse ("4a-c" written "4a-4c"): each in turn.
+        // Parts of one verse ("4a-4c"): each in turn.
         for (char c = pa; c <= pb; ++c)
-            emit(a.value, a.value, c, a.digits);
+            emit(w, a.value, a.value, c, a.digits);
     } else {
         // A bridge with parts at its ends: the part of its first verse, the
         // whole verses between, the part of its last.
         int32_t from = a.value;
         if (pa != 0) {
-            emit(from, from, pa, a.digits);
+            emit(w, from, from, pa, a.digits);
             ++from;
         }
         const int32_t to = pb != 0 ? last - 1 : last;
         if (from <= to)
-            emit(from, to, 0, a.digits);
+            emit(w, from, to, 0, a.digits);
         if (pb != 0)
-            emit(last, last, pb, 0);
+            emit(w, last, last, pb, 0);
     }
+}
+
+void Usfm::read(const Word& w)
+{
+    if (w.want == Word::code)
+        out_.book(w.word(), w.at);
+    else if (w.kept == 0)
+        malformed(w, Faultkind::nonumber);
+    else if (w.want == Word::chapter)
+        chapter(w);
+    else
+        verse(w);
 }
 
 void Usfm::worddone()
 {
-    if (want_ == wantchapter)
-        innote_ = false;  // a note never runs on into another chapter
-    if (want_ == wantcode) {
-        out_.book(word(), at_);
-    } else if (kept_ == 0) {
-        malformed(Faultkind::nonumber);
-    } else if (want_ == wantchapter) {
-        chapter();
+    Word& w = word_;
+    w.at = at_;
+    if (w.typo) {
+        if (held_.size() >= 64)
+            release();  // no note is that long
+        held_.push_back(w);
     } else {
-        verse();
+        release();
+        read(w);
     }
-    want_ = wantnone;
+    w.want = Word::none;
 }
 
-// A marker whose number can't be read is said once; it stands for the
-// chapter or verse due, so that the check goes on in step.
-void Usfm::unknown()
+// The markers typed wrong that are held stood in no note: said and read.
+void Usfm::release()
 {
-    if (want_ == wantchapter) {
-        Heading h;
-        h.inbook = true;
-        out_.heading(h, at_);
-    } else {
-        Verse v;
-        v.first = v.last = -1;
-        out_.verse(v, at_);
-    }
-}
-
-// One more letter of a marker's name.
-void Usfm::name(char c)
-{
-    if (markerlength_ < sizeof marker_)
-        marker_[markerlength_] = c;
-    ++markerlength_;
+    for (const Word& h : held_)
+        read(h);
+    held_.clear();
 }
 
 // A marker's name has been read: \id, \c and \v take the word after them;
-// \f, \fe and \x open notes, which their closing markers end.
+// a note's marker tells whether the markers typed wrong that are held
+// stood in it.
 void Usfm::markerdone()
 {
     const std::size_t n = markerlength_;
     const char a = marker_[0], b = n >= 2 ? marker_[1] : 0;
-    capital_ = n == 1 && (a == 'C' || a == 'V') && !closing_ && !innote_;
-    want_ = closing_                              ? wantnone
-            : n == 2 && a == 'i' && b == 'd'      ? wantcode
-            : n == 1 && (a == 'c' || a == 'C')    ? (a == 'c' || capital_ ? wantchapter : wantnone)
-            : n == 1 && (a == 'v' || a == 'V')    ? (a == 'v' || capital_ ? wantverse : wantnone)
-                                                  : wantnone;
-    if ((n == 1 && (a == 'f' || a == 'x')) || (n == 2 && a == 'f' && b == 'e'))
-        innote_ = !closing_;
-    spaced_ = false;
-    typo_ = false;
-    kept_ = 0;
-    wordlength_ = 0;
-    step_ = want_ == wantnone ? intext : beforeword;
+    if (!held_.empty() && ((n == 1 && (a == 'f' || a == 'x')) || (n == 2 && a == 'f' && b == 'e'))) {
+        if (closing_)
+            held_.clear();  // they were text
+        else
+            release();
+    }
+    Word& w = word_;
+    w.want = Word::none;
+    if (!closing_ && n == 1 && chapterorverse(a))
+        w.want = a == 'v' || a == 'V' ? Word::verse : Word::chapter;
+    else if (!closing_ && n == 2 && a == 'i' && b == 'd')
+        w.want = Word::code;
+    w.letter = a;
+    w.capital = a == 'C' || a == 'V';
+    w.spaced = false;
+    w.typo = false;
+    w.kept = 0;
+    w.length = 0;
+    step_ = w.want == Word::none ? intext : beforeword;
 }
 
 void Usfm::newline(const char* p)
@@ -399,6 +445,20 @@ void Usfm::newline(const char* p)
     else
         lines_.newline(p);
     aftercr_ = *p == '\r';
+}
+
+// Where a verse marker at p ends that is "\\v", a space, and up to 9 ASCII
+// digits, then a space or a line break: its number is read at once. Else
+// nullptr.
+const char* plainverse(const char* p, const char* e)
+{
+    if (e - p < 5 || p[1] != 'v' || p[2] != ' ' || !numeric(p[3]))
+        return nullptr;
+    const char* d = p + 4;
+    const char* const most = e - p > 13 ? p + 13 : e;
+    while (d != most && numeric(*d))
+        ++d;
+    return d != most && (space(*d) || linebreak(*d)) ? d : nullptr;
 }
 
 // Whether c, after the name so far, is a letter of it: letters and digits,
@@ -418,7 +478,7 @@ void Usfm::text(const char* p, const char* const e)
             // Text to the next marker or line break, and on: markers that
             // carry no number and line breaks without leaving this loop.
             while (p != e) {
-                const char* q = nextmark(p, e);
+                const char* q = held_.empty() ? nextmark(p, e) : nextbackslash(p, e);
                 if (q != p)
                     aftercr_ = false;
                 p = q;
@@ -430,6 +490,19 @@ void Usfm::text(const char* p, const char* const e)
                 }
                 aftercr_ = false;
                 const char* marker = p;  // its place is worked out only for the markers that count
+                if (const char* after = plainverse(p, e); after != nullptr && held_.empty()) {
+                    // The common case first, and fast: "\\v 12 ".
+                    int32_t n = 0;
+                    for (const char* d = p + 3; d != after; ++d)
+                        n = n * 10 + (*d - '0');
+                    at_.line = lines_.line();
+                    at_.col = lines_.column(marker);
+                    Verse v;
+                    v.first = v.last = n;
+                    out_.verse(v, at_);
+                    p = after;
+                    continue;
+                }
                 markerlength_ = 0;
                 closing_ = false;
                 for (++p; p != e && ofname(*p, markerlength_, marker_[0]); ++p)
@@ -468,17 +541,18 @@ void Usfm::text(const char* p, const char* const e)
         case beforeword: {
             // Spaces, and for \c and \v line breaks, which count as spaces,
             // and no-break spaces.
-            const bool number = want_ != wantcode;
+            Word& w = word_;
+            const bool number = w.want != Word::code;
             std::size_t k = 0;
             if (space(*p)) {
-                spaced_ = true;
+                w.spaced = true;
                 aftercr_ = false;
                 ++p;
             } else if (number && linebreak(*p)) {
-                spaced_ = true;
+                w.spaced = true;
                 newline(p++);
             } else if (number && (k = nobreakspace(p, e)) != 0) {
-                spaced_ = true;
+                w.spaced = true;
                 aftercr_ = false;
                 p += k;
             } else {
@@ -486,14 +560,12 @@ void Usfm::text(const char* p, const char* const e)
                 int value = 0;
                 char32_t zero = 0;
                 const bool digit = numeric(*p) || utf8digit(p, e, value, zero) > 0;
-                if (number && ((capital_ && !digit) || (!spaced_ && digit && innote_))) {
-                    // \C or \V before no number, or a number glued to a
-                    // \c or \v in a note: text.
-                    want_ = wantnone;
+                if (number && w.capital && !digit) {
+                    w.want = Word::none;  // \C or \V before no number: text
                     step_ = intext;
                     break;
                 }
-                typo_ = number && (capital_ || (!spaced_ && digit));
+                w.typo = number && (w.capital || (!w.spaced && digit));
                 if (*p == '\\' || linebreak(*p)) {
                     worddone();  // no word: looked at again as text
                     step_ = intext;
@@ -503,19 +575,23 @@ void Usfm::text(const char* p, const char* const e)
             }
             break;
         }
-        case inword:
-            for (; p != e && !space(*p) && !linebreak(*p) && *p != '\\' && !nobreakspace(p, e); ++p) {
+        case inword: {
+            Word& w = word_;
+            for (; p != e && (!mayendword[static_cast<unsigned char>(*p)] ||
+                              (static_cast<unsigned char>(*p) >= 0x80 && !nobreakspace(p, e)));
+                 ++p) {
                 // Kept to its first characters, never cut within one.
-                if (kept_ < mostword ||
-                    (kept_ < sizeof words_ && kept_ == wordlength_ && (static_cast<unsigned char>(*p) & 0xC0) == 0x80))
-                    words_[kept_++] = *p;
-                ++wordlength_;
+                if (w.kept < mostword ||
+                    (w.kept < sizeof w.text && w.kept == w.length && (static_cast<unsigned char>(*p) & 0xC0) == 0x80))
+                    w.text[w.kept++] = *p;
+                ++w.length;
             }
             if (p != e) {
                 worddone();
                 step_ = intext;
             }
             break;
+        }
         }
     }
     lines_.finish(e);
@@ -526,10 +602,11 @@ void Usfm::end()
     decoder_.end();
     if (step_ == inmarker)
         markerdone();
-    if (step_ == beforeword && capital_)
+    if (step_ == beforeword && word_.capital)
         step_ = intext;  // \C or \V at the end: no number follows
     if (step_ == beforeword || step_ == inword)
         worddone();
+    release();
     Place last = at_;
     last.line = lines_.lastline();
     last.col = 1;
