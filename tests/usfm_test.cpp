@@ -196,6 +196,31 @@ TEST(Usfm, RealMarkup)
     EXPECT_EQ(l.tally.verses, 21 + 25 + 14);
 }
 
+// Damaged copies of them: one line for each damage, at it.
+TEST(Usfm, DamagedMarkup)
+{
+    Versification v;
+    std::ifstream ref(std::string(VERSECHECK_SCHEMES_DIR) + "/kjv.txt", std::ios::binary);
+    std::ostringstream err;
+    ASSERT_TRUE(readversification(ref, "kjv.txt", v, err)) << err.str();
+    Files files;
+    for (const char* name : {"31OBAARB.usfm", "3JN.SFM"}) {
+        std::ifstream in(std::string(VERSECHECK_SOURCE_DIR) + "/tests/data/usfm/damaged/" + name, std::ios::binary);
+        files.emplace_back(name, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    CheckOptions o;
+    o.onlypresent = true;
+    const Listing l = listfiles(v, files, 0, Format::usfm, o);
+    EXPECT_EQ(l.out,
+              "31OBAARB.usfm:12:1: Obadiah: \\c \u0661 is written in Arabic-Indic digits, where USFM wants ASCII digits; "
+              "read as chapter 1, as is every such number in this file\n"
+              "3JN.SFM:11:1: IIIJohn: \"\\c1\" is taken for chapter 1 (a \\c needs a space before its number)\n"
+              "3JN.SFM:18:1: IIIJohn 1: \"\\v3\" is taken for verse 3 (a \\v needs a space before its number)\n"
+              "3JN.SFM:20:4: IIIJohn 1: \"\\V 5\" is taken for verse 5 (a \\v is written in lower case)\n");
+    EXPECT_EQ(l.tally.books, 2);
+    EXPECT_EQ(l.tally.chapters, 2);
+}
+
 }  // namespace
 
 namespace {
