@@ -164,7 +164,59 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"numbers that are not digits",
              {{"g", replaced(replaced(gen, "\\v 3 light", "\\v l3 light"), "\\c 2", "\\c 2x")}, {"e", exo}, {"l", lev}},
              "g:6:1: Genesis 1: \\v l3: the number is not digits\n"
-             "g:7:1: Genesis 1: \\c 2x: the number is not digits\n"}),
+             "g:7:1: Genesis 1: \\c 2x: the number is not digits\n"},
+        // Markers typed wrong: one line at the marker, read as what it must be.
+        Case{"a verse marker glued to its number", {{"g", replaced(gen, "\\v 2 and", "\\v2 and")}, {"e", exo}, {"l", lev}},
+             "g:5:26: Genesis 1: \"\\v2\" is taken for verse 2 (a \\v needs a space before its number)\n"},
+        Case{"verse markers in capitals",
+             {{"g", replaced(replaced(gen, "\\v 3 light", "\\V 3 light"), "\\v 2 rested", "\\V2 rested")}, {"e", exo}, {"l", lev}},
+             "g:6:1: Genesis 1: \"\\V 3\" is taken for verse 3 (a \\v is written in lower case)\n"
+             "g:11:1: Genesis 2: \"\\V2\" is taken for verse 2 (a \\v is written in lower case, with a space before its number)\n"},
+        Case{"a glued bridge and part",
+             {{"g", replaced(replaced(gen, "\\v 2 and\n\\v 3 light.", "\\v2-3 and light."), "\\v 1 Thus", "\\v1a Thus \\v 1b")},
+              {"e", exo},
+              {"l", lev}},
+             "g:5:26: Genesis 1: \"\\v2-3\" is taken for verses 2-3 (a \\v needs a space before its number)\n"
+             "g:9:1: Genesis 2: \"\\v1a\" is taken for verse 1a (a \\v needs a space before its number)\n"},
+        Case{"chapter markers glued and in capitals",
+             {{"g", replaced(replaced(gen, "\\c 1\n", "\\c1\n"), "\\c 2\n", "\\c2\n")}, {"e", replaced(exo, "\\c 1", "\\C 1")}, {"l", lev}},
+             "g:4:1: Genesis: \"\\c1\" is taken for chapter 1 (a \\c needs a space before its number)\n"
+             "g:7:1: Genesis 1: \"\\c2\" is taken for chapter 2 (a \\c needs a space before its number)\n"
+             "e:2:1: Exodus: \"\\C 1\" is taken for chapter 1 (a \\c is written in lower case)\n"},
+        Case{"markers of other names and notes' markers are no typos",
+             {{"g", replaced(replaced(gen, "\\c 2\n", "\\c 2\n\\cl Psalm 2\n\\cp B\n\\cd 7 days\n\\ca 3\\ca*\n"),
+                             "and\n", "and \\va 9\\va* \\vp 2b\\vp* \\f + \\fr 1:2 \\v2 \\V 4\\f* \\x - \\xo 1:2 \\c1 \\v3\\x* "
+                                      "\\fe + \\v5\\fe* \\V and \\C or\n")},
+              {"e", exo},
+              {"l", lev}},
+             ""},
+        // Numbers as USFM writes them.
+        Case{"line breaks after markers count as spaces",
+             {{"g", replaced(replaced(gen, "\\v 3 light", "\\v\n3 light"), "\\c 2\n", "\\c\n\n2\n")}, {"e", exo}, {"l", lev}},
+             ""},
+        Case{"no-break spaces after numbers",
+             {{"g", replaced(replaced(replaced(gen, "\\v 2 and", "\\v 2\u00A0and"), "\\v 3 light", "\\v\u00A03\u202Flight"), "\\c 2",
+                             "\\c 2\u00A0")},
+              {"e", exo},
+              {"l", lev}},
+             ""},
+        Case{"a bridge with an en dash", {{"g", replaced(gen, "\\v 2 and\n\\v 3 light.", "\\v 2\u20133 and light.")}, {"e", exo}, {"l", lev}},
+             ""},
+        Case{"segmented bridges", {{"g", replaced(gen, "\\v 1 In the beginning \\v 2 and\n\\v 3", "\\v 1a In \\v 1b-2a the \\v 2b-3 beginning\n")},
+                                   {"e", replaced(exo, "\\v 1 Now \\v 2", "\\v 1-2a Now \\v 2b")}, {"l", lev}},
+             ""},
+        Case{"a part missing at a segmented bridge",
+             {{"g", replaced(gen, "\\v 1 In the beginning \\v 2 and\n\\v 3", "\\v 1a In \\v 1c-2 the \\v 3 light\n")}, {"e", exo}, {"l", lev}},
+             "g:5:13: Genesis 1: verse 1c follows verse 1a, 1b missing\n"},
+        // What a message quotes of the text is shown with its control characters escaped.
+        Case{"control characters in a marker's word",
+             {{"g", replaced(replaced(gen, "\\v 3 light", "\\v \x1b]0;x\x07\x7f light"), "\\v 2 rested", "\\v \xc2\x9b" "2J rested")},
+              {"x", "\\id X\x1bY\n\\c 1\n"},
+              {"e", exo},
+              {"l", lev}},
+             "g:6:1: Genesis 1: \\v \\x1b]0;x\\x07\\x7f: the number is not digits\n"
+             "g:11:1: Genesis 2: \\v \\u009b2J: the number is not digits\n"
+             "x:1:1: \\id X\\x1bY: a book the reference lacks; its chapters are skipped\n"}),
     [](const auto& info) { return casename(info); });
 
 // Books present alone: no book is missing, but a book present is checked whole.
@@ -212,6 +264,31 @@ TEST(Usfm, RealMarkup)
     EXPECT_EQ(l.tally.verses, 21 + 25 + 14);
 }
 
+// Damaged copies of them: one line for each damage, at it.
+TEST(Usfm, DamagedMarkup)
+{
+    Versification v;
+    std::ifstream ref(std::string(VERSECHECK_SCHEMES_DIR) + "/kjv.txt", std::ios::binary);
+    std::ostringstream err;
+    ASSERT_TRUE(readversification(ref, "kjv.txt", v, err)) << err.str();
+    Files files;
+    for (const char* name : {"31OBAARB.usfm", "3JN.SFM"}) {
+        std::ifstream in(std::string(VERSECHECK_SOURCE_DIR) + "/tests/data/usfm/damaged/" + name, std::ios::binary);
+        files.emplace_back(name, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    CheckOptions o;
+    o.onlypresent = true;
+    const Listing l = listfiles(v, files, 0, Format::usfm, o);
+    EXPECT_EQ(l.out,
+              "31OBAARB.usfm:12:1: Obadiah: \\c \u0661 is written in Arabic-Indic digits, where USFM wants ASCII digits; "
+              "read as chapter 1, as is every such number in this file\n"
+              "3JN.SFM:11:1: IIIJohn: \"\\c1\" is taken for chapter 1 (a \\c needs a space before its number)\n"
+              "3JN.SFM:18:1: IIIJohn 1: \"\\v3\" is taken for verse 3 (a \\v needs a space before its number)\n"
+              "3JN.SFM:20:4: IIIJohn 1: \"\\V 5\" is taken for verse 5 (a \\v is written in lower case)\n");
+    EXPECT_EQ(l.tally.books, 2);
+    EXPECT_EQ(l.tally.chapters, 2);
+}
+
 }  // namespace
 
 namespace {
@@ -245,6 +322,23 @@ TEST(Json, FaultsAndSummary)
     EXPECT_EQ(objects[2]["book"], "Leviticus");
     EXPECT_EQ(objects[3], nlohmann::json::parse(R"({"type":"summary","file":"books","faults":3,"accepted":0,
         "books":1,"chapters":2,"verses":4})"));
+}
+
+// Control characters of the text reach no terminal raw in JSON either.
+TEST(Json, ControlCharactersEscaped)
+{
+    std::ostringstream out;
+    const auto json = jsonprinter(out);
+    const Versification v = refs();
+    Checker checker(v, *json, {true, false, nullptr});
+    Session s(checker, Format::usfm);
+    const std::string g = replaced(gen, "\\v 3 light", "\\v \x1b[2J\x07 light");
+    s.file("g");
+    s.bytes(g.data(), g.size());
+    s.endfile();
+    EXPECT_EQ(out.str().find('\x1b'), std::string::npos);
+    EXPECT_EQ(out.str().find('\x07'), std::string::npos);
+    EXPECT_NE(out.str().find("\\v \\u001b[2J\\u0007: the number is not digits"), std::string::npos) << out.str();
 }
 
 }  // namespace

@@ -55,7 +55,9 @@ public:
         const bool bookwide = f.kind == Faultkind::bookmissing || f.kind == Faultkind::booktwice ||
                               f.kind == Faultkind::bookunknown || f.kind == Faultkind::nochapter ||
                               f.kind == Faultkind::nobook || f.kind == Faultkind::noid ||
-                              ((f.kind == Faultkind::nonumber || f.kind == Faultkind::badnumber) && f.chap <= 0);
+                              ((f.kind == Faultkind::nonumber || f.kind == Faultkind::badnumber || f.kind == Faultkind::mistyped ||
+                                f.kind == Faultkind::notascii) &&
+                               f.chap <= 0);
         j["book"] = bookof(f.book, v);
         j["code"] = f.kind == Faultkind::bookunknown ? json(std::string(f.what)) : codeof(f.book, v);
         if (bookwide)

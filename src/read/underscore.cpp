@@ -50,25 +50,6 @@ std::size_t charlength(const char* p, const char* e)
     return n > 0 ? n : 1;
 }
 
-// A dash that bridges two verse numbers ('-', U+2010, U+2011, U+2013), a
-// right-to-left mark that may stand around it (U+200F): their lengths at p,
-// else 0.
-std::size_t dashat(const char* p, const char* e)
-{
-    if (*p == '-')
-        return 1;
-    char32_t cp = 0;
-    const std::size_t n = decodeutf8(p, e, cp);
-    return n > 0 && (cp == 0x2010 || cp == 0x2011 || cp == 0x2013) ? n : 0;
-}
-
-std::size_t rlmat(const char* p, const char* e)
-{
-    char32_t cp = 0;
-    const std::size_t n = decodeutf8(p, e, cp);
-    return n > 0 && cp == 0x200F ? n : 0;
-}
-
 bool lower(char c) { return c >= 'a' && c <= 'z'; }
 
 // Letters of a heading's name kept for the lookup: more than any book name
@@ -97,8 +78,8 @@ private:
     void numberdone();
 
     // Where in a line: its start, after one '_', in a heading, in other
-    // text, in a verse number, after a dash or a right-to-left mark that may
-    // bridge it to a second number, in that second number, after a letter
+    // text, in a verse number, after a dash or a mark of writing direction
+    // that may bridge it to a second number, in that second number, after a letter
     // that may make it a part ("4a").
     enum Step { lstart, lunder, lhead, ltext, lnum, ldash, lrlm, lsecond, lpart };
 
@@ -381,10 +362,10 @@ void Underscore::text(const char* p, const char* const e)
                 p += k;
             } else if (step_ == lsecond) {
                 numberdone();
-            } else if (const std::size_t d = dashat(p, e)) {
+            } else if (const std::size_t d = bridgedash(p, e)) {
                 step_ = ldash;
                 p += d;
-            } else if (const std::size_t r = rlmat(p, e)) {
+            } else if (const std::size_t r = directionmark(p, e)) {
                 step_ = lrlm;
                 p += r;
             } else {
@@ -392,8 +373,8 @@ void Underscore::text(const char* p, const char* const e)
             }
             break;
         }
-        case lrlm:  // a right-to-left mark after a number: a dash may follow
-            if (const std::size_t d = dashat(p, e)) {
+        case lrlm:  // a mark of writing direction after a number: a dash may follow
+            if (const std::size_t d = bridgedash(p, e)) {
                 step_ = ldash;
                 p += d;
             } else {
@@ -401,7 +382,7 @@ void Underscore::text(const char* p, const char* const e)
             }
             break;
         case ldash:  // a dash after a number: the bridge's second number may follow
-            if (const std::size_t r = rlmat(p, e)) {
+            if (const std::size_t r = directionmark(p, e)) {
                 p += r;
             } else if (numeric(*p) || utf8digit(p, e, value, zero)) {
                 verse_.last = 0;
