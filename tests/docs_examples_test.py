@@ -357,6 +357,7 @@ FIXTURES = {
                             ("Romans 16", 24)),
                    accepted(["Romans 16:24", "Romnas 16:24"], ("Romans 16", 24))],
     "drafted.usfm": [],  # made by the example's own "$ cat"
+    "typed.usfm": [],
     "bible": [usfm_bible],
     "kjv.txt": [clean],
     "-": [piped],
