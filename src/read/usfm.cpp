@@ -190,6 +190,7 @@ private:
     void chapter(const Word& w);
     void verse(const Word& w);
     void emit(const Word& w, int32_t first, int32_t last, char part, int32_t digits);
+    static Fault numberfault(Faultkind kind, const Word& w, const Number& n, bool bridge, int32_t last);
     void mistyped(const Word& w, const Number& n, bool bridge, int32_t last, char part);
     void scripts(const Word& w, const Scripts& s, const Number& n, bool bridge, int32_t last);
     void malformed(const Word& w, Faultkind kind);
@@ -242,20 +243,27 @@ void Usfm::malformed(const Word& w, Faultkind kind)
     }
 }
 
-// A marker typed wrong, said at its place with what it is taken for.
-void Usfm::mistyped(const Word& w, const Number& n, bool bridge, int32_t last, char part)
+// A fault of a marker's number as read: what it is taken for.
+Fault Usfm::numberfault(Faultkind kind, const Word& w, const Number& n, bool bridge, int32_t last)
 {
-    if (!w.typo)
-        return;
-    typed_ = std::string("\\") + w.letter + (w.spaced ? " " : "") + shown(w);
     Fault f;
-    f.kind = Faultkind::mistyped;
+    f.kind = kind;
     f.at = w.at;
     f.marker = w.want == Word::chapter;
     f.found = n.value;
     f.founddigits = n.value == INT32_MAX ? n.digits : 0;
     f.bridge = bridge;
     f.foundlast = last;
+    return f;
+}
+
+// A marker typed wrong, said at its place with what it is taken for.
+void Usfm::mistyped(const Word& w, const Number& n, bool bridge, int32_t last, char part)
+{
+    if (!w.typo)
+        return;
+    typed_ = std::string("\\") + w.letter + (w.spaced ? " " : "") + shown(w);
+    Fault f = numberfault(Faultkind::mistyped, w, n, bridge, last);
     f.part = part;
     f.what = typed_;
     out_.malformed(f);
@@ -269,14 +277,7 @@ void Usfm::scripts(const Word& w, const Scripts& s, const Number& n, bool bridge
         return;
     scriptsaid_ = true;
     shown_ = shown(w);
-    Fault f;
-    f.kind = Faultkind::notascii;
-    f.at = w.at;
-    f.marker = w.want == Word::chapter;
-    f.found = n.value;
-    f.founddigits = n.value == INT32_MAX ? n.digits : 0;
-    f.bridge = bridge;
-    f.foundlast = last;
+    Fault f = numberfault(Faultkind::notascii, w, n, bridge, last);
     f.zero = s.other;
     f.otherzero = s.ascii ? U'0' : s.third;
     f.what = shown_;
