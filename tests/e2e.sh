@@ -264,7 +264,7 @@ lcheck "--help" 0 $'Usage: versecheck\n*--all*--reference=FILE*Exit status*\n' "
 lcheck "--help exits at once" 0 $'Usage: versecheck\n*' "" -h -a --bogus
 
 # The shipped versifications, found from the tool's own folder.
-lcheck "--list-references" 0 $'calvin: 66 books, 1189 chapters, 31170 verses; also for the run without arguments\n*\nvulg: 78 books, 1362 chapters, 37255 verses\n' "" --list-references
+lcheck "--list-references" 0 $'calvin: 66 books, 1189 chapters, 31170 verses (libsword); also for the run without arguments\n*\nvulg: 78 books, 1362 chapters, 37255 verses (libsword)\n' "" --list-references
 lcheck "a shipped versification by name" 1 $'mine.txt:6:2: Genesis 1: verse 6 follows verse 4, expected verse 5\nmine.txt:33:1: Exodus 1 follows Genesis 1, expected Genesis 2 (Genesis has 50 chapters)\n*' "*" -a -r NRSV mine.txt
 lcheck "a name that is neither file nor versification" 2 "" $'versecheck: nrsv9: no such file, nor a shipped versification (see --list-references)\n' -a -r nrsv9 mine.txt
 lcheck "a path is no versification's name" 2 "" $'versecheck: ../kjv: no such file, nor a shipped versification*' -a -r ../kjv mine.txt

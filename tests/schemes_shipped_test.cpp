@@ -154,7 +154,7 @@ TEST_F(Shipped, MalformedFileIsSkipped)
 
     std::ostringstream out, err;
     EXPECT_EQ(listschemes(folder, out, err), clean);
-    EXPECT_EQ(out.str(), "good: 2 books, 3 chapters, 43 verses\n");
+    EXPECT_EQ(out.str(), "good: 2 books, 3 chapters, 43 verses (added)\n");
     EXPECT_EQ(err.str(), said);
 
     EXPECT_EQ(load("bad", said), -1);

@@ -28,6 +28,7 @@ std::filesystem::path schemefolder(const char* argv0);
 struct Scheme {
     std::string name;  // as --reference takes it and --list-references shows it
     Versification v;
+    std::string origin = "added";  // "standard", "libsword" or "added": see --list-references
 };
 
 // The file of the shipped scheme called name in folder, if there is one.

@@ -92,6 +92,31 @@ static std::string reasonof(const std::error_code& ec)
     return s;
 }
 
+// A scheme file's extension, in any case: .txt (a reference file), .vrs.
+static bool isschemefile(const fs::path& p)
+{
+    const std::string ext = folded(nameof(p.extension()));
+    return ext == ".txt" || ext == ".vrs";
+}
+
+// Where a shipped scheme comes from, in a word: the field's standard ones
+// (made from their JSON data), libsword's, or one added to the folder.
+static std::string originof(const std::string& name, const fs::path& path)
+{
+    static constexpr const char* standard[] = {"org", "eng", "lxx", "vul", "rsc", "rso", "ethiopian"};
+    static constexpr const char* libsword[] = {"calvin",  "catholic", "catholic2",   "darbyfr", "german", "kjv",
+                                               "kjva",    "leningrad", "luther",     "lxxsword", "mt",    "nrsv",
+                                               "nrsva",   "orthodox",  "segond",     "synodal", "synodalprot", "vulg"};
+    const std::string ext = folded(nameof(path.extension()));
+    for (const char* n : standard)
+        if (name == n && ext == ".vrs")
+            return "standard";
+    for (const char* n : libsword)
+        if (name == n && ext == ".txt")
+            return "libsword";
+    return "added";
+}
+
 namespace {
 struct Schemefile {
     std::string name;  // the file's name less its extension, as listed
@@ -100,7 +125,7 @@ struct Schemefile {
 }  // namespace
 
 // The scheme files of folder, by name without case: every regular file (or
-// link to one) whose name ends in .txt, in any case. One rule serves
+// link to one) whose name ends in .txt or .vrs, in any case. One rule serves
 // --list-references and --reference NAME, so every name listed is found.
 // Two files whose names differ only in case can't both be known by their
 // name: the first in byte order is kept ("MyScheme" before "myscheme", the
@@ -113,7 +138,7 @@ static bool schemefiles(const fs::path& folder, std::vector<Schemefile>& files, 
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
         const fs::path& p = it->path();
-        if (folded(nameof(p.extension())) == ".txt" && it->is_regular_file(kind))
+        if (isschemefile(p) && it->is_regular_file(kind))
             files.push_back({nameof(p.stem()), p});
     }
     if (ec) {
@@ -274,7 +299,7 @@ bool readschemes(const fs::path& folder, std::vector<Scheme>& all, std::ostream&
     // A malformed file is skipped: the reader's own line, naming it, is its
     // warning, and the others still serve.
     for (const Schemefile& f : files) {
-        Scheme s{f.name, Versification{}};
+        Scheme s{f.name, Versification{}, originof(f.name, f.path)};
         Source in;
         if (in.open(nameof(f.path), err) && readreference(in.stream(), nameof(f.path), s.v, err))
             all.push_back(std::move(s));
@@ -304,15 +329,15 @@ int listschemes(const fs::path& folder, std::ostream& o, std::ostream& err)
     std::vector<Scheme> all;
     if (!readschemes(folder, all, err))
         return trouble;
-    for (const auto& [name, v] : all) {
+    for (const auto& [name, v, origin] : all) {
         int64_t chapters = 0, verses = 0;
         for (const auto& book : v.verses) {
             chapters += static_cast<int64_t>(book.size());
             for (const int32_t n : book)
                 verses += n;
         }
-        o << name << ": " << v.verses.size() << " books, " << chapters << " chapters, " << verses << " verses"
-          << (servesnoargs(v) ? "; also for the run without arguments" : "") << '\n';
+        o << name << ": " << v.verses.size() << " books, " << chapters << " chapters, " << verses << " verses ("
+          << origin << ')' << (servesnoargs(v) ? "; also for the run without arguments" : "") << '\n';
     }
     return clean;
 }
