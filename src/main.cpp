@@ -158,7 +158,7 @@ static void help()
         "  -r, --reference=FILE   read the verse counts from FILE (with --all;\n"
         "                         BibVerNums.txt if none is given), or, when no file\n"
         "                         has that name, from the shipped versification NAME\n"
-        "                         (case ignored); a .vrs file is read as one\n"
+        "                         (case ignored); a .vrs or .json file is read as one\n"
         "  -g, --guess            rank the shipped versifications by how many chapters\n"
         "                         of the TEXTs disagree with each, best first\n"
         "  -l, --list-references  list the shipped versifications and exit\n"

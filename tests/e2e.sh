@@ -271,6 +271,11 @@ lcheck "a path is no versification's name" 2 "" $'versecheck: ../kjv: no such fi
 lcheck "the guess on a text no scheme fits" 1 $'* chapters disagree*\n' "" --guess mine.txt
 lcheck "--guess with a reference" 2 "" $'versecheck: --guess tries every shipped versification: no --reference\n*' -g -r kjv mine.txt
 lcheck "two modes at once" 2 "" $'versecheck: --all, --guess and --list-references go one at a time\n*' -a -g mine.txt
+printf '{"maxVerses": {"GEN": ["31",\n  "25" "24"]}}\n' > broken.json
+lcheck "a malformed JSON versification" 2 "" $'broken.json:2:8: not JSON: syntax error while parsing array - unexpected string literal; expected \']\'\n' -a -r broken.json mine.txt
+printf '{"basedOn": "kjv", "maxVerses": {"GEN": ["31", "25", "24"]}, "excludedVerses": ["GEN 1:5"]}\n' > custom.json
+lcheck "a custom JSON versification on a shipped one" 1 $'mine.txt:7:2: Genesis 1: verse 6 follows verse 6, expected verse 7 (repeated)\nmine.txt:33:1: Exodus 1 follows Genesis 1, expected Genesis 2 (Genesis has 3 chapters)\n*' "*" -a -r custom.json mine.txt
+rm broken.json custom.json
 
 # Standard input as "-", named so in the lines; a name with a line break
 # quoted, so that each fault stays one line.
@@ -405,6 +410,8 @@ for place in "José/Downloads" "Пользователь/Загрузки"; do
     cp "$here"/../data/versifications/*.txt "$place/versifications/"
     cp "$here/data/small/BibVerNums.txt" "$place/versifications/MyScheme.txt"
     printf 'Aa 1:31\r\n2 :25\r\n' > "$place/versifications/bad.txt"
+    printf '{"basedOn": "kjv", "maxVerses": {"GEN": ["30"]}}' > "$place/versifications/Short.json"
+    printf 'GEN 1:32\n' > "$place/versifications/Long.vrs"
     cp "$here/data/small/PastedQWIL.txt" mine.txt
     sed -i 's/^ 5 And/ 6 And/' mine.txt
     saved=("${run[@]}")
@@ -416,6 +423,10 @@ for place in "José/Downloads" "Пользователь/Загрузки"; do
         -a -r myscheme mine.txt
     lcheck "from $place: a shipped scheme" 1 $'mine.txt:6:2: Genesis 1: verse 6 follows verse 4, expected verse 5\n*' "*" \
         -a -r NRSV mine.txt
+    lcheck "from $place: a JSON scheme added" 1 $'mine.txt:6:2: Genesis 1: verse 6 follows verse 4, expected verse 5\nmine.txt:33:1: Genesis 1: the chapter ends at verse 31, expected 30 verses\n*' "*" \
+        -a -r short mine.txt
+    lcheck "from $place: a .vrs scheme added" 1 $'mine.txt:6:2: Genesis 1: verse 6 follows verse 4, expected verse 5\nmine.txt:33:1: Genesis 1: the chapter ends at verse 31, expected 32 verses\n*' "*" \
+        -a -r LONG mine.txt
     lcheck "from $place: the guess" 0 $'MyScheme: 0 chapters disagree\n*' "$badline" -g mine.txt
     run=("${saved[@]}")
 done

@@ -6,6 +6,7 @@
 #include "schemes/versification.h"
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@
 // them), or from the .vrs file, with the table's name for each.
 bool readversification(std::istream& in, const std::string& name, Versification& v, std::ostream& err);
 bool readvrs(std::istream& in, const std::string& name, Versification& v, std::ostream& err);
+// Or a JSON file of the standard mappings' form ("maxVerses" ...); base
+// finds the scheme that one with "basedOn" amends.
+bool readjsonscheme(std::istream& in, const std::string& name, Versification& v, std::ostream& err,
+                    const std::function<bool(const std::string&, Versification&)>& base = {});
 
 // The folder of the shipped versifications, found from the program's own
 // place; empty when there is none.

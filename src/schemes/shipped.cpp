@@ -92,11 +92,12 @@ static std::string reasonof(const std::error_code& ec)
     return s;
 }
 
-// A scheme file's extension, in any case: .txt (a reference file), .vrs.
+// A scheme file's extension, in any case: .txt (a reference file), .vrs,
+// .json.
 static bool isschemefile(const fs::path& p)
 {
     const std::string ext = folded(nameof(p.extension()));
-    return ext == ".txt" || ext == ".vrs";
+    return ext == ".txt" || ext == ".vrs" || ext == ".json";
 }
 
 // Where a shipped scheme comes from, in a word: the field's standard ones
@@ -125,7 +126,7 @@ struct Schemefile {
 }  // namespace
 
 // The scheme files of folder, by name without case: every regular file (or
-// link to one) whose name ends in .txt or .vrs, in any case. One rule serves
+// link to one) whose name ends in .txt, .vrs or .json, in any case. One rule serves
 // --list-references and --reference NAME, so every name listed is found.
 // Two files whose names differ only in case can't both be known by their
 // name: the first in byte order is kept ("MyScheme" before "myscheme", the
@@ -234,10 +235,29 @@ private:
 };
 }  // namespace
 
+static bool readreference(std::istream& in, const std::string& name, Versification& v, std::ostream& err,
+                          const fs::path& folder, int depth = 0);
+
+// The shipped scheme that a JSON one is based on. One step only: a base
+// that is itself based on another would let two files name each other.
+static bool readbase(const std::string& base, Versification& v, std::ostream& err, const fs::path& folder,
+                     int depth)
+{
+    if (depth > 0 || folder.empty())
+        return false;
+    bool ok = true;
+    std::ostringstream quiet;
+    const auto file = findscheme(folder, base, ok, quiet);
+    Source in;
+    return file && in.open(nameof(*file), err) && readreference(in.stream(), nameof(*file), v, err, folder, depth + 1);
+}
+
 // Reads the reference in: a .vrs file when its name ends in .vrs (in any
 // case) or its first line starts "# Versification" (a reference file starts
-// with a book's name, never with '#'), else a reference file.
-static bool readreference(std::istream& in, const std::string& name, Versification& v, std::ostream& err)
+// with a book's name, never with '#'), a JSON one when its name ends in
+// .json or it starts with '{', else a reference file.
+static bool readreference(std::istream& in, const std::string& name, Versification& v, std::ostream& err,
+                          const fs::path& folder, int depth)
 {
     static constexpr char bom[] = "\xEF\xBB\xBF", mark[] = "# Versification";
     std::string head(sizeof bom - 1 + sizeof mark - 1, '\0');
@@ -250,6 +270,11 @@ static bool readreference(std::istream& in, const std::string& name, Versificati
     std::istream again(&whole);
     if (bad)
         again.setstate(std::ios::badbit);
+    const bool json = folded(nameof(pathof(name).extension())) == ".json" || head.compare(skip, 1, "{") == 0;
+    if (json)
+        return readjsonscheme(again, name, v, err, [&](const std::string& base, Versification& b) {
+            return readbase(base, b, err, folder, depth);
+        });
     return vrs ? readvrs(again, name, v, err) : readversification(again, name, v, err);
 }
 
@@ -279,7 +304,7 @@ bool loadreference(const std::string& arg, const fs::path& folder, Versification
         }
     }
     Source in;
-    return in.open(file, err) && readreference(in.stream(), file, v, err);
+    return in.open(file, err) && readreference(in.stream(), file, v, err, folder);
 }
 
 // ---- All of them -----------------------------------------------------------------------
@@ -301,7 +326,7 @@ bool readschemes(const fs::path& folder, std::vector<Scheme>& all, std::ostream&
     for (const Schemefile& f : files) {
         Scheme s{f.name, Versification{}, originof(f.name, f.path)};
         Source in;
-        if (in.open(nameof(f.path), err) && readreference(in.stream(), nameof(f.path), s.v, err))
+        if (in.open(nameof(f.path), err) && readreference(in.stream(), nameof(f.path), s.v, err, folder))
             all.push_back(std::move(s));
     }
     if (all.empty()) {
