@@ -265,12 +265,13 @@ static bool readreference(std::istream& in, const std::string& name, Versificati
     const std::size_t skip = head.compare(0, sizeof bom - 1, bom) == 0 ? sizeof bom - 1 : 0;
     const bool vrs = folded(nameof(pathof(name).extension())) == ".vrs" ||
                      head.compare(skip, sizeof mark - 1, mark) == 0;
+    const bool json = folded(nameof(pathof(name).extension())) == ".json" ||
+                      (head.size() > skip && head[skip] == '{');
     const bool bad = in.bad();
     Rewound whole(std::move(head), in);
     std::istream again(&whole);
     if (bad)
         again.setstate(std::ios::badbit);
-    const bool json = folded(nameof(pathof(name).extension())) == ".json" || head.compare(skip, 1, "{") == 0;
     if (json)
         return readjsonscheme(again, name, v, err, [&](const std::string& base, Versification& b) {
             return readbase(base, b, err, folder, depth);
