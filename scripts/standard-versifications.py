@@ -7,8 +7,8 @@ The data is data/mappings/*.json (see data/mappings/SOURCE.md: the
 versification working group's mappings, CC BY-SA 4.0); FOLDER is
 data/versifications/ when none is given. Each scheme gets the name USFM
 projects give it (org.vrs, eng.vrs, lxx.vrs, vul.vrs, rsc.vrs, rso.vrs) and
-ethiopian.vrs is the Original amended by ethiopian_custom.json: its books
-take the custom's counts, the others keep the Original's.
+ethiopian.vrs is the Original amended by ethiopian_custom.json: the
+chapters it gives take its counts, the others keep the Original's.
 
 A file holds, after its comments, one line per book ("GEN 1:31 2:25 ..."),
 the verses left out ("-MAT 17:21"), the verses given in segments
@@ -60,7 +60,10 @@ def scheme(source):
         mapped = {k: v for k, v in base.get("mappedVerses", {}).items() if k.split(" ")[0] not in data["maxVerses"]}
         mapped.update(data.get("mappedVerses", {}))
     for b, c in data["maxVerses"].items():
-        books[b] = counts(b, c)
+        # A custom scheme's counts replace the base's for the chapters it
+        # names; the base's later chapters stay.
+        given = counts(b, c)
+        books[b] = given + books.get(b, [])[len(given):]
     books = {b: c for b, c in books.items() if c}
     return books, data.get("excludedVerses", []), data.get("partialVerses", {}), mapped
 

@@ -274,7 +274,7 @@ lcheck "two modes at once" 2 "" $'versecheck: --all, --guess and --list-referenc
 printf '{"maxVerses": {"GEN": ["31",\n  "25" "24"]}}\n' > broken.json
 lcheck "a malformed JSON versification" 2 "" $'broken.json:2:8: not JSON: syntax error while parsing array - unexpected string literal; expected \']\'\n' -a -r broken.json mine.txt
 printf '{"basedOn": "kjv", "maxVerses": {"GEN": ["31", "25", "24"]}, "excludedVerses": ["GEN 1:5"]}\n' > custom.json
-lcheck "a custom JSON versification on a shipped one" 1 $'mine.txt:7:2: Genesis 1: verse 6 follows verse 6, expected verse 7 (repeated)\nmine.txt:33:1: Exodus 1 follows Genesis 1, expected Genesis 2 (Genesis has 3 chapters)\n*' "*" -a -r custom.json mine.txt
+lcheck "a custom JSON versification on a shipped one" 1 $'mine.txt:7:2: Genesis 1: verse 6 follows verse 6, expected verse 7 (repeated)\nmine.txt:33:1: Exodus 1 follows Genesis 1, expected Genesis 2 (Genesis has 50 chapters)\n*' "*" -a -r custom.json mine.txt
 rm broken.json custom.json
 
 # Standard input as "-", named so in the lines; a name with a line break

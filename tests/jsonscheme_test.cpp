@@ -98,9 +98,10 @@ TEST(JsonScheme, StandardDataIsTheShippedScheme)
     }
 }
 
-// A custom scheme: its books replace the base's whole, new books come after
-// the base's, a book of no chapter goes, its verses left out are not
-// expected; numbers as strings or as numbers.
+// A custom scheme: the chapters it gives take its counts, the base's later
+// chapters stay, new books come after the base's, a chapter of 0 verses at
+// a book's end is none; its verses left out are not expected; numbers as
+// strings or as numbers.
 TEST(JsonScheme, AmendsItsBase)
 {
     const Read r = asjson(R"({"basedOn": "kjv", "maxVerses": {"GEN": [3, "2"], "TOB": ["4"], "EXO": ["0"],
@@ -108,19 +109,28 @@ TEST(JsonScheme, AmendsItsBase)
                               "partialVerses": {"GEN 1:3": ["-", "a "]}, "mergedVerses": ["GEN 1:2-3"],
                               "mappedVerses": {"GEN 1:1-2": "GEN 1:1-2"}, "verification": [{"tool": "x"}]})");
     ASSERT_TRUE(r.ok) << r.err;
-    ASSERT_EQ(r.v.codes.size(), 66u);
+    ASSERT_EQ(r.v.codes.size(), 67u);
     EXPECT_EQ(r.v.codes[0], "GEN");
-    EXPECT_EQ(r.v.codes[1], "LEV");  // Exodus has no chapter
+    EXPECT_EQ(r.v.codes[1], "EXO");
     EXPECT_EQ(r.v.codes.back(), "TOB");
-    EXPECT_EQ(r.v.verses[0], (std::vector<int32_t>{3, 2}));
-    EXPECT_EQ(r.v.verses[1], (std::vector<int32_t>{2}));
+    ASSERT_EQ(r.v.verses[0].size(), 50u);
+    EXPECT_EQ(r.v.verses[0][0], 3);
+    EXPECT_EQ(r.v.verses[0][1], 2);
+    EXPECT_EQ(r.v.verses[0][2], 24);
+    EXPECT_EQ(r.v.verses[1].size(), 40u);
+    EXPECT_EQ(r.v.verses[2].size(), 27u);
+    EXPECT_EQ(r.v.verses[2][0], 2);
+    EXPECT_EQ(r.v.verses[2][1], 16);
+    EXPECT_EQ(r.v.verses.back(), (std::vector<int32_t>{4}));
     EXPECT_EQ(r.v.excluded, (std::vector<std::array<int32_t, 3>>{{0, 2, 2}}));
     ASSERT_NE(r.v.segmentsof(0, 1, 3), nullptr);
     EXPECT_EQ(*r.v.segmentsof(0, 1, 3), "-a");
-    // Genesis whole: 1:3 in its segments, 2:2 left out; the text then stops.
+    // Genesis 1 and 2 whole: 1:3 in its segments, 2:2 left out; then
+    // Genesis 3 is due.
     const Listing l = listtext(r.v, "__Genesis 1\n 1\n 2\n 3\n 3a\n__Genesis 2\n 1\n__Leviticus 1\n 1\n 2\n");
-    EXPECT_EQ(l.tally.faults, 1) << l.out;
-    EXPECT_EQ(l.out.find("Genesis"), std::string::npos) << l.out;
+    EXPECT_EQ(l.out.find("Genesis 1:"), std::string::npos) << l.out;
+    EXPECT_EQ(l.out.find("Genesis 2:"), std::string::npos) << l.out;
+    EXPECT_NE(l.out.find("expected Genesis 3"), std::string::npos) << l.out;
 }
 
 struct JsonErr {

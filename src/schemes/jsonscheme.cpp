@@ -390,16 +390,19 @@ bool JsonScheme::read(Versification& v, const std::function<bool(const std::stri
             return false;
         }
     }
-    // The base's verses left out and in segments, by code while the books
-    // move; those of a book this file gives go with the base's counts.
+    // The base's verses left out and in segments, by code while books are
+    // added; those of a chapter this file gives go with the base's counts.
     std::vector<std::pair<Ref, std::size_t>> excluded;
     std::vector<std::pair<std::pair<Ref, std::string>, std::size_t>> segments;
-    const auto given = [&](int32_t b) { return books_.count(v.codes[static_cast<std::size_t>(b)]) > 0; };
+    const auto given = [&](int32_t b, int32_t c) {
+        const auto it = books_.find(v.codes[static_cast<std::size_t>(b)]);
+        return it != books_.end() && static_cast<std::size_t>(c) <= it->second.size();
+    };
     for (const auto& [b, c, n] : v.excluded)
-        if (!given(b))
+        if (!given(b, c))
             excluded.push_back({Ref{v.codes[static_cast<std::size_t>(b)], c, n, n}, 0});
     for (const auto& seg : v.segmented)
-        if (!given(seg.at[0]))
+        if (!given(seg.at[0], seg.at[1]))
             segments.push_back({{Ref{v.codes[static_cast<std::size_t>(seg.at[0])], seg.at[1], seg.at[2], seg.at[2]},
                                  seg.parts},
                                 0});
@@ -407,8 +410,9 @@ bool JsonScheme::read(Versification& v, const std::function<bool(const std::stri
     v.segmented.clear();
     excluded.insert(excluded.end(), excluded_.begin(), excluded_.end());
     segments.insert(segments.end(), segments_.begin(), segments_.end());
-    // The base's books that this file gives are replaced whole; its others
-    // come after the base's, in the file's order.
+    // The chapters that this file gives take its counts, the base's later
+    // chapters stay; books the base lacks come after its own, in the file's
+    // order.
     for (const std::string& code : order_) {
         const auto& chapters = books_[code];
         const auto it = std::find(v.codes.begin(), v.codes.end(), code);
@@ -419,13 +423,10 @@ bool JsonScheme::read(Versification& v, const std::function<bool(const std::stri
             v.names.push_back(nameofcode(code));
             v.verses.push_back(chapters);
         } else {
-            const auto b = static_cast<std::size_t>(it - v.codes.begin());
-            v.verses[b] = chapters;
-            if (chapters.empty()) {
-                v.codes.erase(it);
-                v.names.erase(v.names.begin() + static_cast<std::ptrdiff_t>(b));
-                v.verses.erase(v.verses.begin() + static_cast<std::ptrdiff_t>(b));
-            }
+            auto& book = v.verses[static_cast<std::size_t>(it - v.codes.begin())];
+            if (book.size() < chapters.size())
+                book.resize(chapters.size());
+            std::copy(chapters.begin(), chapters.end(), book.begin());
         }
     }
     if (v.verses.empty()) {
