@@ -117,11 +117,20 @@ bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err)
             // A folder: its USFM files, in the order of their names.
             std::vector<std::string> files;
             fs::directory_iterator it(pathof(op), ec), end;
+            const auto project = job.projects.find(k);
             for (; !ec && it != end; it.increment(ec))
-                if (usfmname(nameof(it->path().filename())) && it->is_regular_file(ec))
+                if ((project != job.projects.end() ? project->second.bookfile(nameof(it->path().filename()))
+                                                   : usfmname(nameof(it->path().filename()))) &&
+                    it->is_regular_file(ec))
                     files.push_back(nameof(it->path()));
             if (ec) {
                 complain(err, op, ec.message());
+                return false;
+            }
+            if (files.empty() && project != job.projects.end() && !project->second.form.empty()) {
+                const Project& p = project->second;
+                complain(err, op, "no book file in the project (named " + p.prepart + p.form + p.postpart +
+                                      ", as its Settings.xml says)");
                 return false;
             }
             if (files.empty()) {
@@ -248,7 +257,9 @@ int listall(const Job& job, const Versification& v, std::ostream& out, std::ostr
         for (const Input& in : r.files)
             if (!feed(s, in, err))
                 return trouble;
-        accepting.summary(checker.finish(), r.name);
+        Tally t = checker.finish();
+        t.reference = job.reference;
+        accepting.summary(t, r.name);
         status = std::max(status, accepting.last().faults > 0 ? int{faulty} : int{clean});
     }
     accepting.stale(err, runs.size() > 1);

@@ -328,6 +328,10 @@ static int versecheck(int argc, char* argv[])
     job.operands.assign(argv, argv + argc);
     if (job.operands.empty())
         job.operands.emplace_back("PastedQWIL.txt");
+    // A USFM project among the operands names its book files, and its
+    // versification when no --reference is given.
+    if (!findprojects(job, std::cerr))
+        return trouble;
     if (guess) {
         if (reference)
             return misuse("--guess tries every shipped versification: no --reference");
@@ -339,6 +343,15 @@ static int versecheck(int argc, char* argv[])
         return flushed(guessall(job, schemes, std::cout, std::cerr));
     }
     Versification v;
+    // A project holds the books it has (a New Testament, a book being
+    // drafted): those are checked, the scheme's others are not missing.
+    if (!job.projects.empty())
+        job.onlypresent = true;
+    if (!reference && !job.projects.empty()) {
+        if (!projectversification(job, schemefolder(self), v, std::cerr))
+            return trouble;
+        return flushed(listall(job, v, std::cout, std::cerr));
+    }
     // The default reference is a file: no shipped name stands in for it.
     if (!loadreference(reference ? reference : "BibVerNums.txt",
                        reference ? schemefolder(self) : std::filesystem::path(), v, std::cerr))

@@ -277,6 +277,20 @@ printf '{"basedOn": "kjv", "maxVerses": {"GEN": ["31", "25", "24"]}, "excludedVe
 lcheck "a custom JSON versification on a shipped one" 1 $'mine.txt:7:2: Genesis 1: verse 6 follows verse 6, expected verse 7 (repeated)\nmine.txt:33:1: Exodus 1 follows Genesis 1, expected Genesis 2 (Genesis has 50 chapters)\n*' "*" -a -r custom.json mine.txt
 rm broken.json custom.json
 
+# A USFM project: Settings.xml names English, custom.vrs amends Matthew 2
+# and Mark 1 and leaves out Matthew 17:21, the books are named 41MATXYZ.SFM
+# (notes.sfm beside them is none); one verse is missing. -r still wins.
+cp -r "$here/data/project" proj
+lcheck "a project: its versification" 1 $'proj/42MRKXYZ.SFM:92:1: Mark 3: verse 11 follows verse 9, expected verse 10\n' \
+    $'versecheck: proj: 1 fault in 2 books, 44 chapters, 1749 verses; checked against eng amended by custom.vrs\n' -a proj
+lcheck "a project: -r wins" 1 $'proj/41MATXYZ.SFM:56:1: Matthew 2: the chapter ends at verse 24, expected 23 verses\n*' \
+    $'versecheck: proj: 4 faults in 2 books, 44 chapters, 1749 verses\n' -a -r kjv proj
+rm proj/custom.vrs
+lcheck "a project without custom.vrs" 1 '*' $'versecheck: proj: 4 faults in 2 books, 44 chapters, 1749 verses; checked against eng, from Settings.xml\n' -a proj
+printf '<ScriptureText>\n <Versification>7</Versification>\n</ScriptureText>\n' > proj/Settings.xml
+lcheck "a project of an unknown versification" 2 "" $'proj/Settings.xml:2:2: <Versification> 7: expected 1 to 6 (1 org, 2 lxx, 3 vul, 4 eng, 5 rsc, 6 rso)\n' -a proj
+rm -r proj
+
 # Standard input as "-", named so in the lines; a name with a line break
 # quoted, so that each fault stays one line.
 lcheck "standard input" 1 $'-:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' $'versecheck: -: 1 fault in *\n' \

@@ -21,6 +21,11 @@
 // them), or from the .vrs file, with the table's name for each.
 bool readversification(std::istream& in, const std::string& name, Versification& v, std::ostream& err);
 bool readvrs(std::istream& in, const std::string& name, Versification& v, std::ostream& err);
+// A project's custom.vrs read as amending base into v: its counts replace
+// the base's for the chapters it gives, its verses left out are left out
+// (they may be of books it gives no line for).
+bool amendvrs(std::istream& in, const std::string& name, const Versification& base, Versification& v,
+              std::ostream& err);
 // Or a JSON file of the standard mappings' form ("maxVerses" ...); base
 // finds the scheme that one with "basedOn" amends.
 bool readjsonscheme(std::istream& in, const std::string& name, Versification& v, std::ostream& err,

@@ -118,6 +118,12 @@ private:
     bool excludeall();
     bool segments(const std::vector<Word>& words);
     bool segmentall();
+    bool amend();
+
+public:
+    const Versification* base_ = nullptr;  // the scheme a project's custom.vrs amends
+
+private:
 
     std::istream& in_;
     const std::string& name_;
@@ -286,6 +292,40 @@ bool VrsReader::segmentall()
     return true;
 }
 
+// A custom.vrs amends its project's scheme: the chapters it gives take its
+// counts, the base's later chapters stay, books the base lacks come after
+// its own; the base's verses left out and in segments stay where their
+// verse does. Its own verses left out are then read against the whole.
+bool VrsReader::amend()
+{
+    Versification whole = *base_;
+    std::unordered_map<std::string, std::size_t> at;
+    for (std::size_t b = 0; b < whole.codes.size(); ++b)
+        at.emplace(raised(whole.codes[b]), b);
+    for (std::size_t b = 0; b < v_.codes.size(); ++b) {
+        const auto [it, added] = at.try_emplace(v_.codes[b], whole.codes.size());
+        if (added) {
+            whole.codes.push_back(v_.codes[b]);
+            whole.names.push_back(v_.names[b]);
+            whole.verses.push_back(v_.verses[b]);
+            continue;
+        }
+        auto& chapters = whole.verses[it->second];
+        if (chapters.size() < v_.verses[b].size())
+            chapters.resize(v_.verses[b].size());
+        std::copy(v_.verses[b].begin(), v_.verses[b].end(), chapters.begin());
+    }
+    const auto still = [&](const std::array<int32_t, 3>& x) {
+        const auto& chapters = whole.verses[static_cast<std::size_t>(x[0])];
+        return static_cast<std::size_t>(x[1]) <= chapters.size() && x[2] <= chapters[static_cast<std::size_t>(x[1]) - 1];
+    };
+    std::erase_if(whole.excluded, [&](const auto& x) { return !still(x); });
+    std::erase_if(whole.segmented, [&](const auto& x) { return !still(x.at); });
+    v_ = std::move(whole);
+    books_ = std::move(at);
+    return true;
+}
+
 bool VrsReader::line()
 {
     std::vector<Word> words;
@@ -335,7 +375,7 @@ bool VrsReader::read()
         complain(err_, name_, reason(errno ? errno : EIO));
         return false;
     }
-    if (!line() || !excludeall() || !segmentall())
+    if (!line() || (base_ && !amend()) || !excludeall() || !segmentall())
         return false;
     if (v_.names.empty()) {
         complain(err_, name_, "no book line in the versification");
@@ -345,6 +385,14 @@ bool VrsReader::read()
 }
 
 }  // namespace
+
+bool amendvrs(std::istream& in, const std::string& name, const Versification& base, Versification& v,
+              std::ostream& err)
+{
+    VrsReader r(in, name, v, err);
+    r.base_ = &base;
+    return r.read();
+}
 
 bool readvrs(std::istream& in, const std::string& name, Versification& v, std::ostream& err)
 {
