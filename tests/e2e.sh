@@ -281,15 +281,22 @@ rm broken.json custom.json
 # and Mark 1 and leaves out Matthew 17:21, the books are named 41MATXYZ.SFM
 # (notes.sfm beside them is none); one verse is missing. -r still wins.
 cp -r "$here/data/project" proj
-lcheck "a project: its versification" 1 $'proj/42MRKXYZ.SFM:92:1: Mark 3: verse 11 follows verse 9, expected verse 10\n' \
+lcheck "a project: its versification" 1 $'proj?42MRKXYZ.SFM:92:1: Mark 3: verse 11 follows verse 9, expected verse 10\n' \
     $'versecheck: proj: 1 fault in 2 books, 44 chapters, 1749 verses; checked against eng amended by custom.vrs\n' -a proj
-lcheck "a project: -r wins" 1 $'proj/41MATXYZ.SFM:56:1: Matthew 2: the chapter ends at verse 24, expected 23 verses\n*' \
+lcheck "a project: -r wins" 1 $'proj?41MATXYZ.SFM:56:1: Matthew 2: the chapter ends at verse 24, expected 23 verses\n*' \
     $'versecheck: proj: 4 faults in 2 books, 44 chapters, 1749 verses\n' -a -r kjv proj
 rm proj/custom.vrs
 lcheck "a project without custom.vrs" 1 '*' $'versecheck: proj: 4 faults in 2 books, 44 chapters, 1749 verses; checked against eng, from Settings.xml\n' -a proj
 printf '<ScriptureText>\n <Versification>7</Versification>\n</ScriptureText>\n' > proj/Settings.xml
-lcheck "a project of an unknown versification" 2 "" $'proj/Settings.xml:2:2: <Versification> 7: expected 1 to 6 (1 org, 2 lxx, 3 vul, 4 eng, 5 rsc, 6 rso)\n' -a proj
+lcheck "a project of an unknown versification" 2 "" $'proj?Settings.xml:2:2: <Versification> 7: expected 1 to 6 (1 org, 2 lxx, 3 vul, 4 eng, 5 rsc, 6 rso)\n' -a proj
 rm -r proj
+
+# Front matter, a glossary and an extra book of notes: read and skipped, no
+# fault of theirs, counted apart.
+lcheck "peripheral books" 0 "" $'versecheck: */peripheral: 0 faults in 1 book, 1 chapter, 25 verses; 3 peripheral books skipped\n' \
+    -a --only-present -r kjv "$here/data/peripheral"
+lcheck "peripheral books in JSON" 0 $'{"type":"summary",*"verses":25,"peripheral":3}\n' "*" \
+    -a --json --only-present -r kjv "$here/data/peripheral"
 
 # Standard input as "-", named so in the lines; a name with a line break
 # quoted, so that each fault stays one line.

@@ -1,5 +1,6 @@
 // The checker: events in, faults out.
 #include "check/checker.h"
+#include "schemes/schemes.h"
 
 #include "versecheck.h"
 
@@ -384,6 +385,12 @@ void Checker::book(std::string_view code, const Place& p)
     title_ = false;
     chapterless_ = false;
     const int32_t b = bookofcode(code);
+    if (b < 0 && isperipheral(code)) {
+        // Front matter, a glossary ...: read, skipped, counted apart.
+        ++tally_.peripheral;
+        usfmbook_ = -2;
+        return;
+    }
     if (b < 0 || present_[static_cast<std::size_t>(b)]) {
         Fault f = at(b < 0 ? Faultkind::bookunknown : Faultkind::booktwice, p, b, 0);
         f.what = code;

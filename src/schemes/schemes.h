@@ -10,6 +10,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Reads a reference file ("Name 1:31" CR LF "2:25" ...), or, readvrs, a
@@ -63,5 +64,8 @@ int listschemes(const std::filesystem::path& folder, std::ostream& out, std::ost
 // gets, in the style of the shipped files ("1SA" -> "ISamuel").
 std::string codeofname(const std::string& name);
 std::string nameofcode(const std::string& code);
+// Whether a USFM book code is of a book that is no Scripture text (FRT,
+// INT, BAK, CNC, GLO, TDX, OTH, XXA to XXG), in any case.
+bool isperipheral(std::string_view code);
 
 #endif
