@@ -316,7 +316,7 @@ printf 'no headings here 1 2 3\n' > garbage.txt
 lcheck "the guess on an empty text" 2 "" $'versecheck: empty.txt: no chapter heading (a line that starts with __) found: nothing to guess from\n' -g empty.txt
 lcheck "the guess on a text without headings" 2 "" $'versecheck: garbage.txt: no chapter heading*\n' -g garbage.txt
 head -32 mine.txt | sed 's/^ 6 And/ 5 And/' > genesis1.txt
-lcheck "the guess on one chapter" 0 $'calvin: 0 chapters disagree, the text covers 1 of its 1189 chapters\n*' "" -g genesis1.txt
+lcheck "the guess on one chapter" 0 $'eng: 0 chapters disagree, the text covers 1 of its 1480 chapters\n*' "" -g genesis1.txt
 rm empty.txt garbage.txt genesis1.txt
 
 # USFM: a folder of books, in JSON Lines.

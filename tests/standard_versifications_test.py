@@ -7,7 +7,8 @@ The files are what scripts/standard-versifications.py makes from
 data/mappings/, byte for byte. Each scheme written as a skeleton text
 (markers only, the verses it gives in segments written as their parts), in
 the `__` layout and as USFM books, gives no line against its own name; the
-same text one verse short in one chapter gives that one line.
+same text one verse short in one chapter gives that one line; the guess
+names the scheme first.
 """
 import filecmp
 import os
@@ -112,6 +113,9 @@ def main():
                                       ("USFM", lambda short=None: usfm(books, segments, short), "books")):
             out, err, status = run(["-a", "-r", scheme, operand], text())
             check("%s as %s: no line" % (scheme, layout), (out, " 0 faults in " in err, status), ("", True, 0))
+            out, err, status = run(["--guess", operand], text())
+            check("%s as %s: guessed first" % (scheme, layout), (out.split("\n")[0], status),
+                  (scheme + ": 0 chapters disagree", 0))
             # The middle book's middle chapter one verse short.
             code, counts = books[len(books) // 2]
             c = (len(counts) + 1) // 2
