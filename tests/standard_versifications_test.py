@@ -106,6 +106,8 @@ def main():
     out, err, status = run(["--list-references"], {})
     listed = [l.split(":")[0] for l in out.splitlines() if " verses (standard)" in l]
     check("listed as standard", (sorted(listed), err, status), (STANDARD, "", 0))
+    # The run without arguments reads no .vrs file, 66 books or not (rsc).
+    check("none for the run without arguments", [l for l in out.splitlines() if "(standard); also" in l], [])
 
     for scheme in STANDARD:
         books, segments = read(os.path.join(SCHEMES, scheme + ".vrs"))

@@ -40,6 +40,7 @@ struct Scheme {
     std::string name;  // as --reference takes it and --list-references shows it
     Versification v;
     std::string origin = "added";  // "standard", "libsword" or "added": see --list-references
+    bool plain = false;            // a .txt file, of the form the run without arguments reads
 };
 
 // The file of the shipped scheme called name in folder, if there is one.

@@ -325,7 +325,7 @@ bool readschemes(const fs::path& folder, std::vector<Scheme>& all, std::ostream&
     // A malformed file is skipped: the reader's own line, naming it, is its
     // warning, and the others still serve.
     for (const Schemefile& f : files) {
-        Scheme s{f.name, Versification{}, originof(f.name, f.path)};
+        Scheme s{f.name, Versification{}, originof(f.name, f.path), folded(nameof(f.path.extension())) == ".txt"};
         Source in;
         if (in.open(nameof(f.path), err) && readreference(in.stream(), nameof(f.path), s.v, err, folder))
             all.push_back(std::move(s));
@@ -337,7 +337,8 @@ bool readschemes(const fs::path& folder, std::vector<Scheme>& all, std::ostream&
     return true;
 }
 
-// What the run without arguments can take: 66 books, none of over 150
+// What the run without arguments can take, from a file of its form (a
+// .vrs or JSON file it can't read): 66 books, none of over 150
 // chapters, the first chapter of 31 verses and the last book of 22.
 static bool servesnoargs(const Versification& v)
 {
@@ -355,7 +356,7 @@ int listschemes(const fs::path& folder, std::ostream& o, std::ostream& err)
     std::vector<Scheme> all;
     if (!readschemes(folder, all, err))
         return trouble;
-    for (const auto& [name, v, origin] : all) {
+    for (const auto& [name, v, origin, plain] : all) {
         int64_t chapters = 0, verses = 0;
         for (const auto& book : v.verses) {
             chapters += static_cast<int64_t>(book.size());
@@ -363,7 +364,7 @@ int listschemes(const fs::path& folder, std::ostream& o, std::ostream& err)
                 verses += n;
         }
         o << name << ": " << v.verses.size() << " books, " << chapters << " chapters, " << verses << " verses ("
-          << origin << ')' << (servesnoargs(v) ? "; also for the run without arguments" : "") << '\n';
+          << origin << ')' << (plain && servesnoargs(v) ? "; also for the run without arguments" : "") << '\n';
     }
     return clean;
 }

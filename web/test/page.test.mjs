@@ -218,8 +218,11 @@ test('the page opens from disk, ready with the shipped versifications', async ()
   timings.ready = await page.evaluate(() => window.versecheckTimes.ready);
   const options = await page.$$eval('#scheme option', (os) => os.map((o) => o.value));
   const shipped = fs.readdirSync(path.join(opt.source, 'data', 'versifications'))
-    .filter((f) => f.endsWith('.txt')).map((f) => f.slice(0, -4)).sort();
+    .filter((f) => /\.(txt|vrs)$/.test(f)).map((f) => f.replace(/\.[a-z]+$/, '')).sort();
   assert.deepEqual(options, [...shipped, '#guess', '#own']);
+  // The standard schemes say what they are for; their licence is on the page.
+  assert.match(await page.$eval('#scheme option[value="eng"]', (o) => o.textContent), /^eng: English/);
+  assert.match(await page.$eval('footer', (f) => f.textContent), /CC BY-SA 4\.0/);
   assert.equal(await page.$eval('#scheme', (s) => s.value), 'kjv');
 });
 
