@@ -408,6 +408,11 @@ TEST(Vrs, KeepsSegments)
     EXPECT_EQ(*r.v.segmentsof(1, 1, 3), "-ab");
     EXPECT_EQ(r.v.segmentsof(0, 2, 5), nullptr);
     EXPECT_EQ(r.v.segmentsof(0, 3, 1), nullptr);
+    // A verse given twice: the last line stays (found by the fuzz target).
+    const Read twice = asvrs("GEN 1:31\n*GEN 1:3,-,a\n*GEN 1:2,a,b\n*GEN 1:3,a,b,c\n");
+    ASSERT_TRUE(twice.ok) << twice.err;
+    ASSERT_EQ(twice.v.segmented.size(), 2u);
+    EXPECT_EQ(*twice.v.segmentsof(0, 1, 3), "abc");
 }
 
 struct VrsErr {

@@ -463,8 +463,7 @@ bool JsonScheme::read(Versification& v, const std::function<bool(const std::stri
         if (b >= 0 && seg.first.first >= 1 && seg.first.first <= versesof(b, seg.first.chapter) && !seg.second.empty())
             v.segmented.push_back({{b, seg.first.chapter, seg.first.first}, seg.second});
     }
-    std::sort(v.segmented.begin(), v.segmented.end(),
-              [](const Versification::Segments& a, const Versification::Segments& b) { return a.at < b.at; });
+    v.sortsegments();
     return true;
 }
 

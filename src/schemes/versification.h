@@ -4,6 +4,7 @@
 #ifndef VERSECHECK_SCHEMES_VERSIFICATION_H
 #define VERSECHECK_SCHEMES_VERSIFICATION_H
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -23,6 +24,22 @@ struct Versification {
         std::string parts;
     };
     std::vector<Segments> segmented;
+
+    // Puts segmented in order of place; of a verse given twice (a custom
+    // scheme amending its base, a line written again) the last one stays.
+    void sortsegments()
+    {
+        std::stable_sort(segmented.begin(), segmented.end(),
+                         [](const Segments& a, const Segments& b) { return a.at < b.at; });
+        std::vector<Segments> kept;
+        for (auto& s : segmented) {
+            if (!kept.empty() && kept.back().at == s.at)
+                kept.back() = std::move(s);
+            else
+                kept.push_back(std::move(s));
+        }
+        segmented = std::move(kept);
+    }
 
     // The parts of a verse in segments, or nullptr.
     const std::string* segmentsof(int32_t book, int32_t chapter, int32_t verse) const

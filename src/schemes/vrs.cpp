@@ -287,8 +287,7 @@ bool VrsReader::segmentall()
             continue;
         v_.segmented.push_back({{static_cast<int32_t>(it->second), x.chapter, x.first}, parts});
     }
-    std::sort(v_.segmented.begin(), v_.segmented.end(),
-              [](const Versification::Segments& a, const Versification::Segments& b) { return a.at < b.at; });
+    v_.sortsegments();
     return true;
 }
 
