@@ -52,8 +52,32 @@ Read shipped(const std::string& name)
     return r;
 }
 
-// The scheme as a skeleton text in the `__` layout, a verse missing in
-// the middle of one chapter and one chapter's first verse missing.
+// A versification written out as a .vrs file: books, verses left out,
+// verses in segments.
+std::string asvrstext(const Versification& v)
+{
+    std::string s = "# Versification \"Written\"\n";
+    for (std::size_t b = 0; b < v.codes.size(); ++b) {
+        s += v.codes[b];
+        for (std::size_t c = 0; c < v.verses[b].size(); ++c)
+            s += " " + std::to_string(c + 1) + ":" + std::to_string(v.verses[b][c]);
+        s += "\n";
+    }
+    for (const auto& [b, c, n] : v.excluded)
+        s += "-" + v.codes[static_cast<std::size_t>(b)] + " " + std::to_string(c) + ":" + std::to_string(n) + "\n";
+    for (const auto& seg : v.segmented) {
+        s += "*" + v.codes[static_cast<std::size_t>(seg.at[0])] + " " + std::to_string(seg.at[1]) + ":" +
+             std::to_string(seg.at[2]);
+        for (const char part : seg.parts)
+            s += std::string(",") + part;
+        s += "\n";
+    }
+    return s;
+}
+
+// The scheme as a skeleton text in the `__` layout (its verses in segments
+// as their parts), a verse missing in the middle of one chapter and one
+// chapter's first verse missing.
 std::string damaged(const Versification& v)
 {
     std::string text;
@@ -62,15 +86,21 @@ std::string damaged(const Versification& v)
         for (std::size_t c = 0; c < v.verses[b].size(); ++c) {
             text += "__" + v.names[b] + " " + std::to_string(c + 1) + "\r\n";
             for (int32_t n = 1; n <= v.verses[b][c]; ++n)
-                if (!(b == 1 && c == 2 && n == 4) && !(b == mid && c == 0 && n == 1))
-                    text += " " + std::to_string(n) + "\r\n";
+                if (!(b == 1 && c == 2 && n == 4) && !(b == mid && c == 0 && n == 1)) {
+                    // A verse in segments written as its parts.
+                    const std::string* parts =
+                        v.segmentsof(static_cast<int32_t>(b), static_cast<int32_t>(c + 1), n);
+                    for (const char part : parts ? *parts : std::string("-"))
+                        text += " " + std::to_string(n) + (part == '-' ? std::string() : std::string(1, part)) + "\r\n";
+                }
         }
     return text;
 }
 
 // Each standard scheme read from its JSON data is the shipped .vrs file:
 // books, counts, verses left out and in segments; on the same damaged text
-// both give the same lines. The Ethiopian data amends the Original.
+// both give the same lines, and so does the JSON one written out as a .vrs
+// file. The Ethiopian data amends the Original.
 TEST(JsonScheme, StandardDataIsTheShippedScheme)
 {
     for (const char* name : {"org", "eng", "lxx", "vul", "rsc", "rso", "ethiopian"}) {
@@ -91,9 +121,15 @@ TEST(JsonScheme, StandardDataIsTheShippedScheme)
             EXPECT_EQ(json.v.segmented[i].at, vrs.v.segmented[i].at) << name;
             EXPECT_EQ(json.v.segmented[i].parts, vrs.v.segmented[i].parts) << name;
         }
+        // And the JSON one written out as a .vrs file, read again.
+        std::istringstream written(asvrstext(json.v));
+        std::ostringstream said;
+        Versification again;
+        ASSERT_TRUE(readvrs(written, "written.vrs", again, said)) << name << ": " << said.str();
         const std::string text = damaged(vrs.v);
-        const Listing a = listtext(vrs.v, text), b = listtext(json.v, text);
+        const Listing a = listtext(vrs.v, text), b = listtext(json.v, text), c = listtext(again, text);
         EXPECT_EQ(a.out, b.out) << name;
+        EXPECT_EQ(a.out, c.out) << name;
         EXPECT_EQ(a.tally.faults, 2) << name << ":\n" << a.out;
     }
 }
