@@ -71,7 +71,7 @@
     }
     select.add(new Option('Guess from the text', '#guess'));
     select.add(new Option('Your own reference file…', '#own'));
-    $('reference').accept = features.vrs ? '.txt,.vrs,text/plain' : '.txt,text/plain';
+    $('reference').accept = (features.vrs ? '.txt,.vrs' : '.txt') + (features.json ? ',.json' : '') + ',text/plain';
     $('accept').disabled = !features.accept;
     $('accept-note').textContent = features.accept
       ? '(such as Matthew 17:21 and Acts 8:37: counted as accepted, not listed)' : '(not in this build yet)';

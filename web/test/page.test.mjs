@@ -376,6 +376,14 @@ test('other versifications: a shipped one, the guess, the user\'s own file', asy
     assert.deepEqual(await listed(), native('kjv.txt', name).lines, name);
   }
 
+  // A JSON one of the user's, based on a shipped scheme: the console's
+  // lines.
+  const custom = write('my scheme.json', '{"basedOn": "kjv", "maxVerses": {"GEN": ["31", "24"]}, ' +
+                       '"excludedVerses": ["MAT 17:21"]}');
+  await checked(async () => (await page.$('#reference')).uploadFile(custom));
+  assert.deepEqual(await listed(), native('kjv.txt', 'my scheme.json').lines);
+  assert.match((await listed()).join('\n'), /Genesis 2: the chapter ends at verse 25, expected 24 verses/);
+
   // A malformed reference: the console's reason, and no result.
   const bad = write('bad reference.txt', 'Genesis 1:31\r\n2:x\r\n');
   const said = spawnSync(opt.native, ['--all', '-r', 'bad reference.txt', 'kjv.txt'], { cwd: work });
