@@ -171,6 +171,7 @@ Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text)
     std::vector<std::vector<bool>> seen(v.verses.size());
     Rank r;
     r.name = s.name;
+    r.standard = s.origin == "standard";
     for (std::size_t b = 0; b < v.verses.size(); ++b) {
         seen[b].assign(v.verses[b].size(), false);
         r.chapters += static_cast<int64_t>(v.verses[b].size());
@@ -223,13 +224,14 @@ std::vector<Rank> rankall(const std::vector<Scheme>& schemes, const std::vector<
     std::vector<Rank> ranks;
     for (const Scheme& s : schemes)
         ranks.push_back(rankscheme(s, text));
-    // A scheme the text covers whole goes before one it covers in part, when
-    // both agree alike; then the one that finds more of the text's missing
-    // verses on the omitted list (it tells why they are missing); else the
-    // order of their names.
+    // Of schemes that agree alike, a standard one (what USFM projects name)
+    // goes first; then one the text covers whole before one it covers in
+    // part; then the one that finds more of the text's missing verses on the
+    // omitted list (it tells why they are missing); else the order of their
+    // names.
     std::stable_sort(ranks.begin(), ranks.end(), [](const Rank& a, const Rank& b) {
-        return std::make_tuple(a.disagree, a.unordered, a.covered < a.chapters, -a.omitted) <
-               std::make_tuple(b.disagree, b.unordered, b.covered < b.chapters, -b.omitted);
+        return std::make_tuple(a.disagree, a.unordered, !a.standard, a.covered < a.chapters, -a.omitted) <
+               std::make_tuple(b.disagree, b.unordered, !b.standard, b.covered < b.chapters, -b.omitted);
     });
     return ranks;
 }

@@ -52,6 +52,7 @@ struct Rank {
     int64_t chapters = 0;   // the scheme's chapters
     int64_t omitted = 0;    // verses of the shipped omitted list the text lacks, in chapters that agree
     std::string firsts;     // the first few chapters that disagree
+    bool standard = false;  // one of the field's standard schemes, preferred among equals
 };
 
 Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text);

@@ -167,15 +167,25 @@ bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err)
             std::vector<std::string> files;
             bool txt = false;
             fs::directory_iterator it(pathof(op), ec), end;
+            const auto project = job.projects.find(k);
             for (; !ec && it != end; it.increment(ec)) {
                 const std::string name = nameof(it->path().filename());
                 const bool istxt = lower(nameof(pathof(name).extension())) == ".txt";
-                if ((usfmname(name) || (istxt && job.format == Format::usfm)) && it->is_regular_file(ec))
+                const bool book = project != job.projects.end()
+                                      ? project->second.bookfile(name)
+                                      : usfmname(name) || (istxt && job.format == Format::usfm);
+                if (book && it->is_regular_file(ec))
                     files.push_back(nameof(it->path()));
                 txt = txt || istxt;
             }
             if (ec) {
                 complain(err, op, ec.message());
+                return false;
+            }
+            if (files.empty() && project != job.projects.end() && !project->second.form.empty()) {
+                const Project& p = project->second;
+                complain(err, op, "no book file in the project (named " + p.prepart + p.form + p.postpart +
+                                      ", as its Settings.xml says)");
                 return false;
             }
             if (files.empty()) {
@@ -319,7 +329,9 @@ int listall(const Job& job, const Versification& v, std::ostream& out, std::ostr
         for (const Input& in : r.files)
             if (!feed(s, in, err))
                 return trouble;
-        accepting.summary(checker.finish(), r.name);
+        Tally t = checker.finish();
+        t.reference = job.reference;
+        accepting.summary(t, r.name);
         status = std::max(status, accepting.last().faults > 0 ? int{faulty} : int{clean});
     }
     accepting.stale(err, runs.size() > 1);

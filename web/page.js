@@ -53,14 +53,25 @@
     features = window.versecheckFeatures = m.features;
     const select = $('scheme');
     select.textContent = '';
+    // What USFM projects name, in a line each.
+    const standard = {
+      org: 'the Original: Hebrew Old Testament, Greek New Testament',
+      eng: 'English: most English and Spanish Bibles',
+      lxx: 'the Septuagint, most Orthodox Bibles',
+      vul: 'the Latin Vulgate, mainly Catholic Bibles',
+      rsc: 'the Russian Synodal Bible, Protestant edition',
+      rso: 'the Russian Synodal Bible, Orthodox edition',
+      ethiopian: 'the Ethiopian Orthodox Church',
+    };
     for (const s of m.schemes) {
-      const o = new Option(`${s.name} (${s.books} books, ${s.chapters} chapters)`, s.name);
+      const what = standard[s.name] ? `${s.name}: ${standard[s.name]}` : s.name;
+      const o = new Option(`${what} (${s.books} books, ${s.chapters} chapters)`, s.name);
       o.selected = s.name === 'kjv';
       select.add(o);
     }
     select.add(new Option('Guess from the text', '#guess'));
     select.add(new Option('Your own reference file…', '#own'));
-    $('reference').accept = features.vrs ? '.txt,.vrs,text/plain' : '.txt,text/plain';
+    $('reference').accept = (features.vrs ? '.txt,.vrs' : '.txt') + (features.json ? ',.json' : '') + ',text/plain';
     $('accept').disabled = !features.accept;
     $('accept-note').textContent = features.accept
       ? '(such as Matthew 17:21 and Acts 8:37: counted as accepted, not listed)' : '(not in this build yet)';

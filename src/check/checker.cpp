@@ -1,5 +1,6 @@
 // The checker: events in, faults out.
 #include "check/checker.h"
+#include "schemes/schemes.h"
 
 #include "schemes/schemes.h"
 #include "versecheck.h"
@@ -426,6 +427,12 @@ void Checker::book(std::string_view code, const Place& p)
     title_ = false;
     chapterless_ = false;
     const int32_t b = bookofcode(code);
+    if (b < 0 && isperipheral(code)) {
+        // Front matter, a glossary ...: read, skipped, counted apart.
+        ++tally_.peripheral;
+        usfmbook_ = -2;
+        return;
+    }
     if (b < 0 || present_[static_cast<std::size_t>(b)]) {
         Fault f = at(b < 0 ? Faultkind::bookunknown : Faultkind::booktwice, p, b, 0);
         f.what = code;
@@ -811,7 +818,12 @@ bool Checker::part(const Verse& v, const Place& p)
     if (v.part == 0 || v.first < 0 || v.last != v.first)
         return false;
     const int32_t n = v.first;
-    const bool goingon = n == run_.prv && run_.part != 0 && run_.anchor < 0 && v.part > run_.part;
+    // A verse the scheme gives in segments may open with its part without a
+    // letter ("4", then "4a"), and may pass over letters ("4i", "4k").
+    const std::string* segs = v_.segmentsof(curbook_, curchap_, n);
+    const bool unlettered = segs && !segs->empty() && segs->front() == '-';
+    const bool goingon =
+        n == run_.prv && (run_.part != 0 || unlettered) && run_.anchor < 0 && v.part > run_.part;
     const bool due = run_.anchor < 0 && nextverse(run_.prv, n);
     if (!goingon && !due)
         return false;  // a wrong number, part or not
@@ -820,7 +832,14 @@ bool Checker::part(const Verse& v, const Place& p)
         run_.take(n);
     }
     const char before = goingon ? run_.part : 0;
-    if (v.part != (goingon ? before + 1 : 'a')) {
+    char segnext = 0;  // the part the scheme's segments have next
+    if (segs) {
+        const std::size_t at = segs->find(before ? before : '-');
+        const std::size_t next = before || at != std::string::npos ? at + 1 : 0;
+        if (at != std::string::npos || !before)
+            segnext = next < segs->size() ? (*segs)[next] : 0;
+    }
+    if (v.part != (goingon ? before + 1 : 'a') && v.part != segnext) {
         Fault f = at(Faultkind::partmissing, p, curbook_, curchap_);
         f.found = n;
         f.after = due ? n - 1 : n;

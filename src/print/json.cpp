@@ -124,6 +124,10 @@ public:
         j["books"] = t.books;
         j["chapters"] = t.chapters;
         j["verses"] = t.verses;
+        if (t.peripheral > 0)
+            j["peripheral"] = t.peripheral;
+        if (!t.reference.empty())
+            j["reference"] = t.reference;
         out_ << j.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
     }
 

@@ -69,6 +69,10 @@ public:
              << plural(t.verses, "verse", "verses");
         if (t.accepted > 0)
             err_ << "; " << plural(t.accepted, "fault", "faults") << " accepted";
+        if (t.peripheral > 0)
+            err_ << "; " << plural(t.peripheral, "peripheral book", "peripheral books") << " skipped";
+        if (!t.reference.empty())
+            err_ << "; checked against " << t.reference;
         err_ << '\n';
     }
 

@@ -4,6 +4,7 @@
 #include "schemes/schemes.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 
@@ -112,4 +113,15 @@ std::string codeinname(std::string_view file)
             return code;
     }
     return "";
+}
+
+// The USFM books that are no Scripture text: front and back matter,
+// introductions, glossary, index, other matter, and the extra books XXA
+// to XXG.
+bool isperipheral(std::string_view code)
+{
+    static constexpr std::string_view codes[] = {"FRT", "INT", "BAK", "CNC", "GLO", "TDX", "OTH", "XXA",
+                                                 "XXB", "XXC", "XXD", "XXE", "XXF", "XXG"};
+    const std::string c = raised(code);
+    return std::find(std::begin(codes), std::end(codes), c) != std::end(codes);
 }

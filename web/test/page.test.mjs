@@ -248,8 +248,11 @@ test('the page opens from disk, ready with the shipped versifications', async ()
   timings.ready = await page.evaluate(() => window.versecheckTimes.ready);
   const options = await page.$$eval('#scheme option', (os) => os.map((o) => o.value));
   const shipped = fs.readdirSync(path.join(opt.source, 'data', 'versifications'))
-    .filter((f) => f.endsWith('.txt')).map((f) => f.slice(0, -4)).sort();
+    .filter((f) => /\.(txt|vrs)$/.test(f)).map((f) => f.replace(/\.[a-z]+$/, '')).sort();
   assert.deepEqual(options, [...shipped, '#guess', '#own']);
+  // The standard schemes say what they are for; their licence is on the page.
+  assert.match(await page.$eval('#scheme option[value="eng"]', (o) => o.textContent), /^eng: English/);
+  assert.match(await page.$eval('footer', (f) => f.textContent), /CC BY-SA 4\.0/);
   assert.equal(await page.$eval('#scheme', (s) => s.value), 'kjv');
 });
 
@@ -401,6 +404,14 @@ test('other versifications: a shipped one, the guess, the user\'s own file', asy
     assert.deepEqual(await listed(), nrsv.lines, name);
     assert.deepEqual(await listed(), native('kjv.txt', name).lines, name);
   }
+
+  // A JSON one of the user's, based on a shipped scheme: the console's
+  // lines.
+  const custom = write('my scheme.json', '{"basedOn": "kjv", "maxVerses": {"GEN": ["31", "24"]}, ' +
+                       '"excludedVerses": ["MAT 17:21"]}');
+  await checked(async () => (await page.$('#reference')).uploadFile(custom));
+  assert.deepEqual(await listed(), native('kjv.txt', 'my scheme.json').lines);
+  assert.match((await listed()).join('\n'), /Genesis 2: the chapter ends at verse 25, expected 24 verses/);
 
   // A malformed reference: the console's reason, and no result.
   const bad = write('bad reference.txt', 'Genesis 1:31\r\n2:x\r\n');
