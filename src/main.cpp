@@ -425,14 +425,6 @@ static int versecheck(int argc, char* argv[])
             return trouble;
         return flushed(guessall(job, schemes, std::cout, std::cerr));
     }
-    // The default reference, missing, is likely no reference of the user's
-    // at all: what to do instead is said with it.
-    std::error_code ec;
-    if (!reference && !std::filesystem::exists(pathof("BibVerNums.txt"), ec) && !ec) {
-        complain(std::cerr, "BibVerNums.txt", reason(ENOENT) + "; name the reference with -r FILE or -r NAME "
-                                              "(see --list-references), or find it with --guess");
-        return trouble;
-    }
     Versification v;
     // A project holds the books it has (a New Testament, a book being
     // drafted): those are checked, the scheme's others are not missing.
@@ -442,6 +434,14 @@ static int versecheck(int argc, char* argv[])
         if (!projectversification(job, schemefolder(self), v, std::cerr))
             return trouble;
         return flushed(listall(job, v, std::cout, std::cerr));
+    }
+    // The default reference, missing, is likely no reference of the user's
+    // at all: what to do instead is said with it.
+    std::error_code ec;
+    if (!reference && !std::filesystem::exists(pathof("BibVerNums.txt"), ec) && !ec) {
+        complain(std::cerr, "BibVerNums.txt", reason(ENOENT) + "; name the reference with -r FILE or -r NAME "
+                                              "(see --list-references), or find it with --guess");
+        return trouble;
     }
     // The default reference is a file: no shipped name stands in for it.
     if (!loadreference(reference ? reference : "BibVerNums.txt",

@@ -46,6 +46,9 @@ SUMMARY = re.compile(r'^versecheck: (.+?): \d+ faults? in ')
 UNCHECKED = {
     '"a\\nb.txt"': "a file name with a line break, shown quoted: the listing tests check it",
     ".../versifications/broken.txt": "a shipped scheme made broken: the scheme tests check it",
+    "MyProject/Settings.xml": "a project's malformed settings: the project tests check them",
+    "broken.json": "a malformed JSON versification: the JSON scheme tests check each",
+    "x.json": "a malformed JSON versification: the JSON scheme tests check each",
 }
 
 
@@ -287,6 +290,12 @@ def accepted(list_lines, *drops):
     return make
 
 
+def project(folder):
+    """The project of the tests, as MyProject."""
+    shutil.copytree(os.path.join(HERE, "data", "project"), os.path.join(folder, "MyProject"))
+    return ["-a", "MyProject"]
+
+
 def usfm_bible(folder):
     """The King James USFM books less Ruth, Matthew 5:21 deleted, Luke 2:14's
     marker typed "\\v l4", and a second file of John."""
@@ -358,6 +367,7 @@ FIXTURES = {
                    accepted(["Romans 16:24", "Romnas 16:24"], ("Romans 16", 24))],
     "drafted.usfm": [],  # made by the example's own "$ cat"
     "typed.usfm": [],
+    "MyProject": [project],
     "bible": [usfm_bible],
     "kjv.txt": [clean],
     "-": [piped],
