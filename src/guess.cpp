@@ -2,6 +2,7 @@
 #include "guess.h"
 
 #include "schemes/omitted.h"
+#include "schemes/schemes.h"
 #include "versecheck.h"
 
 #include <algorithm>
@@ -147,10 +148,7 @@ int64_t lacking(const std::vector<Verseref>& omitted, Chapter at, int32_t expect
 Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text)
 {
     const Versification& v = s.v;
-    std::vector<std::pair<std::string, int32_t>> keys;
-    for (std::size_t b = 0; b < v.names.size(); ++b)
-        keys.emplace_back(lower(v.names[b]), static_cast<int32_t>(b));
-    std::sort(keys.begin(), keys.end());
+    const std::vector<std::pair<std::string, int32_t>> keys = bookkeys(v);
     const auto lookup = [&](const std::string& key) {
         const auto it = std::lower_bound(keys.begin(), keys.end(), std::make_pair(key, int32_t{-1}));
         return !key.empty() && it != keys.end() && it->first == key ? it->second : -1;
