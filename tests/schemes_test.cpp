@@ -351,6 +351,38 @@ TEST(BookCodes, NamesAsShownAreTheDataFile)
         EXPECT_NE(codeofname(old), "") << old;
 }
 
+// A reference of codes only (or a shipped one) shows its books as people
+// write them; the headings of a text still find each book by either name,
+// and by the words of a longer heading. A reference file of the user's keeps
+// its own names, and its books are found by the table's other names too.
+TEST(BookCodes, HeadingsFindBooksShownAsPeopleWriteThem)
+{
+    const Read vrs = asvrs("1SA 1:2 2:2 3:2\nSNG 1:2 2:2\nLJE 1:2\n3JN 1:3\n");
+    ASSERT_TRUE(vrs.ok) << vrs.err;
+    EXPECT_EQ(vrs.v.names, (Names{"1 Samuel", "Song of Solomon", "Letter of Jeremiah", "3 John"}));
+    const Read mine = asreference("ISamuel 1:2\r\n2:2\r\n3:2\r\nSongofSolomon 1:2\r\n2:2\r\n"
+                                  "EpistleofJeremiah 1:2\r\nIIIJohn 1:3\r\n");
+    ASSERT_TRUE(mine.ok) << mine.err;
+    EXPECT_EQ(mine.v.names, (Names{"ISamuel", "SongofSolomon", "EpistleofJeremiah", "IIIJohn"}));
+    const std::string text = "__1 Samuel 1\r\n 1 a\r\n 2 b\r\n__ISamuel 2\r\n 1 a\r\n 2 b\r\n"
+                             "__I Samuel 3\r\n 1 a\r\n 2 b\r\n__Song of Solomon 1\r\n 1 a\r\n 2 b\r\n"
+                             "__SongofSolomon 2\r\n 1 a\r\n 2 b\r\n__The Letter of Jeremiah 1\r\n 1 a\r\n 2 b\r\n"
+                             "__IIIJohn 1\r\n 1 a\r\n 3 c\r\n";
+    const std::pair<const Read*, const char*> cases[] = {
+        {&vrs, "t.txt:21:2: 3 John 1: verse 3 follows verse 1, expected verse 2\n"},
+        {&mine, "t.txt:21:2: IIIJohn 1: verse 3 follows verse 1, expected verse 2\n"},
+    };
+    for (const auto& [r, line] : cases) {
+        const Listing l = listtext(r->v, text);
+        EXPECT_EQ(l.out, line);
+        EXPECT_EQ(l.tally.faults, 1);
+    }
+    // The user's names stay where the table's other names would be theirs.
+    const Read other = asreference("Aa 1:2\r\nSongofSolomon 1:2\r\n");
+    ASSERT_TRUE(other.ok);
+    EXPECT_EQ(bookkeys(other.v), (std::vector<std::pair<std::string, int32_t>>{{"aa", 0}, {"songofsolomon", 1}}));
+}
+
 // ---- .vrs files -----------------------------------------------------------------------
 
 // A versification as a .vrs file writes it, with the lines that carry no

@@ -413,7 +413,7 @@ std::string unknownbook(const Versification& v, std::string_view name)
     begins = start(first);
     if (first < v.codes.size() && !v.codes[first].empty())
         codes = v.codes[first];
-    if (nth < v.names.size()) {
+    if (nth < v.names.size() && nth != first) {  // a first book numbered is said once
         names += ", " + v.names[nth];
         begins += ", " + start(nth);
         if (!codes.empty())
