@@ -29,6 +29,18 @@
   // Timings the browser test reads.
   const times = window.versecheckTimes = { ready: null, runs: [] };
 
+  // A phone's width, or a page zoomed as far: one column, bigger targets.
+  const narrow = matchMedia('(max-width: 36rem)');
+
+  // Where the user's language most likely keeps its 8-bit texts: the first
+  // choice of how to show one (the listing reads its bytes as they are).
+  const codePages = [[/^(ru|uk|be|bg|mk|sr|kk|ky|tg|mn)\b/, 'windows-1251'], [/^(pl|cs|sk|hu|sl|hr|ro|bs|sq)\b/, 'windows-1250'],
+                     [/^el\b/, 'windows-1253'], [/^(tr|az)\b/, 'windows-1254'], [/^(he|yi)\b/, 'windows-1255'],
+                     [/^(ar|fa|ur)\b/, 'windows-1256'], [/^(lt|lv|et)\b/, 'windows-1257'], [/^vi\b/, 'windows-1258'],
+                     [/^th\b/, 'windows-874']];
+  const language = (navigator.language || '').toLowerCase();
+  $('eightbit').value = (codePages.find(([l]) => l.test(language)) || [null, 'windows-1252'])[1];
+
   function setState(state) { document.body.dataset.state = state; }
 
   function say(text) { $('message').textContent = text || ''; }
@@ -49,21 +61,46 @@
   };
   worker.onerror = (e) => { failed('the checker could not start: ' + (e.message || 'unknown error')); };
 
+  // The standard versifications in a word each, for those who don't know
+  // them by their names; the page lists whichever the core ships, these
+  // first where it has them.
+  const about = new Map([
+    ['kjv', 'King James Version'],
+    ['eng', 'English: most English and Spanish Bibles'],
+    ['org', 'Original: Hebrew and Greek source texts'],
+    ['lxx', 'Septuagint: Greek Old Testament'],
+    ['vul', 'Vulgate: Latin and many Catholic Bibles'],
+    ['rsc', 'Russian Protestant'],
+    ['rso', 'Russian Orthodox'],
+    ['ethiopian', 'Ethiopian'],
+  ]);
+  let shipped = new Map();  // name: what vc_schemes tells of it
+  const grouped = (n) => n.toLocaleString('en-US');
+
   function ready(m) {
     features = window.versecheckFeatures = m.features;
     const select = $('scheme');
     select.textContent = '';
-    for (const s of m.schemes) {
-      const o = new Option(`${s.name} (${s.books} books, ${s.chapters} chapters)`, s.name);
+    shipped = new Map(m.schemes.map((s) => [s.name, s]));
+    const option = (s) => {
+      const o = new Option(about.has(s.name) ? `${about.get(s.name)} (${s.name})` : s.name, s.name);
       o.selected = s.name === 'kjv';
-      select.add(o);
-    }
+      return o;
+    };
     select.add(new Option('Guess from the text', '#guess'));
+    const common = document.createElement('optgroup');
+    common.label = 'Common versifications';
+    for (const name of about.keys()) if (shipped.has(name)) common.append(option(shipped.get(name)));
+    const more = document.createElement('optgroup');
+    more.label = 'More versifications';
+    for (const s of m.schemes) if (!about.has(s.name)) more.append(option(s));
+    for (const g of [common, more]) if (g.children.length) select.add(g);
     select.add(new Option('Your own reference file…', '#own'));
+    schemeNote();
     $('reference').accept = features.vrs ? '.txt,.vrs,text/plain' : '.txt,text/plain';
     $('accept').disabled = !features.accept;
     $('accept-note').textContent = features.accept
-      ? '(such as Matthew 17:21 and Acts 8:37: counted as accepted, not listed)' : '(not in this build yet)';
+      ? '(those verses are then counted as accepted, not listed as faults)' : '(not in this build yet)';
     for (const id of ['files', 'folder', 'scheme']) $(id).disabled = false;
     times.ready = performance.now();
     setState('ready');
@@ -75,6 +112,25 @@
     if (v === '#own') return ownReference ? { kind: 'file', file: ownReference } : null;
     return { kind: 'shipped', name: v };
   }
+
+  // What the versification chosen is, under the list.
+  function schemeNote() {
+    const v = $('scheme').value;
+    const s = shipped.get(v);
+    $('scheme-note').textContent = v === '#guess'
+      ? 'The text is read against every versification here, and checked against the one most of its chapters agree with.'
+      : v === '#own' ? 'Choose your file below.'
+        : s ? `${about.has(v) ? about.get(v) + '. ' : ''}${s.books} books, ${grouped(s.chapters)} chapters, ` +
+              `${grouped(s.verses)} verses.` : '';
+  }
+
+  // What was chosen to check, as the summary and the downloads name it.
+  function chosenName() {
+    if (names.length === 1) return names[0];
+    return operands.every((o) => o === operands[0]) ? operands[0] : `${names.length} files`;
+  }
+
+  function status(text) { $('status').textContent = text; }
 
   function check() {
     if (!texts.length) return;
@@ -97,7 +153,11 @@
     $('guess').hidden = true;
     $('faults-note').textContent = '';
     $('result').hidden = false;
+    $('save-text').disabled = $('save-json').disabled = true;
     progress(0, texts.reduce((n, f) => n + f.size, 0));
+    status(`Checking ${chosenName()}…`);
+    $('cancel').hidden = false;
+    $('again').hidden = true;
     setState('running');
     worker.postMessage({ type: 'check', run, files: texts, names, operands, usfm, scheme,
                          accept: $('accept').checked });
@@ -114,9 +174,29 @@
   function failed(text) {
     $('progress-field').hidden = true;
     $('result').hidden = true;
+    $('cancel').hidden = true;
+    $('again').hidden = !texts.length;
+    status(texts.length ? `${chosenName()} was not checked.` : '');
     say(text);
     setState('failed');
   }
+
+  // Cancel: the worker stops at its next piece; whatever it still sends
+  // is of a check that no longer is.
+  $('cancel').addEventListener('click', () => {
+    worker.postMessage({ type: 'cancel', run });
+    ++run;
+    $('progress-field').hidden = true;
+    $('result').hidden = true;
+    $('cancel').hidden = true;
+    $('again').hidden = false;
+    status(`Check cancelled: ${chosenName()} was not checked.`);
+    $('again').focus();
+    setState('cancelled');
+  });
+
+  // Check again: the files are read anew, as they are on disk now.
+  $('again').addEventListener('click', () => { started = performance.now(); check(); });
 
   function guessed(ranking) {
     const best = ranking[0];
@@ -126,6 +206,7 @@
       `${best.disagree === 1 ? 'chapter disagrees' : 'chapters disagree'}` +
       (best.omitted > 0 ? `, ${plural(best.omitted, 'omitted verse', 'omitted verses')} missing` : '') +
       (next ? `; next: ${next}.` : '.');
+    status(`Checking ${chosenName()}… ${$('guess').textContent}`);
   }
 
   // ---- The faults --------------------------------------------------------------
@@ -193,13 +274,25 @@
 
   function askContext(text, line, column, where) {
     $('context-where').textContent = where;
-    worker.postMessage({ type: 'context', request: ++contextRequest, text, line, column, around: AROUND });
+    lastContext = { text, line, column, where };
+    worker.postMessage({ type: 'context', request: ++contextRequest, text, line, column, around: AROUND,
+                         name: names[text], eightBit: $('eightbit').value });
   }
+
+  let lastContext = null;
+  $('eightbit').addEventListener('change', () => {
+    if (lastContext) askContext(lastContext.text, lastContext.line, lastContext.column, lastContext.where);
+  });
 
   function showContext(m) {
     if (m.request !== contextRequest) return;
     const pre = $('context');
     pre.textContent = '';
+    $('eightbit-field').hidden = !m.eightBit;
+    if (m.failed) {
+      pre.textContent = m.failed;
+      return;
+    }
     const width = String(m.lines.length ? m.lines[m.lines.length - 1].n : m.line).length;
     for (const l of m.lines) {
       const span = document.createElement('span');
@@ -269,6 +362,8 @@
       head.setAttribute('role', 'rowheader');
       head.textContent = book.name;
       head.dataset.book = b;
+      head.tabIndex = 0;
+      head.setAttribute('aria-label', `${book.name}: its first fault`);
       row.append(head);
       const chapters = document.createElement('div');
       chapters.className = 'chapters';
@@ -286,6 +381,11 @@
           (x === 'f' && n && complete ? `${n} ${n === 1 ? 'fault' : 'faults'}` : stateName[x]);
         cell.title = label;
         cell.setAttribute('aria-label', label);
+        const num = document.createElement('span');
+        num.className = 'num';
+        num.setAttribute('aria-hidden', 'true');
+        num.textContent = c + 1;
+        cell.append(num);
         chapters.append(cell);
       });
       row.append(chapters);
@@ -325,12 +425,26 @@
 
   $('map').addEventListener('click', (e) => {
     const cell = e.target.closest('.cell');
+    const head = e.target.closest('.name');
     if (cell) {
       moveMapFocus(cell);
-      return chapterChosen(Number(cell.dataset.book), Number(cell.dataset.chapter));
+      chapterChosen(Number(cell.dataset.book), Number(cell.dataset.chapter));
+    } else if (head) {
+      chapterChosen(Number(head.dataset.book), undefined);
+    } else {
+      return;
     }
+    // On a narrow screen the text is far from the map: brought to where
+    // the user looks.
+    if (narrow.matches) $('context-pane').scrollIntoView({ block: 'start' });
+  });
+  // A book's name works from the keyboard too: its first fault.
+  $('map').addEventListener('keydown', (e) => {
     const head = e.target.closest('.name');
-    if (head) chapterChosen(Number(head.dataset.book), undefined);
+    if (head && (e.key === 'Enter' || e.key === ' ')) {
+      e.preventDefault();
+      chapterChosen(Number(head.dataset.book), undefined);
+    }
   });
 
   function moveMapFocus(cell) {
@@ -361,7 +475,7 @@
 
   // ---- The end of a check ------------------------------------------------------------
 
-  function plural(n, one, many) { return `${n} ${n === 1 ? one : many}`; }
+  function plural(n, one, many, shown = String) { return `${shown(n)} ${n === 1 ? one : many}`; }
 
   function done(m) {
     result = m;
@@ -374,6 +488,14 @@
       if (s.trouble) {
         p.className = 'trouble';
         p.textContent = s.trouble;
+      } else if (s.faults === 0) {
+        // A clean text in a sentence, not "0 faults" over an empty table.
+        const all = s.books === reference.books.length ? 'all ' : '';
+        p.className = 'clean';
+        p.textContent = `No fault found in ${s.file}: ${all}${plural(s.books, 'book', 'books')}, ` +
+          `${plural(s.chapters, 'chapter', 'chapters', grouped)} and ${plural(s.verses, 'verse', 'verses', grouped)} ` +
+          `as ${reference.name} numbers them` +
+          (s.accepted > 0 ? `; ${plural(s.accepted, 'omitted verse', 'omitted verses')} accepted.` : '.');
       } else {
         faults += s.faults;
         p.textContent = `${s.file}: ${plural(s.faults, 'fault', 'faults')} in ${plural(s.books, 'book', 'books')}, ` +
@@ -390,7 +512,15 @@
     drawMap(m.shown >= faults);
     const ok = m.summaries.some((s) => !s.trouble);
     $('save-text').disabled = $('save-json').disabled = !ok;
+    $('faults-pane').classList.toggle('empty', rows.length === 0);
+    $('cancel').hidden = true;
+    $('again').hidden = false;
+    status(`Checked ${chosenName()} against ${reference.name}: ` +
+           (faults ? plural(faults, 'fault', 'faults') : 'no fault') + '.');
     if (rows.length) select(0, false);
+    // The result where the user looks, on a phone above all.
+    const top = $('result').getBoundingClientRect().top;
+    if (narrow.matches || top > innerHeight * 0.75 || top < 0) $('result').scrollIntoView({ block: 'start' });
     requestAnimationFrame(() => {
       times.runs.push({ run, chosenToLastRow: performance.now() - started, check: m.times.check,
                         worker: m.times.whole, heap: m.heap, rows: rows.length });
@@ -400,7 +530,10 @@
   }
 
   function save(blob, ext) {
-    const stem = texts.length === 1 ? texts[0].name.replace(/\.[^.]*$/, '') : 'versecheck';
+    // Named after the file or the folder checked.
+    const name = chosenName();
+    const stem = names.length === 1 || name === operands[0] ? name.replace(/^.*\//, '').replace(/\.[^./]*$/, '')
+      : 'versecheck';
     const a = document.createElement('a');
     a.href = URL.createObjectURL(blob);
     a.download = `${stem}.faults.${ext}`;
@@ -441,17 +574,50 @@
     check();
   }
 
-  $('files').addEventListener('change', (e) => chosen(Array.from(e.target.files, (f) => [f.name, f])));
-  $('folder').addEventListener('change', (e) =>
-    chosen(Array.from(e.target.files, (f) => [f.webkitRelativePath || f.name, f]), true));
-  $('scheme').addEventListener('change', () => {
+  // Each input is emptied once read, so that choosing the same file again
+  // (after editing it) is a choice too, and checks it anew.
+  $('files').addEventListener('change', (e) => {
+    const named = Array.from(e.target.files, (f) => [f.name, f]);
+    e.target.value = '';
+    chosen(named);
+  });
+  $('folder').addEventListener('change', (e) => {
+    const named = Array.from(e.target.files, (f) => [f.webkitRelativePath || f.name, f]);
+    e.target.value = '';
+    chosen(named, true);
+  });
+
+  // A versification chosen: checked at once, but not at every step of the
+  // arrow keys through the list; those wait for a pause, Enter or leaving it.
+  let stepped = 0, pending = 0;
+  function schemeChanged() {
+    clearTimeout(pending);
+    pending = 0;
     $('own-field').hidden = $('scheme').value !== '#own';
-    if ($('scheme').value === '#own' && !ownReference) return $('reference').focus();
+    if ($('scheme').value === '#own' && !ownReference) {
+      status('Choose your reference file with the button that has appeared under the versifications.');
+      return;
+    }
     started = performance.now();
     check();
+  }
+  $('scheme').addEventListener('keydown', (e) => {
+    if (/^(Arrow|Page|Home$|End$)/.test(e.key)) stepped = performance.now();
+    else if (e.key === 'Enter' && pending) schemeChanged();
   });
+  $('scheme').addEventListener('change', () => {
+    schemeNote();
+    if (performance.now() - stepped < 250) {
+      clearTimeout(pending);
+      pending = setTimeout(schemeChanged, 1000);
+    } else {
+      schemeChanged();
+    }
+  });
+  $('scheme').addEventListener('blur', () => { if (pending) schemeChanged(); });
   $('reference').addEventListener('change', (e) => {
     ownReference = e.target.files[0] || null;
+    e.target.value = '';
     started = performance.now();
     check();
   });
@@ -484,14 +650,22 @@
     e.preventDefault();
     $('drop').classList.remove('over');
     if (document.body.dataset.state === 'loading') return;
-    const items = Array.from(e.dataTransfer.items || []);
-    const entries = items.map((i) => i.webkitGetAsEntry && i.webkitGetAsEntry()).filter(Boolean);
-    if (entries.some((en) => en.isDirectory)) {
-      const found = [];
-      for (const en of entries) await entriesOf(en, '', found);
-      chosen(found, true);
-    } else {
-      chosen(Array.from(e.dataTransfer.files, (f) => [f.name, f]));
+    // A folder is read where the browser lets the page read it; a page
+    // opened from disk may be refused.
+    try {
+      const items = Array.from(e.dataTransfer.items || []);
+      const entries = items.map((i) => i.webkitGetAsEntry && i.webkitGetAsEntry()).filter(Boolean);
+      if (entries.some((en) => en.isDirectory)) {
+        const found = [];
+        for (const en of entries) await entriesOf(en, '', found);
+        if (!found.length) throw new Error('no file');
+        chosen(found, true);
+      } else {
+        chosen(Array.from(e.dataTransfer.files, (f) => [f.name, f]));
+      }
+    } catch (err) {
+      say('This browser does not let the page read a folder dropped on it. ' +
+          'Choose the folder with the button "A folder of texts" instead.');
     }
   });
 })();

@@ -115,6 +115,12 @@ async function downloads(stem) {
 // What the page says of a run, from the console's summary.
 function said(s, reference = 'kjv') {
   const n = (k, one, many) => `${k} ${k === 1 ? one : many}`;
+  if (s.faults === 0) {
+    const g = (k, one, many) => `${k.toLocaleString('en-US')} ${k === 1 ? one : many}`;
+    return `No fault found in ${s.file}: ${s.books === 66 ? 'all ' : ''}${g(s.books, 'book', 'books')}, ` +
+      `${g(s.chapters, 'chapter', 'chapters')} and ${g(s.verses, 'verse', 'verses')} as ${reference} numbers them` +
+      (s.accepted > 0 ? `; ${g(s.accepted, 'omitted verse', 'omitted verses')} accepted.` : '.');
+  }
   return `${s.file}: ${n(s.faults, 'fault', 'faults')} in ${n(s.books, 'book', 'books')}, ` +
     `${n(s.chapters, 'chapter', 'chapters')}, ${n(s.verses, 'verse', 'verses')}, checked against ${reference}` +
     (s.accepted > 0 ? `; ${n(s.accepted, 'fault', 'faults')} accepted.` : '.');
@@ -219,13 +225,13 @@ test('the page opens from disk, ready with the shipped versifications', async ()
   const options = await page.$$eval('#scheme option', (os) => os.map((o) => o.value));
   const shipped = fs.readdirSync(path.join(opt.source, 'data', 'versifications'))
     .filter((f) => f.endsWith('.txt')).map((f) => f.slice(0, -4)).sort();
-  assert.deepEqual(options, [...shipped, '#guess', '#own']);
+  assert.deepEqual([options[0], ...options.slice(1, -1).sort(), options.at(-1)], ['#guess', ...shipped, '#own']);
   assert.equal(await page.$eval('#scheme', (s) => s.value), 'kjv');
 });
 
 test('the clean King James text: no fault, every chapter clean', async () => {
   const run = await open(path.join(work, 'kjv.txt'));
-  assert.match(await summary(), /^kjv\.txt: 0 faults in 66 books, 1189 chapters, 31102 verses/);
+  assert.equal(await summary(), 'No fault found in kjv.txt: all 66 books, 1,189 chapters and 31,102 verses as kjv numbers them.');
   assert.deepEqual(await rows(), []);
   const map = await cells();
   assert.equal(map.length, 1189);
@@ -353,7 +359,7 @@ test('other versifications: a shipped one, the guess, the user\'s own file', asy
   await page.select('#scheme', '#own');
   const own = path.join(opt.source, 'data', 'BibVerNums.txt');
   await checked(async () => (await page.$('#reference')).uploadFile(own));
-  assert.match(await summary(), /checked against BibVerNums\.txt\.$/);
+  assert.match(await summary(), /as BibVerNums\.txt numbers them\.$/);
   assert.deepEqual(await listed(), native('kjv.txt', own).lines);
 
   // A .vrs file of the user's, told by its name or by its first line: the
@@ -434,8 +440,8 @@ test('the King James text less the omitted verses: each listed as such, none whe
     assert.equal(await page.$eval('#faults-note', (e) => e.textContent), 'No fault.');
     assert.deepEqual((await cells()).filter((c) => c.state !== 'clean'), []);
     assert.deepEqual(await summaries(),
-                     ['critical.txt: 0 faults in 66 books, 1189 chapters, 31086 verses, checked against kjv; ' +
-                      '16 faults accepted.']);
+                     ['No fault found in critical.txt: all 66 books, 1,189 chapters and 31,086 verses as kjv ' +
+                      'numbers them; 16 omitted verses accepted.']);
     saved = await downloads('critical');
     assert.equal(saved.text, accepted.stdout);
     assert.equal(saved.json, accepted.json);
@@ -453,7 +459,7 @@ test('the King James text less the omitted verses: each listed as such, none whe
     assert.equal(await page.$eval('#guess', (e) => e.textContent),
                  `Guessed versification: kjv, 0 chapters disagree, 16 omitted verses missing; next: ${next}.`);
     assert.deepEqual(await rows(), []);
-    assert.match(await summary(), /; 16 faults accepted\.$/);
+    assert.match(await summary(), /; 16 omitted verses accepted\.$/);
   } finally {
     if (await page.$eval('#scheme', (e) => e.value) !== 'kjv') await chooseScheme('kjv');
     if (await page.$eval('#accept', (e) => e.checked)) await checked(() => page.click('#accept'));
@@ -521,7 +527,7 @@ test('a folder of USFM books: the King James Bible clean, its chapters\' heading
   const expected = native('usfm');
   assert.deepEqual(expected.lines, []);
   await openFolder('usfm');
-  assert.deepEqual(await summaries(), ['usfm: 0 faults in 66 books, 1189 chapters, 31102 verses, checked against kjv.']);
+  assert.deepEqual(await summaries(), ['No fault found in usfm: all 66 books, 1,189 chapters and 31,102 verses as kjv numbers them.']);
   assert.deepEqual(await rows(), []);
   const map = await cells();
   assert.equal(map.length, 1189);
@@ -584,7 +590,7 @@ test('a folder of USFM books out of their order, damaged, one left out: the cons
   const faulty = map.filter((c) => c.state === 'faulty').map((c) => c.chapter).sort();
   assert.deepEqual(faulty, ['Exodus 3', 'Genesis 4', 'Psalms 23']);
   assert.deepEqual(map.filter((c) => c.state === 'missing').map((c) => c.chapter), ['Obadiah 1']);
-  const saved = await downloads('versecheck');
+  const saved = await downloads('usfm-damaged');
   assert.equal(saved.text, expected.stdout);
   assert.equal(saved.json, expected.json);
 });
