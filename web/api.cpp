@@ -457,8 +457,8 @@ EMSCRIPTEN_KEEPALIVE const char* vc_look(const char* name, const char* p, std::s
         skip = head.substr(0, 2) == (le ? "\xFF\xFE" : "\xFE\xFF") ? 2 : 0;
     }
     const bool text = l.kind == Look::text;
-    return hand(dumped({{"usfm", text && sniff(name, p, n) == Format::usfm},
-                        {"code", text ? idcode(p, n) : std::string()},
+    return hand(dumped({{"usfm", text && sniffstart(name, l.start) == Format::usfm},
+                        {"code", text ? idcodestart(l.start) : std::string()},
                         {"verdict", verdict(l)},
                         {"encoding", encoding},
                         {"skip", skip}}));

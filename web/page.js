@@ -523,7 +523,7 @@
     if (narrow.matches || top > innerHeight * 0.75 || top < 0) $('result').scrollIntoView({ block: 'start' });
     requestAnimationFrame(() => {
       times.runs.push({ run, chosenToLastRow: performance.now() - started, check: m.times.check,
-                        worker: m.times.whole, heap: m.heap, rows: rows.length });
+                        read: m.times.read, looked: m.times.looked, worker: m.times.whole, heap: m.heap, rows: rows.length });
       document.body.dataset.run = run;
       setState('done');
     });

@@ -222,6 +222,27 @@ async function feedRun(m, r, tick, held) {
   return true;
 }
 
+// Each file's first bytes, or all of those that are small, asked for in one
+// read of them all (a read a file costs a Bible of books as much again as
+// its check); a refusal is told of the file refused.
+async function firstBytes(m, whole) {
+  const small = m.files.filter((f, i) => whole[i]);
+  let all = null;
+  if (small.length > 1) {
+    try {
+      all = new Uint8Array(await new Blob(small).arrayBuffer());
+    } catch (e) { /* read one by one, to tell which */ }
+  }
+  let at = 0;
+  return Promise.all(m.files.map((f, i) => {
+    if (all && whole[i]) {
+      at += f.size;
+      return all.subarray(at - f.size, at);
+    }
+    return bytesOf(f, 0, whole[i] ? f.size : HEAD, m.names[i]);
+  }));
+}
+
 async function check(m) {
   const run = m.run;
   current = run;
@@ -231,10 +252,12 @@ async function check(m) {
   // once: a folder of books costs one wait, not one a file.
   let room = HELD;
   const whole = m.files.map((f) => f.size <= WHOLE && (room -= f.size) >= 0);
-  const firsts = await Promise.all(m.files.map((f, i) => bytesOf(f, 0, whole[i] ? f.size : HEAD, m.names[i])));
+  const firsts = await firstBytes(m, whole);
+  const read = performance.now() - t0;
   if (current !== run) return;
   const held = firsts.map((bytes, i) => (whole[i] ? bytes : null));
   const looks = firsts.map((bytes, i) => lookOf(bytes, m.names[i], m.files[i].size, m.usfm[i]));
+  const looked = performance.now() - t0;
   texts = m.files.map((file, i) => ({ file, encoding: looks[i].encoding, checkpoints: [[looks[i].skip, 1]] }));
   // A file that is no text to check is said, as the console says it, and
   // left out.
@@ -340,7 +363,7 @@ async function check(m) {
     text: listed.blob(),
     jsonl: jsonl.blob(),
     shown: sent,
-    times: { check: checking, whole: performance.now() - t0 },
+    times: { check: checking, read, looked, whole: performance.now() - t0 },
     heap: core.HEAPU8.length,
   });
 }
