@@ -150,9 +150,13 @@ std::pair<int32_t, int32_t> cellof(const Fault& f, const Versification& v)
 }
 
 // Where a fault is, as the table's first column says it: its cell, and the
-// verse it is about (a missing heading: the verse 1 that stands for it).
+// verse it is about; a missing heading as its message starts, by the
+// chapter the verse 1 is read in (its cell is the chapter whose heading is
+// missing).
 std::string placeof(const Fault& f, const Versification& v, int32_t b, int32_t c)
 {
+    if (f.kind == Faultkind::noheading && inside(v, f.book, f.chap))
+        return v.names[static_cast<std::size_t>(f.book)] + " " + std::to_string(f.chap);
     if (b < 0)
         return "";
     std::string s = v.names[static_cast<std::size_t>(b)];

@@ -584,7 +584,7 @@ test('a folder of USFM books out of their order, damaged, one left out: the cons
   const kinds = expected.json.trim().split('\n').map((l) => JSON.parse(l).kind);
   assert.deepEqual(kinds, ['verse-missing', 'heading-missing', 'number-malformed', 'book-missing', undefined]);
   // Each row in its place, the marker without its number in its chapter too.
-  assert.deepEqual((await rows()).map((r) => r.place), ['Genesis 4:16', 'Exodus 3:1', 'Psalms 23', 'Obadiah']);
+  assert.deepEqual((await rows()).map((r) => r.place), ['Genesis 4:16', 'Exodus 2', 'Psalms 23', 'Obadiah']);
   assert.deepEqual(await summaries(), expected.summaries.map((s) => said(s)));
   const map = await cells();
   const faulty = map.filter((c) => c.state === 'faulty').map((c) => c.chapter).sort();
@@ -806,6 +806,20 @@ test('Cancel: a check stopped half way, nothing shown of it; Check again finishe
   assert.equal(await page.$eval('#save-text', (e) => e.disabled), false);
 });
 
+test('the Place column agrees with the message: a missing heading by the chapter its verse 1 is read in', async () => {
+  await open(path.join(work, 'damaged.txt'));
+  const all = await rows();
+  const heading = all.find((r) => /the heading of Exodus 3 is missing$/.test(r.message));
+  assert.equal(heading.place, 'Exodus 2');
+  assert.ok(heading.message.startsWith('Exodus 2: '));
+  for (const r of all.filter((x) => /^[1-3A-Z][^:]* \d+: /.test(x.message)))
+    assert.ok(r.message.startsWith(r.place.replace(/:\d+$/, '') + ':'), `${r.place} beside ${r.message}`);
+  // Its chapter of the map is the one whose heading is missing.
+  await page.click('#map .book:nth-child(2) .cell:nth-child(3)');
+  await page.waitForFunction(() => document.querySelector('#faults tbody tr[aria-selected=true]'), { timeout: WAIT });
+  assert.equal(await page.$eval('#faults tbody tr[aria-selected=true] td.place', (e) => e.textContent), 'Exodus 2');
+});
+
 test('the text around a fault as the listing decoded it: UTF-16 without a mark, an 8-bit text, other digits', async () => {
   const lines = linesOf(damaged());
   const v = lines.findIndex((l) => l.startsWith(' 17 And Cain'));
@@ -862,19 +876,23 @@ test('a folder dropped: read where the browser allows it, else the folder button
                'This browser does not let the page read a folder dropped on it. ' +
                'Choose the folder with the button "A folder of texts" instead.');
 
-  // A real folder dragged from disk onto the page.
-  const cdp = await page.createCDPSession();
-  const box = await page.$eval('#drop', (e) => { const r = e.getBoundingClientRect(); return [r.x + 20, r.y + 20]; });
-  const data = { items: [], files: [path.join(work, 'usfm')], dragOperationsMask: 1 };
-  const n = await runs();
-  for (const type of ['dragEnter', 'dragOver', 'drop'])
-    await cdp.send('Input.dispatchDragEvent', { type, x: box[0], y: box[1], data });
-  await page.waitForFunction((k) => Number(document.body.dataset.run) > k || document.getElementById('message').textContent,
-                             { timeout: WAIT }, n);
-  const message = await page.$eval('#message', (e) => e.textContent);
-  if (message) assert.match(message, /Choose the folder with the button "A folder of texts" instead\.$/);
-  else assert.deepEqual(await summaries(), [said(native('usfm').tally)]);
-  console.log(`# a folder dragged from disk: ${message ? 'refused, and said' : 'read'}`);
+  // Where the browser lets the page read it: its USFM files are one Bible,
+  // named by the folder, as the console takes a folder.
+  write('dropped/GEN.usfm', '\\id GEN\r\n\\c 1\r\n\\v 1 a\r\n\\v 3 b\r\n');
+  write('dropped/notes.txt', 'not a book\r\n');
+  const expected = native('dropped', 'kjv', { json: true });
+  await checked(() => page.evaluate((files) => {
+    const file = ([name, text]) => ({ isFile: true, isDirectory: false, name,
+                                       file: (ok) => ok(new File([text], name)) });
+    let given = false;
+    const folder = { isFile: false, isDirectory: true, name: 'dropped',
+                     createReader: () => ({ readEntries: (ok) => { ok(given ? [] : files.map(file)); given = true; } }) };
+    const e = new Event('drop', { bubbles: true, cancelable: true });
+    Object.defineProperty(e, 'dataTransfer', { value: { items: [{ webkitGetAsEntry: () => folder }], files: [] } });
+    document.getElementById('drop').dispatchEvent(e);
+  }, ['GEN.usfm', 'notes.txt'].map((f) => [f, fs.readFileSync(path.join(work, 'dropped', f), 'utf8')])));
+  assert.deepEqual(await listed(), expected.lines);
+  assert.deepEqual(await summaries(), expected.summaries.map((x) => said(x)));
 });
 
 test('the versifications explained, the guess first; the arrow keys start one check, not one a step', async () => {
@@ -994,4 +1012,34 @@ test('the speed of a 66-book USFM folder against the console tool, and no script
     `${tool.toFixed(1)} ms for the console tool (${(best.worker / tool).toFixed(1)} times; the goal is at most 3)`;
   console.log(`# ${timings.usfm}`);
   assert.deepEqual(errors, []);
+});
+
+// Last, in a page of its own: a drag that Chromium's protocol starts may
+// leave its page's frames waiting.
+test('a folder dragged from disk onto the page: read, or the refusal said', async () => {
+  const other = await browser.newPage();
+  try {
+    other.on('pageerror', (e) => errors.push(e.message));
+    await other.goto(pathToFileURL(path.resolve(opt.page)).href);
+    await other.waitForFunction(() => document.body.dataset.state === 'ready', { timeout: WAIT });
+    const cdp = await other.createCDPSession();
+    const data = { items: [], files: [path.join(work, 'usfm')], dragOperationsMask: 1 };
+    for (const type of ['dragEnter', 'dragOver', 'drop'])
+      await cdp.send('Input.dispatchDragEvent', { type, x: 100, y: 200, data });
+    await other.waitForFunction(() => document.getElementById('message').textContent ||
+                                      /^Checked /.test(document.getElementById('status').textContent),
+                                { timeout: WAIT });
+    const message = await other.$eval('#message', (e) => e.textContent);
+    if (message) {
+      assert.equal(message, 'This browser does not let the page read a folder dropped on it. ' +
+                            'Choose the folder with the button "A folder of texts" instead.');
+    } else {
+      assert.deepEqual(await other.$$eval('#summary p', (ps) => ps.map((p) => p.textContent)),
+                       [said(native('usfm').tally)]);
+    }
+    console.log(`# a folder dragged from disk: ${message ? 'refused, and said' : 'read'}`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await other.close();
+  }
 });
