@@ -965,7 +965,7 @@ test('on a phone: no sideways panning at 320 and 390 px (400% zoom of 1280), the
     const context = await page.$eval('#context-pane', (e) => e.getBoundingClientRect().top);
     assert.ok(context >= -1 && context < 200, `the text is ${context} px from the top`);
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2 });
-    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.evaluate(() => document.getElementById('result').scrollIntoView({ block: 'start' }));
     fs.mkdirSync(opt.out, { recursive: true });
     await page.screenshot({ path: path.join(opt.out, 'versecheck-phone.png') });
   } finally {
