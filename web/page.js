@@ -381,11 +381,6 @@
           (x === 'f' && n && complete ? `${n} ${n === 1 ? 'fault' : 'faults'}` : stateName[x]);
         cell.title = label;
         cell.setAttribute('aria-label', label);
-        const num = document.createElement('span');
-        num.className = 'num';
-        num.setAttribute('aria-hidden', 'true');
-        num.textContent = c + 1;
-        cell.append(num);
         chapters.append(cell);
       });
       row.append(chapters);
