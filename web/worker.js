@@ -8,7 +8,7 @@
 'use strict';
 
 const PIECE = 1 << 20;        // bytes fed to the listing at a time
-const READ = 4 << 20;         // bytes read from the file at a time
+const READ = 16 << 20;        // bytes read from the file at a time
 const ROWS = 10000;           // faults sent to the page per check; the downloads have all
 const CHECKPOINT = 1 << 20;   // bytes between the line starts kept for finding a line
 const HEAD = 1 << 16;         // bytes the console looks at to tell what a file is
