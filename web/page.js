@@ -387,9 +387,9 @@
       part.append(row);
     });
     map.append(part);
-    $('count-clean').textContent = `(${counts.c})`;
-    $('count-faulty').textContent = `(${counts.f})`;
-    $('count-missing').textContent = `(${counts.m})`;
+    // Chapters, as the summary counts the chapters read (clean and faulty).
+    for (const [id, x] of [['count-clean', 'c'], ['count-faulty', 'f'], ['count-missing', 'm']])
+      $(id).textContent = `(${plural(counts[x], 'chapter', 'chapters')})`;
   }
 
   function markCell(book, chapter) {

@@ -814,6 +814,10 @@ test('the Place column agrees with the message: a missing heading by the chapter
   assert.ok(heading.message.startsWith('Exodus 2: '));
   for (const r of all.filter((x) => /^[1-3A-Z][^:]* \d+: /.test(x.message)))
     assert.ok(r.message.startsWith(r.place.replace(/:\d+$/, '') + ':'), `${r.place} beside ${r.message}`);
+  // The legend counts chapters, those read as the summary counts them.
+  const chapters = Number((await summary()).match(/, (\d+) chapters,/)[1]);
+  const legend = await page.$$eval('.legend li', (ls) => ls.map((l) => l.textContent.trim()));
+  assert.deepEqual(legend, [`no fault (${chapters - 5} chapters)`, 'faults (5 chapters)', 'missing from the text (1 chapter)']);
   // Its chapter of the map is the one whose heading is missing.
   await page.click('#map .book:nth-child(2) .cell:nth-child(3)');
   await page.waitForFunction(() => document.querySelector('#faults tbody tr[aria-selected=true]'), { timeout: WAIT });
