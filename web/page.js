@@ -352,41 +352,26 @@
       const key = r.cell[0] + ':' + r.cell[1];
       perCell.set(key, (perCell.get(key) || 0) + 1);
     }
-    const part = document.createDocumentFragment();
+    // Built as one string: a Bible's 1,189 chapters drawn in a few
+    // milliseconds. A book's name is reached from its first chapter with the
+    // left arrow.
+    const esc = (t) => String(t).replace(/[&<>"]/g, (ch) => `&#${ch.charCodeAt(0)};`);
+    const html = [];
     reference.books.forEach((book, b) => {
-      const row = document.createElement('div');
-      row.className = 'book';
-      row.setAttribute('role', 'row');
-      const head = document.createElement('div');
-      head.className = 'name';
-      head.setAttribute('role', 'rowheader');
-      head.textContent = book.name;
-      head.dataset.book = b;
-      head.tabIndex = 0;
-      head.setAttribute('aria-label', `${book.name}: its first fault`);
-      row.append(head);
-      const chapters = document.createElement('div');
-      chapters.className = 'chapters';
-      chapters.setAttribute('role', 'presentation');
+      const name = esc(book.name);
+      html.push(`<div class="book" role="row"><div class="name" role="rowheader" data-book="${b}" tabindex="-1" ` +
+                `aria-label="${name}: its first fault">${name}<\/div><div class="chapters" role="presentation">`);
       cells[b].forEach((x, c) => {
         ++counts[x];
-        const cell = document.createElement('span');
-        cell.className = 'cell ' + stateClass[x];
-        cell.setAttribute('role', 'gridcell');
-        cell.dataset.book = b;
-        cell.dataset.chapter = c + 1;
-        cell.tabIndex = b === 0 && c === 0 ? 0 : -1;
         const n = perCell.get(b + ':' + (c + 1));
-        const label = `${book.name} ${c + 1}: ` +
+        const label = `${name} ${c + 1}: ` +
           (x === 'f' && n && complete ? `${n} ${n === 1 ? 'fault' : 'faults'}` : stateName[x]);
-        cell.title = label;
-        cell.setAttribute('aria-label', label);
-        chapters.append(cell);
+        html.push(`<span class="cell ${stateClass[x]}" role="gridcell" data-book="${b}" data-chapter="${c + 1}" ` +
+                  `tabindex="${b === 0 && c === 0 ? 0 : -1}" title="${label}" aria-label="${label}"><\/span>`);
       });
-      row.append(chapters);
-      part.append(row);
+      html.push('<\/div><\/div>');
     });
-    map.append(part);
+    map.innerHTML = html.join('');
     // Chapters, as the summary counts the chapters read (clean and faulty).
     for (const [id, x] of [['count-clean', 'c'], ['count-faulty', 'f'], ['count-missing', 'm']])
       $(id).textContent = `(${plural(counts[x], 'chapter', 'chapters')})`;
@@ -433,17 +418,25 @@
     // the user looks.
     if (narrow.matches) $('context-pane').scrollIntoView({ block: 'start' });
   });
-  // A book's name works from the keyboard too: its first fault.
+  // A book's name works from the keyboard too: Enter shows its first
+  // fault; the right arrow goes to its first chapter, up and down to the
+  // other books.
   $('map').addEventListener('keydown', (e) => {
     const head = e.target.closest('.name');
-    if (head && (e.key === 'Enter' || e.key === ' ')) {
-      e.preventDefault();
-      chapterChosen(Number(head.dataset.book), undefined);
-    }
+    if (!head) return;
+    const b = Number(head.dataset.book);
+    let to = null;
+    if (e.key === 'Enter' || e.key === ' ') chapterChosen(b, undefined);
+    else if (e.key === 'ArrowRight') to = `.cell[data-book="${b}"][data-chapter="1"]`;
+    else if (e.key === 'ArrowDown' && b + 1 < cells.length) to = `.name[data-book="${b + 1}"]`;
+    else if (e.key === 'ArrowUp' && b > 0) to = `.name[data-book="${b - 1}"]`;
+    else return;
+    e.preventDefault();
+    if (to) moveMapFocus($('map').querySelector(to));
   });
 
   function moveMapFocus(cell) {
-    for (const old of $('map').querySelectorAll('.cell[tabindex="0"]')) old.tabIndex = -1;
+    for (const old of $('map').querySelectorAll('[tabindex="0"]')) old.tabIndex = -1;
     cell.tabIndex = 0;
     cell.focus();
   }
@@ -455,7 +448,10 @@
     const last = cells.length - 1;
     let to = null;
     if (e.key === 'ArrowRight') to = c < cells[b].length ? [b, c + 1] : b < last ? [b + 1, 1] : null;
-    else if (e.key === 'ArrowLeft') to = c > 1 ? [b, c - 1] : b > 0 ? [b - 1, cells[b - 1].length] : null;
+    else if (e.key === 'ArrowLeft' && c === 1) {
+      e.preventDefault();
+      return moveMapFocus($('map').querySelector(`.name[data-book="${b}"]`));
+    } else if (e.key === 'ArrowLeft') to = [b, c - 1];
     else if (e.key === 'ArrowDown') to = b < last ? [b + 1, Math.min(c, cells[b + 1].length)] : null;
     else if (e.key === 'ArrowUp') to = b > 0 ? [b - 1, Math.min(c, cells[b - 1].length)] : null;
     else if (e.key === 'Home') to = [b, 1];
@@ -473,6 +469,7 @@
   function plural(n, one, many, shown = String) { return `${shown(n)} ${n === 1 ? one : many}`; }
 
   function done(m) {
+    const shown = performance.now();
     result = m;
     $('progress-field').hidden = true;
     const summary = $('summary');
@@ -516,8 +513,9 @@
     // The result where the user looks, on a phone above all.
     const top = $('result').getBoundingClientRect().top;
     if (narrow.matches || top > innerHeight * 0.75 || top < 0) $('result').scrollIntoView({ block: 'start' });
+    const drawn = performance.now() - shown;
     requestAnimationFrame(() => {
-      times.runs.push({ run, chosenToLastRow: performance.now() - started, check: m.times.check,
+      times.runs.push({ run, chosenToLastRow: performance.now() - started, check: m.times.check, drawn,
                         read: m.times.read, looked: m.times.looked, worker: m.times.whole, heap: m.heap, rows: rows.length });
       document.body.dataset.run = run;
       setState('done');

@@ -732,7 +732,9 @@ test('check, fix on disk, check again: the file read anew, a stale one said in w
   await page.click('#again');
   await page.waitForFunction((k) => Number(document.body.dataset.run) > k || document.body.dataset.state === 'failed',
                              { timeout: WAIT }, n);
-  if (await state() === 'failed') {
+  const refused = await state() === 'failed';
+  console.log(`# a file edited on disk and checked again: ${refused ? 'refused by the browser, and said' : 'read anew'}`);
+  if (refused) {
     assert.equal(await page.$eval('#message', (e) => e.textContent),
                  'loop.txt: the browser no longer lets this page read the file: it was changed, moved or deleted ' +
                  'since it was chosen. Choose it again (or drop it on the page again) to check it as it is now.');
@@ -822,6 +824,20 @@ test('the Place column agrees with the message: a missing heading by the chapter
   await page.click('#map .book:nth-child(2) .cell:nth-child(3)');
   await page.waitForFunction(() => document.querySelector('#faults tbody tr[aria-selected=true]'), { timeout: WAIT });
   assert.equal(await page.$eval('#faults tbody tr[aria-selected=true] td.place', (e) => e.textContent), 'Exodus 2');
+
+  // The books' names from the keyboard: left of a first chapter, up and
+  // down, Enter for the book's first fault.
+  await page.focus('#map .book:nth-child(1) .cell:nth-child(1)');
+  await page.keyboard.press('ArrowLeft');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Genesis');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Leviticus');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.querySelector('#faults tbody tr[aria-selected=true] td.place')
+    ?.textContent === 'Leviticus 11', { timeout: WAIT });
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Leviticus 1: no fault');
 });
 
 test('the text around a fault as the listing decoded it: UTF-16 without a mark, an 8-bit text, other digits', async () => {
@@ -1012,7 +1028,7 @@ test('the speed of a 66-book USFM folder against the console tool, and no script
   const tool = native('usfm').ms;
   timings.usfm = `a 66-book USFM folder: ${best.chosenToLastRow.toFixed(0)} ms from choosing it to the result ` +
     `drawn, ${best.worker.toFixed(0)} ms in the worker (${best.read.toFixed(0)} ms reading the files at first, ${best.looked.toFixed(0)} ms with looking at them, ` +
-    `${best.check.toFixed(1)} ms the check); ` +
+    `${best.check.toFixed(1)} ms the check), ${best.drawn.toFixed(0)} ms drawing the result; ` +
     `${tool.toFixed(1)} ms for the console tool (${(best.worker / tool).toFixed(1)} times; the goal is at most 3)`;
   console.log(`# ${timings.usfm}`);
   assert.deepEqual(errors, []);
