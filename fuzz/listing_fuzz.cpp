@@ -4,12 +4,14 @@
 // without arguments expects (CR LF, headings "__Aa 1", verse lines opening
 // with a space), damaged by the input's list of damages: when that run stops
 // at a numbering fault, the listing's first fault is the same one (book,
-// chapter, verse numbers), unless a heading fault came first.
+// chapter, verse numbers), unless a heading fault came first or a '_' stands
+// in a verse.
 #include "canon.h"
 #include "listing.h"
 #include "oracle.h"
 #include "print/printers.h"
 #include "schemes/schemes.h"
+#include "text/decode.h"
 #include "text/digits.h"
 
 #include <algorithm>
@@ -102,7 +104,12 @@ void anybytes(const uint8_t* data, std::size_t size)
         le += static_cast<char>(u & 0xFF);
         le += static_cast<char>(u >> 8);
     }
-    require(listed(v, le, {Pieces::random, h}).faults == scripts.faults, "any script in UTF-16");
+    // Unmarked, a text with enough NULs beside its letters is UTF-16 itself:
+    // no UTF-8 text to compare with.
+    Encoding read{};
+    decodeall(other, &read);
+    if (read == Encoding::utf8)
+        require(listed(v, le, {Pieces::random, h}).faults == scripts.faults, "any script in UTF-16");
 }
 
 using Lines = std::vector<std::string>;
@@ -126,7 +133,7 @@ void damage(Lines& t, uint8_t op, std::size_t i)
     std::string& l = t[i];
     const std::size_t digit = l.find_first_of("0123456789");
     const bool verse = !isheading(l) && digit != std::string::npos;
-    switch (op % 16) {
+    switch (op % 17) {
     case 0: t.erase(t.begin() + static_cast<long>(i)); break;
     case 1: t.insert(t.begin() + static_cast<long>(i), l); break;
     case 2: if (i + 1 < t.size()) std::swap(t[i], t[i + 1]); break;
@@ -151,7 +158,7 @@ void damage(Lines& t, uint8_t op, std::size_t i)
         if (i == t.size())
             break;
         const std::size_t e = chapterend(t, i);
-        if (op % 16 == 12) {
+        if (op % 17 == 12) {
             t.erase(t.begin() + static_cast<long>(i), t.begin() + static_cast<long>(e));
         } else {
             const Lines copy(t.begin() + static_cast<long>(i), t.begin() + static_cast<long>(e));
@@ -170,6 +177,7 @@ void damage(Lines& t, uint8_t op, std::size_t i)
             t.erase(t.begin() + static_cast<long>(i), t.begin() + static_cast<long>(std::min(e, t.size())));
         break;
     }
+    case 15: if (verse) l.insert(l.size() - 3, " _let_"); break;
     default: t.resize(i); break;
     }
 }
@@ -215,6 +223,12 @@ void generated(const uint8_t* data, std::size_t size)
     const bool wrongverse = one.con == "wrong nwBver\n", shortchap = one.con == "err 3 wr # vrss\n";
     if (!wrongverse && !shortchap)
         return;
+    // A '_' that opens no heading line: the run without arguments takes it
+    // for a heading's start, the listing for a verse's words (as the README
+    // says).
+    for (const std::string& l : t)
+        if (!isheading(l) && l.find('_') != std::string::npos)
+            return;
     require(seenany, "the listing finds the fault too");
     switch (first.fault.kind) {
     case Faultkind::empty:

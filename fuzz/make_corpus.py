@@ -105,3 +105,18 @@ def listings():
 
 
 write("listing", listings())
+
+
+# Versifications as JSON and as .vrs files, for the scheme readers.
+SCHEMES = [
+    b'{"maxVerses": {"GEN": ["31", "25"], "EXO": [22]}, "excludedVerses": ["GEN 1:5"], '
+    b'"partialVerses": {"EXO 1:3": ["-", "a "]}, "mappedVerses": {"GEN 1:1-2": "GEN 1:1-2", '
+    b'"ESG 1:1a": "EST 1:1"}, "mergedVerses": ["GEN 2:1-2"]}',
+    b'{"maxVerses": {"GEN": ["3", "0", "4"]}}',
+    b'{"maxVerses": {"GEN": ["3"]},\n }',
+    b'GEN 1:31 2:25\nEXO 1:22\n*EXO 1:3,-,a,b\n-GEN 1:5\nGEN 1:1 = GEN 1:2\n',
+    b'# Versification "x"\n*GEN 1:40,a\nGEN 1:3\n',
+    # Found by the fuzzer: a verse given in segments twice.
+    b'GEN 1:31\n*GEN 1:3,-,a\n*GEN 1:2,a,b\n*GEN 1:3,a,b,c\n',
+]
+write("scheme", SCHEMES)

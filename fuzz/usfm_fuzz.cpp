@@ -141,6 +141,18 @@ void generated(const uint8_t* data, std::size_t size)
             return;
         book = m.book;
     }
+    // A verse 1 later in a book's last chapter: in the "__" layout it may be
+    // the next book's first verse, its heading lost; in USFM the next book
+    // comes in its own file, with its \id, and the verse is this chapter's.
+    int32_t chap = 0;
+    bool opening = false;
+    for (const Mark& m : marks) {
+        if (m.verse == 1 && !opening && m.book < 2 &&
+            chap == static_cast<int32_t>(v.verses[static_cast<std::size_t>(m.book)].size()))
+            return;
+        opening = m.verse == 0;
+        chap = m.verse == 0 ? m.chap : chap;
+    }
     const Run a = listed(v, usfm, Format::usfm, {Pieces::whole, 0});
     require(listed(v, usfm, Format::usfm, {Pieces::random, size}) == a, "USFM in pieces");
     const Run t = listed(v, {text}, Format::text, {Pieces::whole, 0});

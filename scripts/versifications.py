@@ -4,7 +4,7 @@
     /usr/bin/python3 scripts/versifications.py [FOLDER]
 
 FOLDER is data/versifications/ when none is given. Each file is named after
-its system in lower case (kjv.txt, nrsv.txt, ...) and has the format of
+its system in lower case (kjv.txt, nrsv.txt, ...; LXX as lxxsword.txt) and has the format of
 data/BibVerNums.txt: CR LF line ends, a book's first line "Name 1:count", the
 others "chapter:count", in the system's own book order with all its books.
 Names hold letters only, as the reference reader wants them: libsword's
@@ -27,6 +27,9 @@ import Sword
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 RENAMED = {"Revelation of John": "Revelation"}
+# A file name another scheme has: the standard Septuagint of USFM projects
+# is lxx.vrs (scripts/standard-versifications.py).
+FILENAMES = {"LXX": "lxxsword"}
 
 
 def refname(book):
@@ -77,7 +80,7 @@ def main():
         if data in written:
             sys.exit("versifications.py: %s gives the same file as %s" % (system, written[data]))
         written[data] = system
-        with open(os.path.join(folder, system.lower() + ".txt"), "wb") as f:
+        with open(os.path.join(folder, FILENAMES.get(system, system.lower()) + ".txt"), "wb") as f:
             f.write(data)
 
 

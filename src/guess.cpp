@@ -20,15 +20,30 @@ void Collector::close()
     run_ = {};
 }
 
+// A USFM file whose first marker is no \id: the book its name gives, never
+// more of the book before.
+void Collector::newfile(const Place& at)
+{
+    filestart_ = false;
+    if (!code_.empty())
+        code_ = codeinname(at.file);
+}
+
 void Collector::book(std::string_view code, const Place&)
 {
+    filestart_ = false;
     close();
     title_ = false;
     code_ = code;
 }
 
-void Collector::heading(const Heading& h, const Place&)
+void Collector::heading(const Heading& h, const Place& at)
 {
+    if (filestart_ && h.inbook) {
+        close();
+        code_ = codeinname(at.file);
+        filestart_ = false;
+    }
     if (h.number < 0 && !h.inbook) {
         title_ = true;
         titlekey_ = h.key;
@@ -44,8 +59,10 @@ void Collector::heading(const Heading& h, const Place&)
     }
 }
 
-void Collector::verse(const Verse& v, const Place&)
+void Collector::verse(const Verse& v, const Place& at)
 {
+    if (filestart_)
+        newfile(at);
     if (title_) {
         title_ = false;
         close();
@@ -72,6 +89,7 @@ void Collector::verse(const Verse& v, const Place&)
 
 void Collector::endfile(const Place&)
 {
+    filestart_ = true;
     title_ = false;
     close();
 }
@@ -153,6 +171,7 @@ Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text)
     std::vector<std::vector<bool>> seen(v.verses.size());
     Rank r;
     r.name = s.name;
+    r.standard = s.origin == "standard";
     for (std::size_t b = 0; b < v.verses.size(); ++b) {
         seen[b].assign(v.verses[b].size(), false);
         r.chapters += static_cast<int64_t>(v.verses[b].size());
@@ -205,13 +224,14 @@ std::vector<Rank> rankall(const std::vector<Scheme>& schemes, const std::vector<
     std::vector<Rank> ranks;
     for (const Scheme& s : schemes)
         ranks.push_back(rankscheme(s, text));
-    // A scheme the text covers whole goes before one it covers in part, when
-    // both agree alike; then the one that finds more of the text's missing
-    // verses on the omitted list (it tells why they are missing); else the
-    // order of their names.
+    // Of schemes that agree alike, a standard one (what USFM projects name)
+    // goes first; then one the text covers whole before one it covers in
+    // part; then the one that finds more of the text's missing verses on the
+    // omitted list (it tells why they are missing); else the order of their
+    // names.
     std::stable_sort(ranks.begin(), ranks.end(), [](const Rank& a, const Rank& b) {
-        return std::make_tuple(a.disagree, a.unordered, a.covered < a.chapters, -a.omitted) <
-               std::make_tuple(b.disagree, b.unordered, b.covered < b.chapters, -b.omitted);
+        return std::make_tuple(a.disagree, a.unordered, !a.standard, a.covered < a.chapters, -a.omitted) <
+               std::make_tuple(b.disagree, b.unordered, !b.standard, b.covered < b.chapters, -b.omitted);
     });
     return ranks;
 }

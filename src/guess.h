@@ -35,7 +35,9 @@ public:
 
 private:
     void close();
+    void newfile(const Place& at);
     std::string code_;      // the current USFM book, or ""
+    bool filestart_ = true; // no marker of the current file read yet
     bool open_ = false;     // the last chapter is being read
     bool title_ = false;    // a heading with no number, not yet known to open a chapter
     std::string titlekey_;
@@ -50,6 +52,7 @@ struct Rank {
     int64_t chapters = 0;   // the scheme's chapters
     int64_t omitted = 0;    // verses of the shipped omitted list the text lacks, in chapters that agree
     std::string firsts;     // the first few chapters that disagree
+    bool standard = false;  // one of the field's standard schemes, preferred among equals
 };
 
 Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text);

@@ -70,13 +70,26 @@ static std::size_t textstart(const std::string& t)
     return i;
 }
 
-// The format of a file by its name and its decoded start.
+// Whether t holds a chapter or verse marker with its space ("\\c 1", "\\v 1").
+static bool chapterorverse(const std::string& t)
+{
+    for (std::size_t at = t.find('\\'); at != std::string::npos && at + 2 < t.size(); at = t.find('\\', at + 1))
+        if ((t[at + 1] == 'c' || t[at + 1] == 'v') && (t[at + 2] == ' ' || t[at + 2] == '\t'))
+            return true;
+    return false;
+}
+
+// The format of a file by its name and its decoded start: USFM by its \\id,
+// or by a first marker such as \\c or \\p when it goes on to chapter or
+// verse markers (a draft saved as .txt that lost its \\id line).
 static Format formatof(const std::string& name, const std::string& t)
 {
     const std::size_t i = textstart(t);
     const bool id = t.size() - i >= 4 && t.compare(i, 3, "\\id") == 0 &&
                     (t[i + 3] == ' ' || t[i + 3] == '\t' || t[i + 3] == '\r' || t[i + 3] == '\n');
-    return id || usfmname(name) ? Format::usfm : Format::text;
+    const bool marker = t.size() - i >= 2 && t[i] == '\\' && t[i + 1] >= 'a' && t[i + 1] <= 'z' &&
+                        chapterorverse(t);
+    return id || marker || usfmname(name) ? Format::usfm : Format::text;
 }
 
 // The book code of a USFM file's \id, upper case, from its decoded start.
@@ -158,15 +171,25 @@ bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err)
             std::vector<std::string> files;
             bool txt = false;
             fs::directory_iterator it(pathof(op), ec), end;
+            const auto project = job.projects.find(k);
             for (; !ec && it != end; it.increment(ec)) {
                 const std::string name = nameof(it->path().filename());
                 const bool istxt = lower(nameof(pathof(name).extension())) == ".txt";
-                if ((usfmname(name) || (istxt && job.format == Format::usfm)) && it->is_regular_file(ec))
+                const bool book = project != job.projects.end()
+                                      ? project->second.bookfile(name)
+                                      : usfmname(name) || (istxt && job.format == Format::usfm);
+                if (book && it->is_regular_file(ec))
                     files.push_back(nameof(it->path()));
                 txt = txt || istxt;
             }
             if (ec) {
                 complain(err, op, ec.message());
+                return false;
+            }
+            if (files.empty() && project != job.projects.end() && !project->second.form.empty()) {
+                const Project& p = project->second;
+                complain(err, op, "no book file in the project (named " + p.prepart + p.form + p.postpart +
+                                      ", as its Settings.xml says)");
                 return false;
             }
             if (files.empty()) {
@@ -259,9 +282,11 @@ std::vector<Run> runsof(const Job& job, std::vector<Input> inputs, const Versifi
         std::vector<std::pair<std::size_t, Input>> placed;
         for (Input& in : r.files) {
             std::size_t at = v ? v->codes.size() : 0;
-            if (v && !in.code.empty())
+            // A file whose \id is lost goes where its name's book goes.
+            const std::string code = in.code.empty() ? codeinname(in.name) : in.code;
+            if (v && !code.empty())
                 for (std::size_t b = 0; b < v->codes.size(); ++b)
-                    if (lower(v->codes[b]) == lower(in.code)) {
+                    if (lower(v->codes[b]) == lower(code)) {
                         at = b;
                         break;
                     }
@@ -308,7 +333,9 @@ int listall(const Job& job, const Versification& v, std::ostream& out, std::ostr
         for (const Input& in : r.files)
             if (!feed(s, in, err))
                 return trouble;
-        accepting.summary(checker.finish(), r.name);
+        Tally t = checker.finish();
+        t.reference = job.reference;
+        accepting.summary(t, r.name);
         status = std::max(status, accepting.last().faults > 0 ? int{faulty} : int{clean});
     }
     accepting.stale(err, runs.size() > 1);

@@ -5,10 +5,12 @@
 
 #include "check/checker.h"
 #include "read/events.h"
+#include "schemes/project.h"
 #include "schemes/schemes.h"
 
 #include <deque>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +25,18 @@ struct Job {
     bool json = false;          // JSON Lines instead of FILE:LINE:COLUMN: lines
     bool onlypresent = false;   // check only the books the texts hold
     std::vector<std::string> accept;  // files of accepted faults; "omitted" for the shipped list
+    std::map<std::size_t, Project> projects;  // the operands that are USFM projects, by their place
+    std::string reference;      // the versification a project chose, and why; "" when given
 };
+
+// Finds the operands of job that are USFM projects (folders holding
+// Settings.xml). False, said on err, when one can't be read.
+bool findprojects(Job& job, std::ostream& err);
+
+// The versification the job's projects name, amended by a custom.vrs, from
+// the shipped ones in schemes; job.reference says which and why. False,
+// said on err, when it can't be had or two projects name different ones.
+bool projectversification(Job& job, const std::filesystem::path& schemes, Versification& v, std::ostream& err);
 
 // Lists every fault of the job's texts against v on out, sums up on err.
 // Returns the exit status: 0 no fault, 1 faults, 2 the check could not be done.

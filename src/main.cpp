@@ -69,14 +69,29 @@ static std::wstring wide(const std::string& s)
 }
 
 // Whether name matches the wildcards of pattern (* any run, ? any one
-// character), case ignored, as Windows names are.
+// character), case ignored, as Windows names are. A mismatch after a *
+// takes that * one character further, never back past it.
 static bool matches(const wchar_t* pattern, const wchar_t* name)
 {
-    if (*pattern == L'*')
-        return matches(pattern + 1, name) || (*name && matches(pattern, name + 1));
-    if (!*pattern || !*name)
-        return !*pattern && !*name;
-    return (*pattern == L'?' || std::towupper(*pattern) == std::towupper(*name)) && matches(pattern + 1, name + 1);
+    const wchar_t* star = nullptr;  // the pattern after the last *
+    const wchar_t* from = nullptr;  // where the name goes on after it
+    while (*name) {
+        if (*pattern == L'*') {
+            star = ++pattern;
+            from = name;
+        } else if (*pattern && (*pattern == L'?' || std::towupper(*pattern) == std::towupper(*name))) {
+            ++pattern;
+            ++name;
+        } else if (star) {
+            pattern = star;
+            name = ++from;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == L'*')
+        ++pattern;
+    return !*pattern;
 }
 
 // An operand with * or ? in its last part stands for the files it matches,
@@ -213,7 +228,7 @@ static void help()
         "  -r, --reference=FILE   read the verse counts from FILE (with --all;\n"
         "                         BibVerNums.txt if none is given), or, when no file\n"
         "                         has that name, from the shipped versification NAME\n"
-        "                         (case ignored); a .vrs file is read as one\n"
+        "                         (case ignored); a .vrs or .json file is read as one\n"
         "  -g, --guess            rank the shipped versifications by how many chapters\n"
         "                         of the TEXTs disagree with each, best first\n"
         "  -l, --list-references  list the shipped versifications and exit\n"
@@ -231,7 +246,10 @@ static void help()
         "  -h, --help             display this help and exit\n"
         "  -V, --version          output version information and exit\n"
         "\n"
-        "A TEXT is a file, a folder of USFM files, or - for standard input.\n"
+        "A TEXT is a file, a folder of USFM files, or - for standard input. A folder\n"
+        "holding Settings.xml is a USFM project: without --reference, its\n"
+        "versification (and custom.vrs) is the reference, and its books are checked\n"
+        "as with --only-present.\n"
         "\n"
         "Exit status with --all: 0 if the texts have no fault, 1 if faults were\n"
         "listed, 2 if the check could not be done; with --guess: 0 if a versification\n"
@@ -393,6 +411,10 @@ static int versecheck(int argc, char* argv[])
 #endif
     if (job.operands.empty())
         job.operands.emplace_back("PastedQWIL.txt");
+    // A USFM project among the operands names its book files, and its
+    // versification when no --reference is given.
+    if (!findprojects(job, std::cerr))
+        return trouble;
     if (guess) {
         if (reference)
             return misuse("--guess tries every shipped versification: no --reference");
@@ -403,16 +425,24 @@ static int versecheck(int argc, char* argv[])
             return trouble;
         return flushed(guessall(job, schemes, std::cout, std::cerr));
     }
+    Versification v;
+    // A project holds the books it has (a New Testament, a book being
+    // drafted): those are checked, the scheme's others are not missing.
+    if (!job.projects.empty())
+        job.onlypresent = true;
+    if (!reference && !job.projects.empty()) {
+        if (!projectversification(job, schemefolder(self), v, std::cerr))
+            return trouble;
+        return flushed(listall(job, v, std::cout, std::cerr));
+    }
     // The default reference, missing, is likely no reference of the user's
     // at all: what to do instead is said with it.
-    std::error_code none;
-    if (!reference && !std::filesystem::exists(pathof("BibVerNums.txt"), none) && !none) {
-        std::fputs("versecheck: BibVerNums.txt: No such file or directory; name the reference with -r FILE or "
-                   "-r NAME (see --list-references), or find it with --guess\n",
-                   stderr);
+    std::error_code ec;
+    if (!reference && !std::filesystem::exists(pathof("BibVerNums.txt"), ec) && !ec) {
+        complain(std::cerr, "BibVerNums.txt", reason(ENOENT) + "; name the reference with -r FILE or -r NAME "
+                                              "(see --list-references), or find it with --guess");
         return trouble;
     }
-    Versification v;
     // The default reference is a file: no shipped name stands in for it.
     if (!loadreference(reference ? reference : "BibVerNums.txt",
                        reference ? schemefolder(self) : std::filesystem::path(), v, std::cerr))

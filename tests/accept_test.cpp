@@ -97,26 +97,29 @@ TEST(AcceptList, ReadsEachLineOrSaysWhereItIsWrong)
         {"# comments only\n\n   \r\n#Matthew 17:21\n", ""},
         {"", ""},
         {"Song of Solomon 2:1#no space before the comment\n", "1:1 [Song of Solomon] 2:1 @17 'Song of Solomon 2:1'\n"},
-        {"\n\nMatthew\n", "accept.txt:3:1: expected a book's name and a chapter, as Matthew 17 or Matthew 17:21\n"},
-        {"17:21\n", "accept.txt:1:1: expected a book's name and a chapter, as Matthew 17 or Matthew 17:21\n"},
-        {"Matthew17:21\n", "accept.txt:1:1: expected a book's name and a chapter, as Matthew 17 or Matthew 17:21\n"},
-        {"  Matthew 17:\n", "accept.txt:1:14: expected a book's name and a chapter, as Matthew 17 or Matthew 17:21\n"},
-        {"Matthew 17:21-23\n", "accept.txt:1:14: expected a book's name and a chapter, as Matthew 17 or Matthew 17:21\n"},
-        {"Matthew 17:21 Mark 9:44\n", "accept.txt:1:9: expected a book's name and a chapter, as Matthew 17 or Matthew 17:21\n"},
-        {"Matthew, 17\n", "accept.txt:1:8: expected a book's name and a chapter, as Matthew 17 or Matthew 17:21\n"},
+        {"\n\nMatthew\n", "3:1 [Matthew] 0:0 @0 'Matthew'\n"},
+        {"  1 Samuel # a whole book\r\n", "1:3 [1 Samuel] 0:0 @0 '1 Samuel'\n"},
+        {"Ruth\rRuth 1\r\n\rRuth 2", "1:1 [Ruth] 0:0 @0 'Ruth'\n2:1 [Ruth] 1:0 @6 'Ruth 1'\n4:1 [Ruth] 2:0 @6 'Ruth 2'\n"},
+        {"17:21\n", "accept.txt:1:1: expected a book, a chapter or a verse, as Ruth, Matthew 17 or Matthew 17:21\n"},
+        {"Matthew17:21\n", "accept.txt:1:8: expected a book, a chapter or a verse, as Ruth, Matthew 17 or Matthew 17:21\n"},
+        {"  Matthew 17:\n", "accept.txt:1:14: expected a book, a chapter or a verse, as Ruth, Matthew 17 or Matthew 17:21\n"},
+        {"Matthew 17:21-23\n", "accept.txt:1:14: expected a book, a chapter or a verse, as Ruth, Matthew 17 or Matthew 17:21\n"},
+        {"Matthew 17:21 Mark 9:44\n", "accept.txt:1:9: expected a book, a chapter or a verse, as Ruth, Matthew 17 or Matthew 17:21\n"},
+        {"Matthew, 17\n", "accept.txt:1:8: expected a book, a chapter or a verse, as Ruth, Matthew 17 or Matthew 17:21\n"},
         {"Jöhn 3:16\n", "1:1 [Jöhn] 3:16 @7 'Jöhn 3:16'\n"},
-        {"Matthew xvii\n", "accept.txt:1:9: expected a book's name and a chapter, as Matthew 17 or Matthew 17:21\n"},
-        {"Matthew 17:21a\n", "accept.txt:1:14: expected a book's name and a chapter, as Matthew 17 or Matthew 17:21\n"},
+        {"Matthew xvii\n", "1:1 [Matthew xvii] 0:0 @0 'Matthew xvii'\n"},  // no such book, as resolving says
+        {"Matthew 17:21a\n", "accept.txt:1:14: expected a book, a chapter or a verse, as Ruth, Matthew 17 or Matthew 17:21\n"},
         {"Matthew 0:5\n", "accept.txt:1:9: chapters and verses are counted from 1\n"},
         {"Matthew 17:0\n", "accept.txt:1:12: chapters and verses are counted from 1\n"},
         {"Matthew 17:1234567890\n", "accept.txt:1:12: the number is too long to be a chapter or verse\n"},
         {"Matthew 99999999999999999999\n", "accept.txt:1:9: the number is too long to be a chapter or verse\n"},
-        {"\xEF\xBB\xBF Matthew\n", "accept.txt:1:2: expected a book's name and a chapter, as Matthew 17 or Matthew 17:21\n"},
+        {"\xEF\xBB\xBF Matthew\n", "1:2 [Matthew] 0:0 @0 'Matthew'\n"},
+        {"Matthew 1\n" + std::string((1 << 16) + 1, 'x') + "\n", "accept.txt:2:1: a line of more than 65536 bytes: not an accept list\n"},
     };
     for (const auto& [list, want] : cases)
         EXPECT_EQ(read(list), want) << list;
-    EXPECT_EQ(read("Matthew\n", "my\nlist"), "\"my\\nlist\":1:1: expected a book's name and a chapter, as Matthew "
-                                             "17 or Matthew 17:21\n");
+    EXPECT_EQ(read("17:21\n", "my\nlist"), "\"my\\nlist\":1:1: expected a book, a chapter or a verse, as "
+                                             "Ruth, Matthew 17 or Matthew 17:21\n");
 }
 
 TEST(AcceptList, BookNamesAsTheReferenceGivesThem)
@@ -132,6 +135,44 @@ TEST(AcceptList, BookNamesAsTheReferenceGivesThem)
     };
     for (const auto& [name, book] : cases)
         EXPECT_EQ(bookofname(v, name), book) << name;
+}
+
+// Past the reference's own names: its USFM codes, as JSON Lines print the
+// book, and the start of a name, the number the book's own as its code
+// tells ("Isa" is no "ISamuel"); a start that two books share is none.
+TEST(AcceptList, BookCodesAndShortNames)
+{
+    Versification v;
+    v.names = {"Genesis", "Judges", "ISamuel", "IISamuel", "Isaiah", "John", "Romans", "Philippians", "Philemon", "IJohn", "Jude"};
+    v.codes = {"GEN", "JDG", "1SA", "2SA", "ISA", "JHN", "ROM", "PHP", "PHM", "1JN", "JUD"};
+    const std::vector<std::pair<std::string, int32_t>> cases = {
+        {"ROM", 6},    {"rom", 6},     {"1SA", 2},     {"1 SA", 2},     {"ISA", 4},  {"JUD", 10},
+        {"Gen", 0},    {"Rom", 6},     {"1 Sam", 2},   {"2 Sam", 3},    {"II Sam", -1}, {"Isa", 4},
+        {"Is", 4},     {"Sam", -1},    {"3 Sam", -1},  {"Judg", 1},     {"Jo", 5},   {"1 Jo", 9},
+        {"Phil", -1},  {"Phile", 8},   {"Philip", 7},  {"J", -1},       {"Romansx", -1},
+    };
+    for (const auto& [name, book] : cases)
+        EXPECT_EQ(bookofname(v, name), book) << name;
+    // Without codes the numeral is part of the name.
+    v.codes.clear();
+    EXPECT_EQ(bookofname(v, "1 Sam"), 2);
+    EXPECT_EQ(bookofname(v, "Isai"), 4);
+    EXPECT_EQ(bookofname(v, "Isa"), -1);
+
+    // An unknown name says which names would do.
+    v.codes = {"GEN", "JDG", "1SA", "2SA", "ISA", "JHN", "ROM", "PHP", "PHM", "1JN", "JUD"};
+    const std::string none = ": the reference has no book of that name";
+    EXPECT_EQ(unknownbook(v, "Phil"), "Phil" + none + "; it begins Philippians (PHP) and Philemon (PHM): write more of the name");
+    EXPECT_EQ(unknownbook(v, "Romnas"), "Romnas" + none + "; did you mean Romans (ROM)?");
+    EXPECT_EQ(unknownbook(v, "Jdue"), "Jdue" + none + "; did you mean Jude (JUD)?");
+    EXPECT_EQ(unknownbook(v, "Xyzzy"), "Xyzzy" + none +
+                                           "; write a book as the reference names it (Genesis, ISamuel), by its code "
+                                           "(GEN, 1SA) or by the start of its name (Gen, 1 Sam)");
+    v.codes.clear();
+    EXPECT_EQ(unknownbook(v, "Xyzzy"), "Xyzzy" + none +
+                                           "; write a book as the reference names it (Genesis) or by the start of "
+                                           "its name (Gen)");
+    EXPECT_EQ(unknownbook(v, "Jöhn"), "Jöhn" + none);
 }
 
 TEST(AcceptList, ResolvedByTheReferencesNames)
@@ -159,7 +200,7 @@ TEST(AcceptList, ResolvedByTheReferencesNames)
     EXPECT_EQ(entries[2].at, (Verseref{mark, 1, 9}));  // past the chapter's count: it may say so itself
 
     resolve("Matthew 17:21\nMattew 17:21\n", said);
-    EXPECT_EQ(said, "my list.txt:2:1: Mattew: the reference has no book of that name\n");
+    EXPECT_EQ(said, "my list.txt:2:1: Mattew: the reference has no book of that name; did you mean Matthew (MAT)?\n");
     resolve("Jude 2\n", said);
     EXPECT_EQ(said, "my list.txt:1:6: Jude has 1 chapter: no chapter 2\n");
     resolve("Matthew  19:1\n", said);
@@ -334,6 +375,51 @@ TEST_F(Listed, TheUsersListKeepsBackWhatItNames)
     EXPECT_EQ(r.status, 0);
 }
 
+namespace {
+
+// The list in UTF-16, with its byte-order mark or without; ASCII only.
+std::string utf16(const std::string& s, bool little, bool mark = true)
+{
+    std::string u = mark ? (little ? "\xFF\xFE" : "\xFE\xFF") : "";
+    for (const char c : s)
+        u += little ? std::string{c, '\0'} : std::string{'\0', c};
+    return u;
+}
+
+}  // namespace
+
+// A book missing is accepted by its name alone; a verse by the book's code,
+// as JSON Lines give it, or the start of its name; a list in UTF-16 as one
+// in UTF-8.
+TEST_F(Listed, WholeBooksCodesShortNamesAndUtf16)
+{
+    std::string t = text({{matthew, 17, 20}});
+    t.erase(t.find("__Mark 1"), t.find("__Jude 1") - t.find("__Mark 1"));
+    const std::string mark = "t.txt:" + std::to_string(lineof(t, 2, 1, 1) - 1) + ":1: Mark: book missing\n";
+    Result r = list({t}, {});
+    EXPECT_NE(r.out.find(mark), std::string::npos) << r.out;
+    const std::string done = "versecheck: t.txt: 0 faults in 2 books, 19 chapters, " +
+                             std::to_string(allverses - 1 - 3) + " verses; 2 faults accepted\n";
+    for (const std::string lines : {"Mark\nMatthew 17:20\n", "MRK\nMAT 17:20\n", "Mar\nMatt 17:20\n", "  mark # gone\nmat 17:20\n"}) {
+        r = list({t}, {"accept.txt"}, lines);
+        EXPECT_EQ(r.out, "") << lines;
+        EXPECT_EQ(r.err, done) << lines;
+        EXPECT_EQ(r.status, 0) << lines;
+        for (const bool little : {true, false})
+            for (const bool bom : {true, false}) {
+                r = list({t}, {"accept.txt"}, utf16(lines, little, bom));
+                EXPECT_EQ(r.err, done) << lines << little << bom;
+            }
+    }
+    r = list({t}, {"accept.txt"}, utf16("Mark\r\nMa 17:20\r\n", true));
+    EXPECT_EQ(r.err, "accept.txt:2:1: Ma: the reference has no book of that name; it begins Matthew (MAT) and Mark (MRK): "
+                     "write more of the name\n");
+    EXPECT_EQ(r.status, 2);
+    // A book present accepts no fault of it.
+    r = list({text()}, {"accept.txt"}, "Jude\n");
+    EXPECT_EQ(r.err, summary("t.txt", 0, 0) + "accept.txt:1:1: Jude accepts no fault of this text\n");
+}
+
 TEST_F(Listed, LinesThatAcceptNothingAreSaidOnce)
 {
     const std::string t = text({{matthew, 17, 20}});
@@ -356,9 +442,10 @@ TEST_F(Listed, AListThatCantBeTakenIsTrouble)
 {
     const std::string t = text({{matthew, 17, 20}});
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Matthew 17:20\nMattew 17:21\n", "accept.txt:2:1: Mattew: the reference has no book of that name\n"},
+        {"Matthew 17:20\nMattew 17:21\n",
+         "accept.txt:2:1: Mattew: the reference has no book of that name; did you mean Matthew (MAT)?\n"},
         {"Jude 2\n", "accept.txt:1:6: Jude has 1 chapter: no chapter 2\n"},
-        {"Jude 1:\n", "accept.txt:1:8: expected a book's name and a chapter, as Matthew 17 or Matthew 17:21\n"},
+        {"Jude 1:\n", "accept.txt:1:8: expected a book, a chapter or a verse, as Ruth, Matthew 17 or Matthew 17:21\n"},
     };
     for (const auto& [lines, said] : cases) {
         const Result r = list({t}, {"omitted", "accept.txt"}, lines);

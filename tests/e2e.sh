@@ -266,13 +266,39 @@ lcheck "--help" 0 $'Usage: versecheck\n*--all*--reference=FILE*Exit status*\n' "
 lcheck "--help exits at once" 0 $'Usage: versecheck\n*' "" -h -a --bogus
 
 # The shipped versifications, found from the tool's own folder.
-lcheck "--list-references" 0 $'calvin: 66 books, 1189 chapters, 31170 verses; also for the run without arguments\n*\nvulg: 78 books, 1362 chapters, 37255 verses\n' "" --list-references
+lcheck "--list-references" 0 $'calvin: 66 books, 1189 chapters, 31170 verses (libsword); also for the run without arguments\n*\nvulg: 78 books, 1362 chapters, 37255 verses (libsword)\n' "" --list-references
 lcheck "a shipped versification by name" 1 $'mine.txt:6:2: Genesis 1: verse 6 follows verse 4, expected verse 5\nmine.txt:33:1: Exodus 1 follows Genesis 1, expected Genesis 2 (Genesis has 50 chapters)\n*' "*" -a -r NRSV mine.txt
 lcheck "a name that is neither file nor versification" 2 "" $'versecheck: nrsv9: no such file, nor a shipped versification (see --list-references)\n' -a -r nrsv9 mine.txt
 lcheck "a path is no versification's name" 2 "" $'versecheck: ../kjv: no such file, nor a shipped versification*' -a -r ../kjv mine.txt
 lcheck "the guess on a text no scheme fits" 1 $'* chapters disagree*\n' "" --guess mine.txt
 lcheck "--guess with a reference" 2 "" $'versecheck: --guess tries every shipped versification: no --reference\n*' -g -r kjv mine.txt
 lcheck "two modes at once" 2 "" $'versecheck: --all, --guess and --list-references go one at a time\n*' -a -g mine.txt
+printf '{"maxVerses": {"GEN": ["31",\n  "25" "24"]}}\n' > broken.json
+lcheck "a malformed JSON versification" 2 "" $'broken.json:2:8: not JSON: syntax error while parsing array - unexpected string literal; expected \']\'\n' -a -r broken.json mine.txt
+printf '{"basedOn": "kjv", "maxVerses": {"GEN": ["31", "25", "24"]}, "excludedVerses": ["GEN 1:5"]}\n' > custom.json
+lcheck "a custom JSON versification on a shipped one" 1 $'mine.txt:7:2: Genesis 1: verse 6 follows verse 6, expected verse 7 (repeated)\nmine.txt:33:1: Exodus 1 follows Genesis 1, expected Genesis 2 (Genesis has 50 chapters)\n*' "*" -a -r custom.json mine.txt
+rm broken.json custom.json
+
+# A USFM project: Settings.xml names English, custom.vrs amends Matthew 2
+# and Mark 1 and leaves out Matthew 17:21, the books are named 41MATXYZ.SFM
+# (notes.sfm beside them is none); one verse is missing. -r still wins.
+cp -r "$here/data/project" proj
+lcheck "a project: its versification" 1 $'proj?42MRKXYZ.SFM:92:1: Mark 3: verse 11 follows verse 9, expected verse 10\n' \
+    $'versecheck: proj: 1 fault in 2 books, 44 chapters, 1749 verses; checked against eng amended by custom.vrs\n' -a proj
+lcheck "a project: -r wins" 1 $'proj?41MATXYZ.SFM:56:1: Matthew 2: the chapter ends at verse 24, expected 23 verses\n*' \
+    $'versecheck: proj: 4 faults in 2 books, 44 chapters, 1749 verses\n' -a -r kjv proj
+rm proj/custom.vrs
+lcheck "a project without custom.vrs" 1 '*' $'versecheck: proj: 4 faults in 2 books, 44 chapters, 1749 verses; checked against eng, from Settings.xml\n' -a proj
+printf '<ScriptureText>\n <Versification>7</Versification>\n</ScriptureText>\n' > proj/Settings.xml
+lcheck "a project of an unknown versification" 2 "" $'proj?Settings.xml:2:2: <Versification> 7: expected 1 to 6 (1 org, 2 lxx, 3 vul, 4 eng, 5 rsc, 6 rso)\n' -a proj
+rm -r proj
+
+# Front matter, a glossary and an extra book of notes: read and skipped, no
+# fault of theirs, counted apart.
+lcheck "peripheral books" 0 "" $'versecheck: */peripheral: 0 faults in 1 book, 1 chapter, 25 verses; 3 peripheral books skipped\n' \
+    -a --only-present -r kjv "$here/data/peripheral"
+lcheck "peripheral books in JSON" 0 $'{"type":"summary",*"verses":25,"peripheral":3}\n' "*" \
+    -a --json --only-present -r kjv "$here/data/peripheral"
 
 # Standard input as "-", named so in the lines; a name with a line break
 # quoted, so that each fault stays one line.
@@ -292,7 +318,7 @@ printf 'no headings here 1 2 3\n' > garbage.txt
 lcheck "the guess on an empty text" 2 "" $'versecheck: empty.txt: empty, not checked\n' -g empty.txt
 lcheck "the guess on a text without headings" 2 "" $'versecheck: garbage.txt: no chapter heading*\n' -g garbage.txt
 head -32 mine.txt | sed 's/^ 6 And/ 5 And/' > genesis1.txt
-lcheck "the guess on one chapter" 0 $'calvin: 0 chapters disagree, the text covers 1 of its 1189 chapters\n*' "" -g genesis1.txt
+lcheck "the guess on one chapter" 0 $'eng: 0 chapters disagree, the text covers 1 of its 1480 chapters\n*' "" -g genesis1.txt
 rm empty.txt garbage.txt genesis1.txt
 
 # USFM: a folder of books, in JSON Lines.
@@ -353,7 +379,7 @@ lcheck "--accept with a stale line" 0 "" \
     $'versecheck: mine.txt: 0 faults in *; 1 fault accepted\naccept.txt:3:3: Aa 1:9 accepts no fault of this text\n' \
     -a -r counts.txt --accept=accept.txt mine.txt
 printf 'Aa 1:5\nZz 1:5\n' > wrong.txt
-lcheck "--accept with a book the reference lacks" 2 "" $'wrong.txt:2:1: Zz: the reference has no book of that name\n' \
+lcheck "--accept with a book the reference lacks" 2 "" $'wrong.txt:2:1: Zz: the reference has no book of that name; did you mean Az or Bz?\n' \
     -a -r counts.txt --accept wrong.txt mine.txt
 
 # A folder of a shipped scheme's name is no reference file: the shipped one
@@ -425,6 +451,8 @@ if [ ${#emulator[@]} -gt 0 ]; then
     cp mine.txt b2.txt
     cp mine.txt b1.txt
     lcheck "wildcards in order" 1 $'b1.txt:6:2: *\nb2.txt:6:2: *' "*" -a -r counts.txt 'b?.txt'
+    lcheck "a wildcard before the end" 1 $'b1.txt:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' "*" \
+        -a -r counts.txt '*1.T?T'
     lcheck "wildcards that match nothing" 2 "" $'versecheck: nosuch*.usfm: No such file or directory\n' \
         -a -r counts.txt 'nosuch*.usfm'
     rm -r books b1.txt b2.txt
@@ -455,6 +483,8 @@ for place in "José/Downloads" "Пользователь/Загрузки"; do
     cp "$here"/../data/versifications/*.txt "$place/versifications/"
     cp "$here/data/small/BibVerNums.txt" "$place/versifications/MyScheme.txt"
     printf 'Aa 1:31\r\n2 :25\r\n' > "$place/versifications/bad.txt"
+    printf '{"basedOn": "kjv", "maxVerses": {"GEN": ["30"]}}' > "$place/versifications/Short.json"
+    printf 'GEN 1:32\n' > "$place/versifications/Long.vrs"
     cp "$here/data/small/PastedQWIL.txt" mine.txt
     sed -i 's/^ 5 And/ 6 And/' mine.txt
     saved=("${run[@]}")
@@ -466,6 +496,10 @@ for place in "José/Downloads" "Пользователь/Загрузки"; do
         -a -r myscheme mine.txt
     lcheck "from $place: a shipped scheme" 1 $'mine.txt:6:2: Genesis 1: verse 6 follows verse 4, expected verse 5\n*' "*" \
         -a -r NRSV mine.txt
+    lcheck "from $place: a JSON scheme added" 1 $'mine.txt:6:2: Genesis 1: verse 6 follows verse 4, expected verse 5\nmine.txt:33:1: Genesis 1: the chapter ends at verse 31, expected 30 verses\n*' "*" \
+        -a -r short mine.txt
+    lcheck "from $place: a .vrs scheme added" 1 $'mine.txt:6:2: Genesis 1: verse 6 follows verse 4, expected verse 5\nmine.txt:33:1: Genesis 1: the chapter ends at verse 31, expected 32 verses\n*' "*" \
+        -a -r LONG mine.txt
     lcheck "from $place: the guess" 0 $'MyScheme: 0 chapters disagree\n*' "$badline" -g mine.txt
     run=("${saved[@]}")
 done

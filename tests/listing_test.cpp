@@ -122,6 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
                "t.txt:5:2: Aa 1: verse 1 follows verse 3, the chapter's last: the heading of Aa 2 is missing\n"},
         Damage{"first heading of a book deleted", [](Lines& t) { t.erase(t.begin() + at(t, "Bb 1")); },
                "t.txt:11:2: Aa 3: verse 1 follows verse 2, the chapter's last: the heading of Bb 1 is missing\n"},
+        Damage{"chapter number mistyped", [](Lines& t) { t[at(t, "Bb 2")] = "__Bb 1"; },
+               "t.txt:14:1: Bb 1 follows Bb 1, expected Bb 2 (taken for Bb 2)\n"},
+        Damage{"chapter number mistyped as a chapter of as many verses", [](Lines& t) { t[at(t, "Aa 2")] = "__Aa 3"; },
+               "t.txt:5:1: Aa 3 follows Aa 1, expected Aa 2 (taken for Aa 2)\n"},
+        Damage{"chapter number past the book's chapters", [](Lines& t) { t[at(t, "Aa 3")] = "__Aa 7"; },
+               "t.txt:8:1: Aa 7 follows Aa 2, expected Aa 3 (taken for Aa 3; Aa has 3 chapters)\n"},
         Damage{"heading repeated", [](Lines& t) { t.insert(t.begin() + at(t, "Aa 2"), "__Aa 2"); },
                "t.txt:6:1: Aa 2: heading repeated\n"},
         Damage{"chapter deleted",
@@ -333,6 +339,24 @@ TEST(Listing, ManyDamagesInOneText)
 }
 
 // What was read, whatever the faults.
+// A heading of more words than its book's name is placed by the name its
+// whole words spell, with --only-present too; letters of a longer word
+// spell none.
+TEST(Listing, HeadingsOfMoreWords)
+{
+    const Versification v = refs();
+    CheckOptions o;
+    o.onlypresent = true;
+    for (const char* h : {"__Cc Chapter ", "__The Book of Cc ", "__the 2nd book of cc, chapter "}) {
+        const std::string text = std::string(h) + "1\r\n 1 x\r\n 2 x\r\n" + h + "2\r\n 1 x\r\n 2 x\r\n";
+        EXPECT_EQ(listfiles(v, {{"t.txt", text}}, 0, Format::text, o).out, "") << h;
+    }
+    EXPECT_EQ(listfiles(v, {{"t.txt", "__2 Dd Chapter 1\r\n 1 x\r\n"}}, 0, Format::text, o).out, "");
+    EXPECT_EQ(listfiles(v, {{"t.txt", "__Ccc 1\r\n 1 x\r\n 2 x\r\n"}}, 0, Format::text, o).out,
+              "t.txt:3:1: Aa 1: the chapter ends at verse 2, expected 3 verses\n"
+              "t.txt:3:1: the text ends in Aa 1, expected it to end with Aa 3\n");
+}
+
 TEST(Listing, CountsWhatItRead)
 {
     const Listing l = list(joined(goodtext()));

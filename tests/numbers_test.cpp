@@ -83,6 +83,43 @@ TEST_P(Scripts, ReadAsAscii)
     EXPECT_EQ(list(parts).out, "");
 }
 
+// USFM's numbers in each script's digits: read by their values, and said
+// once per file, at its first number, since USFM wants ASCII digits.
+TEST_P(Scripts, UsfmSaysOncePerFile)
+{
+    const char32_t z = GetParam().zero;
+    const auto usfm = [&](const std::string& skip) {
+        std::string a = "\\id AAA\n\\c " + written(1, z) + "\n\\p";
+        for (int n = 1; n <= 12; ++n)
+            if (std::to_string(n) != skip)
+                a += " \\v " + written(n, z) + " x";
+        a += "\n\\c " + written(2, z) + "\n\\v " + written(1, z) + "-" + written(2, z) + " \\v " + written(3, z) + "a \\v " +
+             written(3, z) + "b\n";
+        const std::string b = "\\id BBB\n\\c " + written(1, z) + "\n\\v " + written(1, z) + " x \\v " + written(2, z) + "\n";
+        std::vector<Listing> ls;
+        for (std::size_t piece : {0, 1, 2, 3})
+            ls.push_back(listfiles(refs(), {{"a", a}, {"b", b}}, piece, Format::usfm));
+        for (const Listing& l : ls)
+            EXPECT_EQ(l.out, ls[0].out);
+        return ls[0];
+    };
+    const Listing clean = usfm("");
+    if (z == U'0') {
+        EXPECT_EQ(clean.out, "");
+        return;
+    }
+    ASSERT_EQ(clean.faults.size(), 2u) << clean.out;
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(kindname(clean.faults[i].fault), std::string("digits-not-ascii"));
+        EXPECT_EQ(clean.faults[i].file, i == 0 ? "a" : "b");
+        EXPECT_EQ(clean.faults[i].fault.at.line, 2);
+    }
+    EXPECT_EQ(clean.tally.verses, 16);
+    const Listing deleted = usfm("10");
+    ASSERT_EQ(deleted.faults.size(), 3u) << deleted.out;
+    EXPECT_EQ(deleted.faults[1].message, "Aa 1: verse 11 follows verse 9, expected verse 10");
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, Scripts,
                          ::testing::Values(Script{"Myanmar", 0x1040}, Script{"ArabicIndic", 0x0660},
                                            Script{"ExtendedArabicIndic", 0x06F0}, Script{"Devanagari", 0x0966},
@@ -123,6 +160,8 @@ TEST(Numbers, BridgesAndParts)
         {"bridge with a hyphen", {{{1, 4}, " 4-6 x"}, {{1, 5}, ""}, {{1, 6}, ""}}, ""},
         {"with an en dash and right-to-left marks", {{{1, 4}, " 4" + rlm + "\u2013" + rlm + "6 x"}, {{1, 5}, ""}, {{1, 6}, ""}}, ""},
         {"with U+2010 and U+2011", {{{1, 4}, " 4\u20105 x 6\u20117"}, {{1, 5}, ""}, {{1, 6}, ""}, {{1, 7}, ""}}, ""},
+        {"with left-to-right and Arabic letter marks",
+         {{{1, 4}, " 4\u200E-\u200E6 x 7\u061C\u2013\u061C" "8"}, {{1, 5}, ""}, {{1, 6}, ""}, {{1, 7}, ""}, {{1, 8}, ""}}, ""},
         {"ending a chapter", {{{1, 11}, " 11-12 x"}, {{1, 12}, ""}}, ""},
         {"backwards", {{{1, 4}, " 6-4 x"}, {{1, 5}, ""}, {{1, 6}, ""}},
          "t.txt:5:2: Aa 1: verses 6-4 run backwards (taken for 4-6)\n"},
@@ -152,7 +191,30 @@ TEST(Numbers, BridgesAndPartsInUsfm)
     EXPECT_EQ(usfm("\\v 1 \\v 2-3\n"), "");
     EXPECT_EQ(usfm("\\v 1 \\v 3-2\n"), "a:5:6: Aa 2: verses 3-2 run backwards (taken for 2-3)\n");
     EXPECT_EQ(usfm("\\v 1 \\v 2b \\v 3\n"), "a:5:6: Aa 2: verse 2b follows verse 1, 2a missing\n");
-    EXPECT_EQ(usfm("\\v 1 \\v \u0968 \\v 3\n"), "a:5:6: Aa 2: \\v \u0968: the number is not digits\n");
+    // Other scripts' digits, read by their values, said once per file.
+    EXPECT_EQ(usfm("\\v 1 \\v \u0968 \\v \u0969\n"),
+              "a:5:6: Aa 2: \\v \u0968 is written in Devanagari digits, where USFM wants ASCII digits; read as verse 2, "
+              "as is every such number in this file\n");
+    EXPECT_EQ(usfm("\\v 1 \\v \u0662\u200F-\u200F\u0663\n"),
+              "a:5:6: Aa 2: \\v \u0662\u200F-\u200F\u0663 is written in Arabic-Indic digits, where USFM wants ASCII digits; "
+              "read as verses 2-3, as is every such number in this file\n");
+    EXPECT_EQ(usfm("\\v 1 \\v 2-\u0969\n"),
+              "a:5:6: Aa 2: \\v 2-\u0969 is written in the digits of two scripts (Devanagari and ASCII), where USFM wants "
+              "ASCII digits; read as verses 2-3, as is every such number in this file\n");
+    // Bridges with parts at their ends, dashes and marks around them.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\\v 1a \\v 1b-2a \\v 2b-3\n", ""},
+        {"\\v 1-2a \\v 2b-3\n", ""},
+        {"\\v 1 \\v 2a-2c \\v 3\n", ""},
+        {"\\v 1 \\v 2\u20133\n", ""},
+        {"\\v 1 \\v 2\u200E\u2010\u200E3\n", ""},
+        {"\\v 1 \\v 2\u061C-\u061C3\n", ""},
+        {"\\v 1a \\v 1c-3\n", "a:5:7: Aa 2: verse 1c follows verse 1a, 1b missing\n"},
+        {"\\v 1 \\v 3b-2a\n", "a:5:6: Aa 2: verses 3-2 run backwards (taken for 2-3)\n"},
+        {"\\v 1 \\v 2- \\v 3\n", "a:5:6: Aa 2: \\v 2-: the number is not digits\n"},
+    };
+    for (const auto& [aa2, lines] : cases)
+        EXPECT_EQ(usfm(aa2), lines) << aa2;
 }
 
 }  // namespace

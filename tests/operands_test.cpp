@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -161,6 +162,25 @@ TEST(Verdict, UsfmAndItsBookFromTheDecodedText)
     const std::string layout = utf16(chapter("Aa 1", "x", 3), true, true);
     EXPECT_EQ(sniff("t.txt", layout.data(), layout.size()), Format::text);
     EXPECT_EQ(sniff("t.usfm", layout.data(), layout.size()), Format::usfm);
+}
+
+// A draft saved as .txt that lost its \id is USFM by its markers; a text of
+// the __ layout, or one that only mentions a marker, is not.
+TEST(Verdict, UsfmByItsFirstMarkers)
+{
+    const struct {
+        const char* start;
+        Format format;
+    } cases[] = {
+        {"\\c 1\n\\s1 A title\n\\p\n\\v 1 In the day\n", Format::usfm},
+        {"\r\n\\p \\v 1 In the day\r\n", Format::usfm},
+        {"\\rem a note\n\\c 1\n", Format::usfm},
+        {"__Genesis 1\r\n 1 In the beginning \\c 1\r\n", Format::text},
+        {"\\section of notes, no markers\n", Format::text},
+        {"\\C 1\n\\V 1 x\n", Format::text},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sniff("draft.txt", c.start, std::strlen(c.start)), c.format) << c.start;
 }
 
 // ---- The listing and the guess on files and folders ----------------------------------

@@ -30,6 +30,9 @@ tags=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -E '^[EW]: ' || true)
 [ -z "$tags" ] && ok || fail "lintian says: $tags"
 zcat "$work/root/usr/share/man/man1/versecheck.1.gz" | cmp -s - "$src/docs/versecheck.1" && ok ||
     fail "the packaged man page is not the man page"
+[ -f "$work/root/usr/share/versecheck/versifications/ATTRIBUTION" ] &&
+    grep -q "CC-BY-SA-4.0" "$work/root/usr/share/doc/versecheck/copyright" && ok ||
+    fail "the package carries no attribution and licence of the standard versifications"
 for field in Package Version Description Maintainer Depends; do
     [ -n "$(dpkg-deb -f "$deb" "$field")" ] && ok || fail "the package has no $field"
 done
@@ -45,8 +48,8 @@ for tool in "$work/root/usr/bin/versecheck" "$work/prefix/bin/versecheck"; do
     out=$(cd "$work/run" && "$tool" -a -r nrsv 2>&1 || true)
     [[ "$out" == *"IIIJohn 1: the chapter ends at verse 14, expected 15 verses"* ]] && ok ||
         fail "$tool found no nrsv: $out"
-    [ "$(cd "$work/run" && "$tool" --list-references | wc -l)" -eq 18 ] && ok ||
-        fail "$tool lists no 18 versifications"
+    [ "$(cd "$work/run" && "$tool" --list-references | wc -l)" -eq 25 ] && ok ||
+        fail "$tool lists no 25 versifications"
 done
 
 echo "$passed passed, $failed failed"

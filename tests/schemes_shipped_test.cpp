@@ -154,7 +154,7 @@ TEST_F(Shipped, MalformedFileIsSkipped)
 
     std::ostringstream out, err;
     EXPECT_EQ(listschemes(folder, out, err), clean);
-    EXPECT_EQ(out.str(), "good: 2 books, 3 chapters, 43 verses\n");
+    EXPECT_EQ(out.str(), "good: 2 books, 3 chapters, 43 verses (added)\n");
     EXPECT_EQ(err.str(), said);
 
     EXPECT_EQ(load("bad", said), -1);
@@ -236,7 +236,10 @@ TEST_F(Shipped, ReaderByNameOrFirstLine)
              {"plain.txt", reference(31), 31},
              {"bomplain.txt", "\xEF\xBB\xBF" + reference(32), 32},
              {"short.txt", "A 1:3", 3},
-             {"long.txt", "Aa 1:" + std::string(40000, '0') + "29\r\n", 29}}) {
+             {"long.txt", "Aa 1:" + std::string(40000, '0') + "29\r\n", 29},
+             {"tiny.json", reference(31), -1},
+             {"Tiny.Json", "{\"maxVerses\": {\"GEN\": [\"30\"]}}", 30},
+             {"json.txt", "\xEF\xBB\xBF{\"maxVerses\": {\"GEN\": [\"33\"]}}", 33}}) {
         write(file, bytes);
         std::string said;
         EXPECT_EQ(load(file, said, fs::path()), first) << file << ": " << said;

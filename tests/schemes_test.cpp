@@ -258,6 +258,8 @@ TEST(BookCodes, EveryShippedBookHasOne)
 {
     std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(schemes)) {
+        if (entry.path().extension() != ".txt")
+            continue;  // libsword's, in the form of BibVerNums.txt; the standard ones are .vrs
         ++files;
         const std::string name = entry.path().filename().string();
         const Read r = asreference(slurp(entry.path()));
@@ -347,6 +349,8 @@ const std::map<std::string, std::string> aliases = {
 TEST(Vrs, ReadsEveryShippedSchemeBack)
 {
     for (const auto& entry : fs::directory_iterator(schemes)) {
+        if (entry.path().extension() != ".txt")
+            continue;  // libsword's, in the form of BibVerNums.txt; the standard ones are .vrs
         const std::string name = entry.path().filename().string();
         const Read shipped = asreference(slurp(entry.path()));
         ASSERT_TRUE(shipped.ok) << name << ": " << shipped.err;
@@ -394,6 +398,23 @@ TEST(Vrs, KeepsExcludedVerses)
     EXPECT_EQ(asvrs(vrstext(v)).v.excluded, excluded);
 }
 
+// Verses in segments, by place; those of a verse the scheme lacks passed over.
+TEST(Vrs, KeepsSegments)
+{
+    const Read r = asvrs("GEN 1:31 2:25\nEXO 1:22\n*EXO 1:3,-,a,b\n* GEN 2:4,a,c\n*GEN 3:1,a\n*GEN 1:40,a\n");
+    ASSERT_TRUE(r.ok) << r.err;
+    ASSERT_EQ(r.v.segmented.size(), 2u);
+    EXPECT_EQ(*r.v.segmentsof(0, 2, 4), "ac");
+    EXPECT_EQ(*r.v.segmentsof(1, 1, 3), "-ab");
+    EXPECT_EQ(r.v.segmentsof(0, 2, 5), nullptr);
+    EXPECT_EQ(r.v.segmentsof(0, 3, 1), nullptr);
+    // A verse given twice: the last line stays (found by the fuzz target).
+    const Read twice = asvrs("GEN 1:31\n*GEN 1:3,-,a\n*GEN 1:2,a,b\n*GEN 1:3,a,b,c\n");
+    ASSERT_TRUE(twice.ok) << twice.err;
+    ASSERT_EQ(twice.v.segmented.size(), 2u);
+    EXPECT_EQ(*twice.v.segmentsof(0, 1, 3), "abc");
+}
+
 struct VrsErr {
     const char* what;
     std::string bytes;
@@ -417,6 +438,12 @@ INSTANTIATE_TEST_SUITE_P(
         VrsErr{"empty", "", "versecheck: x.vrs: no book line in the versification\n"},
         VrsErr{"comments only", "# Versification \"Empty\"\n#\n", "versecheck: x.vrs: no book line in the versification\n"},
         VrsErr{"an unknown code", "GEN 1:31 2:25\nXYZ 1:2\n", "x.vrs:2:1: unknown book code 'XYZ'\n"},
+        VrsErr{"segments without parts", "GEN 1:31\n*GEN 1:5\n",
+               "x.vrs:2:6: expected a verse in segments like *EXO 28:29,-,a, not '1:5'\n"},
+        VrsErr{"segments out of order", "GEN 1:31\n*GEN 1:5,-,b,a\n",
+               "x.vrs:2:6: expected a verse in segments like *EXO 28:29,-,a, not '1:5,-,b,a'\n"},
+        VrsErr{"a segment of two letters", "GEN 1:31\n* GEN 1:5,ab\n",
+               "x.vrs:2:7: expected a verse in segments like *EXO 28:29,-,a, not '1:5,ab'\n"},
         VrsErr{"a name for a code", "Genesis 1:31\n", "x.vrs:1:1: unknown book code 'Genesis'\n"},
         VrsErr{"an entry without its colon", "GEN 1:31 2-25\n",
                "x.vrs:1:10: expected a chapter and its last verse, like 1:31, not '2-25'\n"},
@@ -473,6 +500,8 @@ namespace {
 TEST(Vrs, SameFindingsAsTheShippedFile)
 {
     for (const auto& entry : fs::directory_iterator(schemes)) {
+        if (entry.path().extension() != ".txt")
+            continue;  // libsword's, in the form of BibVerNums.txt; the standard ones are .vrs
         const Read shipped = asreference(slurp(entry.path()));
         ASSERT_TRUE(shipped.ok);
         const Read vrs = asvrs(vrstext(shipped.v));
@@ -493,6 +522,32 @@ TEST(Vrs, SameFindingsAsTheShippedFile)
     ASSERT_TRUE(v.ok) << v.err;
     EXPECT_EQ(listtext(v.v, "__Genesis 1\n 1 2\n__Genesis 2\n 1 3\n").out, "");
     EXPECT_EQ(listtext(v.v, "__Genesis 1\n 1 2 3\n__Genesis 2\n 1 2 3\n").out, "");
+}
+
+// A run the .vrs file leaves out ("-JUD 1:10-11", or its verses on lines of
+// their own) is not expected as a whole: inside a chapter and at its end.
+// A verse missing next to the run is still a fault.
+TEST(Vrs, LeavesOutAWholeRun)
+{
+    const auto verses = [](std::initializer_list<int> ns) {
+        std::string t = "__Jude 1\n";
+        for (const int n : ns)
+            t += " " + std::to_string(n) + " x\n";
+        return t;
+    };
+    for (const char* vrs : {"JUD 1:14\n-JUD 1:10-11\n-JUD 1:13-14\n", "JUD 1:14\n-JUD 1:11\n-JUD 1:10\n-JUD 1:13-14\n"}) {
+        const Read v = asvrs(vrs);
+        ASSERT_TRUE(v.ok) << v.err;
+        EXPECT_EQ(listtext(v.v, verses({1, 2, 3, 4, 5, 6, 7, 8, 9, 12})).out, "") << vrs;
+        EXPECT_EQ(listtext(v.v, verses({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14})).out, "") << vrs;
+        EXPECT_EQ(listtext(v.v, verses({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13})).out, "") << vrs;
+        EXPECT_EQ(listtext(v.v, verses({1, 2, 3, 4, 5, 6, 7, 8, 12})).out,
+                  "t.txt:10:2: Jude 1: verse 12 follows verse 8, expected verse 9\n")
+            << vrs;
+        EXPECT_EQ(listtext(v.v, verses({1, 2, 3, 4, 5, 6, 7, 8, 9})).out,
+                  "t.txt:10:1: Jude 1: the chapter ends at verse 9, expected 14 verses\n")
+            << vrs;
+    }
 }
 
 }  // namespace

@@ -195,6 +195,12 @@ class TextForm:
             end = self.next_heading(end)
         del self.lines[start:end]
 
+    def mistype_chapter(self, book, chap, written):
+        self.lines[self.heading(book, chap)] = "__%s %d" % (book, written)
+
+    def lose_id(self, book):
+        pass  # the layout has no \id: the same text, whole
+
     def cut(self, book, chap, verse):
         i = self.verse(book, chap, verse)
         number, text = self.lines[i].lstrip(" ").split(" ", 1)
@@ -269,6 +275,14 @@ class UsfmForm:
 
     def delete_book(self, book):
         del self.books[self.files[book]]
+
+    def mistype_chapter(self, book, chap, written):
+        file, start, _ = self.chapter(book, chap)
+        self.edit(file, start, start + len("\\c %d" % chap), "\\c %d" % written)
+
+    def lose_id(self, book):
+        file = self.files[book]
+        self.edit(file, 0, self.books[file].index("\n") + 1, "")
 
     def cut(self, book, chap, verse):
         file, start, end = self.verse(book, chap, verse)
@@ -350,6 +364,68 @@ DAMAGES = [
     ("four damages in one text", [("swap_verses", "Psalms", 23, 3), ("delete_heading", "Ruth", 2),
                                   ("repeat_verse", "Exodus", 3, 5),
                                   ("delete_verse", "Genesis", 2, 10)]),
+]
+
+
+# The damages that a reader places without doubt, at the first and last
+# books, a chapter 1, a last chapter and books of one chapter: each gives
+# exactly one line in each layout, (book, chapter, verse, kind) as given
+# for the `__` layout and for USFM. A lost \id is USFM's alone (the other
+# layout has none: no line); a book's last chapter lost is said in USFM at
+# the book's file's end, in the `__` layout at the next book's heading.
+ONE_LINE = [
+    ("the first verse deleted", [("delete_verse", "Genesis", 1, 1)],
+     ("Genesis", 1, 2, "verse-missing"), None),
+    ("a one-chapter book's last verse deleted", [("delete_verse", "Obadiah", 1, 21)],
+     ("Obadiah", 1, None, "chapter-count"), None),
+    ("a one-chapter book's first verse deleted", [("delete_verse", "Jude", 1, 1)],
+     ("Jude", 1, 2, "verse-missing"), None),
+    ("the first verse repeated", [("repeat_verse", "Genesis", 1, 1)],
+     ("Genesis", 1, 1, "verse-repeated"), None),
+    ("the last verse repeated", [("repeat_verse", "Revelation", 22, 21)],
+     ("Revelation", 22, 21, "verse-repeated"), None),
+    ("a one-chapter book's last verse repeated", [("repeat_verse", "Philemon", 1, 25)],
+     ("Philemon", 1, 25, "verse-repeated"), None),
+    ("the first two verses swapped", [("swap_verses", "Genesis", 1, 1)],
+     ("Genesis", 1, 2, "verse-missing"), None),
+    ("the last two verses swapped", [("swap_verses", "Revelation", 22, 20)],
+     ("Revelation", 22, 21, "verse-missing"), None),
+    ("a one-chapter book's last two verses swapped", [("swap_verses", "3 John", 1, 13)],
+     ("IIIJohn", 1, 14, "verse-missing"), None),
+    ("the first chapter's number mistyped", [("mistype_chapter", "Genesis", 1, 2)],
+     ("Genesis", 2, None, "chapter-number-wrong"), None),
+    ("a book's chapter 1 mistyped", [("mistype_chapter", "Exodus", 1, 2)],
+     ("Exodus", 2, None, "chapter-number-wrong"), None),
+    ("11 mistyped 1", [("mistype_chapter", "Genesis", 11, 1)],
+     ("Genesis", 1, None, "chapter-number-wrong"), None),
+    ("a number past the book's chapters", [("mistype_chapter", "Ruth", 3, 20)],
+     ("Ruth", 20, None, "chapter-number-wrong"), None),
+    ("the last chapter's number mistyped", [("mistype_chapter", "Revelation", 22, 21)],
+     ("Revelation", 21, None, "chapter-number-wrong"), None),
+    ("a one-chapter book's number mistyped", [("mistype_chapter", "Philemon", 1, 2)],
+     ("Philemon", 2, None, "chapter-number-wrong"), None),
+    ("the first heading lost", [("delete_heading", "Genesis", 1)],
+     ("Genesis", 2, None, "text-starts-late"), ("Genesis", None, 1, "verse-before-chapter")),
+    ("a book's first heading lost", [("delete_heading", "Exodus", 1)],
+     ("Genesis", 50, 1, "heading-missing"), ("Exodus", None, 1, "verse-before-chapter")),
+    ("a one-chapter book's heading lost", [("delete_heading", "Jude", 1)],
+     ("IIIJohn", 1, 1, "heading-missing"), ("Jude", None, 1, "verse-before-chapter")),
+    ("the last heading lost", [("delete_heading", "Revelation", 22)],
+     ("Revelation", 21, 1, "heading-missing"), None),
+    ("the first book's \\id lost", [("lose_id", "Genesis")],
+     None, ("Genesis", None, None, "id-missing")),
+    ("a book's \\id lost", [("lose_id", "Ruth")],
+     None, ("Ruth", None, None, "id-missing")),
+    ("a one-chapter book's \\id lost", [("lose_id", "Obadiah")],
+     None, ("Obadiah", None, None, "id-missing")),
+    ("the last book's \\id lost", [("lose_id", "Revelation")],
+     None, ("Revelation", None, None, "id-missing")),
+    ("the Old Testament's last chapter lost", [("delete_chapter", "Malachi", 4)],
+     ("Matthew", 1, None, "chapter-missing"), ("Malachi", 3, None, "book-ends-early")),
+    ("a book's last two chapters lost", [("delete_chapter", "Galatians", 6), ("delete_chapter", "Galatians", 5)],
+     ("Ephesians", 1, None, "chapter-missing"), ("Galatians", 4, None, "book-ends-early")),
+    ("the first book's last chapter lost", [("delete_chapter", "Genesis", 50)],
+     ("Exodus", 1, None, "chapter-missing"), ("Genesis", 49, None, "book-ends-early")),
 ]
 
 
@@ -439,6 +515,14 @@ def main():
         p = subprocess.run(TOOL + ["--guess", "books"], cwd=d, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
         check("the guess on the books", (p.stdout.decode().splitlines()[:1], p.returncode),
               (["kjv: 0 chapters disagree"], 0))
+    # A book that lost its \id is still the book its file's name gives.
+    with tempfile.TemporaryDirectory(prefix="versecheck-usfm-") as d:
+        u = UsfmForm(books, names)
+        u.lose_id("Matthew")
+        u.write(os.path.join(d, "books"))
+        p = subprocess.run(TOOL + ["--guess", "books"], cwd=d, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
+        check("the guess on the books, Matthew's \\id lost", (p.stdout.decode().splitlines()[:1], p.returncode),
+              (["kjv: 0 chapters disagree"], 0))
 
     for what, damages in DAMAGES:
         (tstatus, tfaults, _, terr), (ustatus, ufaults, _, uerr) = both(*damaged(damages))
@@ -448,8 +532,22 @@ def main():
         check(what + ": exit statuses", (tstatus, ustatus), (1, 1))
         # Each damage gives one to three faults, never a cascade.
         check(what + ": faults found", 1 <= len(tfaults) <= 3 * len(damages), True)
-        check(what + ": the same findings in both",
-              [finding(f) for f in ufaults], [finding(f) for f in tfaults])
+        want = [finding(f) for f in tfaults]
+        if what == "a book's last chapter deleted":
+            # Said in USFM at the end of the book's file, as its own fault.
+            want = [("Genesis", 49, None, "book-ends-early")]
+        check(what + ": the same findings in both", [finding(f) for f in ufaults], want)
+
+    for what, damages, intext, inusfm in ONE_LINE:
+        (tstatus, tfaults, _, terr), (ustatus, ufaults, _, uerr) = both(*damaged(damages))
+        if tfaults is None or ufaults is None:
+            check(what + ": JSON Lines", (terr, uerr), ("", ""))
+            continue
+        wants = [intext] if intext else []
+        check(what + ": one line in the __ layout", (tstatus, [finding(f) for f in tfaults]),
+              (1 if wants else 0, wants))
+        wantu = [inusfm or intext]
+        check(what + ": one line in USFM", (ustatus, [finding(f) for f in ufaults]), (1, wantu))
     return check.done()
 
 

@@ -27,6 +27,7 @@ REMAKE = "--remake" in sys.argv[2:]
 TOOL = [a for a in sys.argv[2:] if a != "--remake"] + [os.path.abspath(sys.argv[1])]
 EOL = "\r\n" if len(TOOL) > 1 else "\n"
 SCHEMES = os.path.join(TOP, "data", "versifications")
+STANDARD = {"org", "eng", "lxx", "vul", "rsc", "rso", "ethiopian"}
 
 
 def read(path):
@@ -95,8 +96,14 @@ def main():
         check(scheme + ": one chapter short", run(["-a", "-r", scheme.upper(), "mine.txt"], {"mine.txt": short}),
               ("mine.txt:%d:1: %s %d: the chapter ends at verse %d, expected %d verses\n"
                % (closing, name, c, counts[c - 1] - 1, counts[c - 1]), 1))
+        # First of libsword's schemes; only a standard scheme that numbers
+        # the text alike may stand before it.
         out, status = run(["--guess", "mine.txt"], {"mine.txt": whole})
-        check(scheme + ": guessed", (out.split(EOL)[0], status), (scheme + ": 0 chapters disagree", 0))
+        lines = out.split(EOL)
+        first = next(i for i, l in enumerate(lines) if l.split(":")[0] not in STANDARD)
+        check(scheme + ": guessed", (lines[first], status), (scheme + ": 0 chapters disagree", 0))
+        check(scheme + ": only standard schemes alike before it",
+              [l for l in lines[:first] if not l.split(":")[1].startswith(" 0 chapters disagree,")], [])
 
     # The whole King James text, as the bible command gives it.
     raw = subprocess.run(["bible", "-l100000", "Gen1:1-Rev22:21"], check=True, stdout=subprocess.PIPE).stdout

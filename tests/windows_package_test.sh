@@ -28,10 +28,13 @@ python3 -m zipfile -e "$zip" "$work/unzipped"
 mkdir -p "$work/unzipped/José/Загрузки"
 mv "$work"/unzipped/versecheck-* "$work/unzipped/José/Загрузки/"
 top=$(ls -d "$work"/unzipped/José/Загрузки/*/)
-for f in versecheck.exe BibVerNums.txt README.txt LICENSE versifications/kjv.txt versifications/nrsv.txt; do
+for f in versecheck.exe BibVerNums.txt README.txt LICENSE versifications/kjv.txt versifications/nrsv.txt \
+         versifications/org.vrs versifications/ATTRIBUTION; do
     [ -f "$top/$f" ] && ok || fail "the zip holds no $f"
 done
-[ "$(ls "$top/versifications" | wc -l)" -eq 18 ] && ok || fail "the zip holds no 18 versifications"
+# 18 of libsword, the 7 standard ones and their attribution.
+[ "$(ls "$top/versifications" | wc -l)" -eq 26 ] && ok || fail "the zip holds no 25 versifications"
+grep -q "CC BY-SA 4.0" "$top/README.txt" && ok || fail "README.txt names no licence of the standard versifications"
 lf=$(grep -c $'[^\r]$' "$top/README.txt" || true)
 [ "$lf" -eq 0 ] && [ "$(grep -c $'\r$' "$top/README.txt")" -gt 20 ] && ok || fail "README.txt has LF line ends"
 
@@ -43,7 +46,7 @@ out=$(cd "$top" && "$@" ./versecheck.exe -a -r nrsv 2>&1 || true)
 [[ "$out" == *"IIIJohn 1: the chapter ends at verse 14, expected 15 verses"* ]] && ok ||
     fail "the unzipped program found no nrsv: $out"
 out=$(cd "$top" && "$@" ./versecheck.exe --list-references 2>&1 || true)
-[ "$(printf '%s' "$out" | grep -c ' books, ')" -eq 18 ] && ok || fail "the unzipped program listed: $out"
+[ "$(printf '%s' "$out" | grep -c ' books, ')" -eq 25 ] && ok || fail "the unzipped program listed: $out"
 out=$(cd "$top" && "$@" ./versecheck.exe --guess 2>&1 || true)
 [[ "$out" == "kjv: 0 chapters disagree"$'\r\n'* ]] && ok || fail "the unzipped program guessed: $out"
 

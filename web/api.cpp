@@ -355,6 +355,16 @@ bool isvrs(const std::string& name, const std::string& bytes)
     return ext == ".vrs" || bytes.compare(skip, 15, "# Versification") == 0;
 }
 
+// A JSON versification, by its name or its first character.
+bool isjson(const std::string& name, const std::string& bytes)
+{
+    std::string ext = name.size() >= 5 ? name.substr(name.size() - 5) : "";
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t skip = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    return ext == ".json" || (bytes.size() > skip && bytes[skip] == '{');
+}
+
 bool readshipped()
 {
     if (!shipped.read) {
@@ -382,7 +392,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* vc_features()
 {
-    return hand("{\"usfm\":true,\"accept\":true,\"vrs\":true}");
+    return hand("{\"usfm\":true,\"accept\":true,\"vrs\":true,\"json\":true}");
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vc_error() { return why.c_str(); }
@@ -426,7 +436,19 @@ EMSCRIPTEN_KEEPALIVE int vc_use_reference(const char* name, const char* bytes, s
     std::istringstream in(text);
     std::ostringstream err;
     Versification v;
-    if (!(isvrs(name, text) ? readvrs(in, name, v, err) : readversification(in, name, v, err))) {
+    // A JSON one may be based on a shipped scheme.
+    const auto base = [](const std::string& scheme, Versification& b) {
+        if (readshipped())
+            for (const Scheme& s : shipped.all)
+                if (s.name == scheme) {
+                    b = s.v;
+                    return true;
+                }
+        return false;
+    };
+    if (!(isjson(name, text) ? readjsonscheme(in, name, v, err, base)
+          : isvrs(name, text) ? readvrs(in, name, v, err)
+                              : readversification(in, name, v, err))) {
         why = err.str();
         return trouble;
     }

@@ -67,12 +67,12 @@
   const about = new Map([
     ['kjv', 'King James Version'],
     ['eng', 'English: most English and Spanish Bibles'],
-    ['org', 'Original: Hebrew and Greek source texts'],
-    ['lxx', 'Septuagint: Greek Old Testament'],
-    ['vul', 'Vulgate: Latin and many Catholic Bibles'],
-    ['rsc', 'Russian Protestant'],
-    ['rso', 'Russian Orthodox'],
-    ['ethiopian', 'Ethiopian'],
+    ['org', 'Original: the Hebrew Old Testament and Greek New Testament, for source texts'],
+    ['lxx', 'Septuagint: the Greek Old Testament, most Orthodox Bibles'],
+    ['vul', 'Vulgate: the Latin Bible, mainly Catholic Bibles'],
+    ['rsc', 'Russian Synodal, Protestant edition'],
+    ['rso', 'Russian Synodal, Orthodox edition'],
+    ['ethiopian', 'Ethiopian Orthodox Church'],
   ]);
   let shipped = new Map();  // name: what vc_schemes tells of it
   const grouped = (n) => n.toLocaleString('en-US');
@@ -97,7 +97,7 @@
     for (const g of [common, more]) if (g.children.length) select.add(g);
     select.add(new Option('Your own reference file…', '#own'));
     schemeNote();
-    $('reference').accept = features.vrs ? '.txt,.vrs,text/plain' : '.txt,text/plain';
+    $('reference').accept = (features.vrs ? '.txt,.vrs' : '.txt') + (features.json ? ',.json' : '') + ',text/plain';
     $('accept').disabled = !features.accept;
     $('accept-note').textContent = features.accept
       ? '(those verses are then counted as accepted, not listed as faults)' : '(not in this build yet)';
@@ -146,7 +146,7 @@
     result = null;
     say('');
     $('faults').tBodies[0].textContent = '';
-    $('context').textContent = '';
+    clearContext();
     $('context-where').textContent = 'Choose a fault or a chapter of the map.';
     $('map').textContent = '';
     $('summary').textContent = 'Checking…';
@@ -272,11 +272,23 @@
 
   // ---- The text around a fault ------------------------------------------------------
 
+  // The text shown is the last one asked for: a request answered after a
+  // newer choice is dropped. data-state says where the view is, "waiting"
+  // for the worker, "shown", or "none" (nothing to show), so that a test
+  // waits for the view it asked for, and clicks only once the page's
+  // layout has settled.
   function askContext(text, line, column, where) {
     $('context-where').textContent = where;
     lastContext = { text, line, column, where };
+    $('context').dataset.state = 'waiting';
     worker.postMessage({ type: 'context', request: ++contextRequest, text, line, column, around: AROUND,
                          name: names[text], eightBit: $('eightbit').value });
+  }
+
+  function clearContext() {
+    ++contextRequest;  // an answer still on its way is for a choice no longer made
+    $('context').textContent = '';
+    $('context').dataset.state = 'none';
   }
 
   let lastContext = null;
@@ -291,6 +303,7 @@
     $('eightbit-field').hidden = !m.eightBit;
     if (m.failed) {
       pre.textContent = m.failed;
+      pre.dataset.state = 'shown';
       return;
     }
     const width = String(m.lines.length ? m.lines[m.lines.length - 1].n : m.line).length;
@@ -317,6 +330,7 @@
     }
     if (!m.lines.length) pre.textContent = `Line ${m.line} is past the end of the text.`;
     pre.dataset.line = m.line;
+    pre.dataset.state = 'shown';
   }
 
   // ---- The map -----------------------------------------------------------------------
@@ -392,7 +406,7 @@
     const name = reference.books[book].name + (chapter === undefined ? '' : ' ' + chapter);
     const state = chapter === undefined ? null : cells[book][chapter - 1];
     const heading = chapter === undefined ? 0 : headings[book][chapter - 1];
-    $('context').textContent = '';
+    clearContext();
     if (chapter !== undefined) markCell(book, chapter);
     if (heading) {
       const [text, line, column] = heading;

@@ -1,6 +1,8 @@
 // The checker: events in, faults out.
 #include "check/checker.h"
+#include "schemes/schemes.h"
 
+#include "schemes/schemes.h"
 #include "versecheck.h"
 
 #include <algorithm>
@@ -10,6 +12,19 @@
 namespace {
 
 int32_t inc(int32_t x) { return x < INT32_MAX ? x + 1 : x; }
+
+// Every verse from `first` to `last` of the chapter is one the reference
+// leaves out: a text may go past them all, as past one.
+bool leftout(const Versification& v, int32_t book, int32_t chap, int32_t first, int32_t last)
+{
+    if (first < 1 || last < first)
+        return false;
+    auto it = std::lower_bound(v.excluded.begin(), v.excluded.end(), std::array<int32_t, 3>{book, chap, first});
+    for (int64_t n = first; n <= last; ++n, ++it)
+        if (it == v.excluded.end() || *it != std::array<int32_t, 3>{book, chap, static_cast<int32_t>(n)})
+            return false;
+    return true;
+}
 
 }  // namespace
 
@@ -83,7 +98,7 @@ Chapter Checker::following(const Versification& v, int32_t b, int32_t c)
     return {inc(b), 1};
 }
 
-int32_t Checker::lookup(std::string_view key)
+int32_t Checker::lookup(std::string_view key, std::string_view words)
 {
     if (key.empty())
         return -1;
@@ -94,6 +109,28 @@ int32_t Checker::lookup(std::string_view key)
                                      [](const auto& k, std::string_view s) { return k.first < s; });
     lastkey_ = key;
     lastbook_ = it != keys_.end() && it->first == key ? it->second : -1;
+    if (lastbook_ < 0 && words.find(' ') != std::string_view::npos) {
+        // A heading of more words than a book's name ("Philemon Chapter 1",
+        // "The Epistle of Paul to Philemon 1"): the longest name that whole
+        // words of it spell ("Song of Solomon" as "songofsolomon").
+        std::size_t longest = 0;
+        for (std::size_t from = 0; from < words.size(); from = words.find(' ', from) + 1) {
+            std::string spelt;
+            for (std::size_t at = from; at < words.size();) {
+                const std::size_t end = std::min(words.find(' ', at), words.size());
+                spelt += words.substr(at, end - at);
+                at = end + 1;
+                const auto k = std::lower_bound(keys_.begin(), keys_.end(), spelt,
+                                                [](const auto& x, const std::string& s) { return x.first < s; });
+                if (k != keys_.end() && k->first == spelt && spelt.size() > longest) {
+                    longest = spelt.size();
+                    lastbook_ = k->second;
+                }
+            }
+            if (words.find(' ', from) == std::string_view::npos)
+                break;
+        }
+    }
     return lastbook_;
 }
 
@@ -219,6 +256,9 @@ void Checker::fault(Fault f)
     if (pastend_ && f.kind != Faultkind::past)
         return;
     if (!doubt_.at.empty()) {
+        // What the fault read lives in the reader only until its next marker.
+        if (!f.what.empty())
+            f.what = heldwhat_.emplace_back(f.what);
         held_.push_back(f);
         if (held_.size() >= 4096)
             resolve();  // no more kept: the first place it is
@@ -308,7 +348,7 @@ void Checker::resolve()
                 fault(at(Faultkind::bookmissing, f.at, b, 0));
     } else if (chosen != doubtdue_ || f.chap != chosen.second) {
         f.book = chosen.first;
-        f.takenfordue = f.kind == Faultkind::order && chosen == doubtdue_;
+        f.takenfordue = (f.kind == Faultkind::order || f.kind == Faultkind::start) && chosen == doubtdue_;
         fault(f);
     }
     std::vector<Fault> held;
@@ -330,8 +370,10 @@ void Checker::resolve()
             curchap_ = second.second;
             entered(curbook_, curchap_, openat_);
         }
-        if (i == held.size())
+        if (i == held.size()) {
+            heldwhat_.clear();
             break;
+        }
         Fault& h = held[i];
         if (h.book == taken.first && h.chap == taken.second) {
             h.book = chosen.first;
@@ -354,9 +396,8 @@ void Checker::closechapter(const Place& p)
     const int32_t expected = versesof(curbook_, curchap_);
     if (expected < 0)
         return;  // no count to compare with
-    const std::array<int32_t, 3> last{curbook_, curchap_, expected};
-    const bool lastexcluded =
-        run_.ends(expected - 1) && std::binary_search(v_.excluded.begin(), v_.excluded.end(), last);
+    const auto shortby = [&](int32_t end) { return leftout(v_, curbook_, curchap_, inc(end), expected); };
+    const bool lastexcluded = shortby(run_.prv) || (run_.anchor >= 0 && shortby(run_.anchor));
     // Wrong numbers after the chapter's last verse stood beside it: no verses.
     if (run_.anchor >= 0 && run_.anchor == expected && run_.prv != expected)
         run_.strays += run_.wrongs;
@@ -380,10 +421,18 @@ void Checker::missingbooks(int32_t upto, const Place& p)
 
 void Checker::book(std::string_view code, const Place& p)
 {
+    if (filestart_)
+        newfile(p, true);
     closechapter(p);  // the book before ends here
     title_ = false;
     chapterless_ = false;
     const int32_t b = bookofcode(code);
+    if (b < 0 && isperipheral(code)) {
+        // Front matter, a glossary ...: read, skipped, counted apart.
+        ++tally_.peripheral;
+        usfmbook_ = -2;
+        return;
+    }
     if (b < 0 || present_[static_cast<std::size_t>(b)]) {
         Fault f = at(b < 0 ? Faultkind::bookunknown : Faultkind::booktwice, p, b, 0);
         f.what = code;
@@ -391,6 +440,11 @@ void Checker::book(std::string_view code, const Place& p)
         usfmbook_ = -2;
         return;
     }
+    openbook(b, p);
+}
+
+void Checker::openbook(int32_t b, const Place& p)
+{
     present_[static_cast<std::size_t>(b)] = true;
     if (!opt_.onlypresent)
         missingbooks(b, p);
@@ -398,8 +452,43 @@ void Checker::book(std::string_view code, const Place& p)
     usfmbook_ = b;
 }
 
+// The first marker of a USFM file. The book of the file before, if it
+// ended short, is said now; a file whose first marker is no \id is a book
+// of its own all the same, never more of the book before: the one its name
+// gives, else none (its chapters skipped).
+void Checker::newfile(const Place& p, bool hasid)
+{
+    filestart_ = false;
+    if (bookends_) {
+        bookends_ = false;
+        Fault f = at(Faultkind::bookends, bookendat_, curbook_, curchap_);
+        f.duebook = curbook_;
+        f.duechap = nchaps(curbook_);
+        fault(f);
+        curchap_ = nchaps(curbook_);  // the next book is due, not the missing chapters
+    }
+    if (hasid)
+        return;
+    namecode_ = codeinname(p.file);
+    title_ = false;
+    chapterless_ = false;
+    if (namecode_.empty() && usfmbook_ == -1)
+        return;  // the first file, with no book: a chapter of no book, said at its \c
+    const int32_t b = namecode_.empty() ? -1 : bookofcode(namecode_);
+    Fault f = at(Faultkind::noid, {p.file, 1, 1}, b, 0);
+    f.what = namecode_;
+    f.taken = b >= 0 && !present_[static_cast<std::size_t>(b)];
+    fault(f);
+    if (f.taken)
+        openbook(b, p);
+    else
+        usfmbook_ = -2;
+}
+
 void Checker::heading(const Heading& h, const Place& p)
 {
+    if (opt_.explicitbooks && filestart_)
+        newfile(p, false);
     int32_t named = -1;
     if (h.inbook) {
         if (usfmbook_ == -1 && !nobooksaid_) {
@@ -410,7 +499,7 @@ void Checker::heading(const Heading& h, const Place& p)
             return;  // a chapter of no book, or of one that is skipped
         named = usfmbook_;
     } else {
-        named = lookup(h.key);
+        named = lookup(h.key, h.words);
     }
     if (h.number < 0 && !h.inbook) {
         // A title, unless a verse follows before the next heading.
@@ -448,6 +537,15 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
         openchapter(curbook_, h.number, p);
         return;
     }
+    if (!doubt_.at.empty() && !second_ && named >= 0 && h.number >= 1 && exact() > 1) {
+        // Its verses fit more than one place alike (a chapter mistyped as
+        // one of as many verses): the one this heading follows.
+        for (const Chapter& c : doubt_.at)
+            if (fitof(v_, c, read) == 3 && following(v_, c.first, c.second) == Chapter{named, h.number}) {
+                doubt_ = one(c);
+                break;
+            }
+    }
     resolve();  // the chapter in doubt, if any, ends here: where it was is known now
     const bool curempty = chapverses_ == 0 || implicit_;
     if (curbook_ < 0 && named < 0 && h.number >= 1 && !opt_.explicitbooks && !opt_.onlypresent && nbooks() > 1) {
@@ -475,6 +573,21 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
             f.chapdigits = h.digits;
             f.duebook = opt_.explicitbooks || opt_.onlypresent ? b : 0;
             f.duechap = 1;
+            if (named >= 0 && named == f.duebook && h.number >= 1 && h.digits == 0) {
+                // The book due, its number another: the chapter at its word,
+                // or a slip for chapter 1, as its verses tell.
+                if (h.number <= nchaps(b)) {
+                    doubtfault_ = f;
+                    doubtdue_ = {b, 1};
+                    doubt_ = {{{b, c}, {b, 1}}, 2};
+                    openchapter(b, c, p);
+                    return;
+                }
+                f.takenfordue = true;
+                fault(f);
+                openchapter(b, 1, p);
+                return;
+            }
             fault(f);
         }
         openchapter(b, c, p);
@@ -501,11 +614,24 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
         }
         due = {named, 1};
     }
-    // A heading that names its book and chapter has one place; only one
-    // without a name needs candidates.
-    const bool placed = named >= 0 && h.number >= 0;
-    const Places cand = placed ? Places{} : candidates(v_, curbook_, curchap_, curempty, named, h.number);
-    const auto [b, c] = placed ? Chapter{named, h.number} : cand.at.front();
+    // A heading that names its book and chapter has one place, unless it
+    // is the book due and the number another chapter than the one due: the
+    // chapter at its word, or a slip for the one due, as its verses tell.
+    // Only one without a name needs candidates of its own.
+    const bool slip = named >= 0 && h.number >= 1 && h.digits == 0 && named == due.first && h.number != due.second &&
+                      !(named == curbook_ && h.number == curchap_ && curempty);
+    // A heading with no number of the book of a chapter a verse 1 opened:
+    // that chapter's own.
+    const bool own = h.number < 0 && implicit_ && open_ && named >= 0 && named == curbook_;
+    const bool placed = (named >= 0 && h.number >= 0 && !slip) || own;
+    Places cand;
+    if (slip && h.number <= nchaps(named))
+        cand = {{{named, h.number}, due}, 2};
+    else if (slip)
+        cand = {{due}, 1};  // a chapter the book lacks: a slip for the one due
+    else if (!placed)
+        cand = candidates(v_, curbook_, curchap_, curempty, named, h.number);
+    const auto [b, c] = placed ? Chapter{named, own ? curchap_ : h.number} : cand.at.front();
     const bool several = cand.at.size() > 1;
     if (!several && b == curbook_ && c == curchap_ && curempty && open_) {
         // The same heading again, or the heading of a chapter a verse 1
@@ -539,8 +665,10 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
         openchapter(b, c, p);
         return;
     }
-    if (b != due.first || c != due.second)
+    if (b != due.first || c != due.second || f.chap != c) {
+        f.takenfordue = b == due.first && c == due.second;
         fault(f);
+    }
     openchapter(b, c, p);
 }
 
@@ -562,6 +690,8 @@ void Checker::verse(const Verse& v, const Place& p)
 
 void Checker::anyverse(const Verse& v, const Place& p)
 {
+    if (opt_.explicitbooks && filestart_)
+        newfile(p, false);
     if (v.digits > 0)
         lastdigits_ = v.digits;
     if (title_) {
@@ -580,6 +710,16 @@ void Checker::anyverse(const Verse& v, const Place& p)
                 f.found = v.first;
                 f.founddigits = v.digits;
                 fault(f);
+                if (v.first == 1 && v.last == 1 && curbook_ != usfmbook_ && !pastend_) {
+                    // The book's \c 1 lost: its verses are chapter 1's.
+                    ++tally_.chapters;
+                    closechapter(p);
+                    openchapter(usfmbook_, 1, p);
+                    implicit_ = true;
+                    run_.take(1);
+                    run_.part = v.part;
+                    chapverses_ = 1;
+                }
             }
             return;
         }
@@ -620,7 +760,9 @@ void Checker::anyverse(const Verse& v, const Place& p)
     f.expected = expected;
     // Verse 1 right after a chapter's last verse: the next chapter's heading
     // is missing. Taking it so keeps the rest of that chapter in step.
-    if (n == 1 && before > 0 && run_.ends(expected) && !islast(curbook_, curchap_)) {
+    // In USFM the next book comes with its own \id: not a verse 1 of its.
+    if (n == 1 && before > 0 && run_.ends(expected) && !islast(curbook_, curchap_) &&
+        !(opt_.explicitbooks && curchap_ >= nchaps(curbook_))) {
         f.kind = Faultkind::noheading;
         f.after = run_.prv == expected ? run_.prv : run_.anchor;
         resolve();  // the chapter in doubt ends here
@@ -639,8 +781,7 @@ void Checker::anyverse(const Verse& v, const Place& p)
         return;
     }
     const std::array<int32_t, 3> missing{curbook_, curchap_, inc(before)};
-    if (int64_t{n} == int64_t{before} + 2 &&
-        std::binary_search(v_.excluded.begin(), v_.excluded.end(), missing)) {
+    if (int64_t{n} > int64_t{before} + 1 && leftout(v_, curbook_, curchap_, inc(before), n - 1)) {
         run_.prv = n;  // a verse the reference does not expect
         return;
     }
@@ -677,7 +818,12 @@ bool Checker::part(const Verse& v, const Place& p)
     if (v.part == 0 || v.first < 0 || v.last != v.first)
         return false;
     const int32_t n = v.first;
-    const bool goingon = n == run_.prv && run_.part != 0 && run_.anchor < 0 && v.part > run_.part;
+    // A verse the scheme gives in segments may open with its part without a
+    // letter ("4", then "4a"), and may pass over letters ("4i", "4k").
+    const std::string* segs = v_.segmentsof(curbook_, curchap_, n);
+    const bool unlettered = segs && !segs->empty() && segs->front() == '-';
+    const bool goingon =
+        n == run_.prv && (run_.part != 0 || unlettered) && run_.anchor < 0 && v.part > run_.part;
     const bool due = run_.anchor < 0 && nextverse(run_.prv, n);
     if (!goingon && !due)
         return false;  // a wrong number, part or not
@@ -686,7 +832,14 @@ bool Checker::part(const Verse& v, const Place& p)
         run_.take(n);
     }
     const char before = goingon ? run_.part : 0;
-    if (v.part != (goingon ? before + 1 : 'a')) {
+    char segnext = 0;  // the part the scheme's segments have next
+    if (segs) {
+        const std::size_t at = segs->find(before ? before : '-');
+        const std::size_t next = before || at != std::string::npos ? at + 1 : 0;
+        if (at != std::string::npos || !before)
+            segnext = next < segs->size() ? (*segs)[next] : 0;
+    }
+    if (v.part != (goingon ? before + 1 : 'a') && v.part != segnext) {
         Fault f = at(Faultkind::partmissing, p, curbook_, curchap_);
         f.found = n;
         f.after = due ? n - 1 : n;
@@ -701,6 +854,8 @@ bool Checker::part(const Verse& v, const Place& p)
 // A fault of the markup, placed in the book and chapter it is in.
 void Checker::malformed(const Fault& f)
 {
+    if (opt_.explicitbooks && filestart_)
+        newfile(f.at, false);
     Fault g = f;
     g.book = usfmbook_ >= 0 ? usfmbook_ : curbook_;
     g.chap = open_ && curbook_ == g.book ? curchap_ : 0;
@@ -712,6 +867,14 @@ void Checker::endfile(const Place& p)
     title_ = false;
     closechapter(p);
     last_ = p;
+    if (!opt_.explicitbooks)
+        return;
+    // A USFM book ends with its file.
+    filestart_ = true;
+    if (usfmbook_ >= 0 && curbook_ == usfmbook_ && !pastend_ && curchap_ >= 1 && curchap_ < nchaps(curbook_)) {
+        bookends_ = true;
+        bookendat_ = p;
+    }
 }
 
 Tally Checker::finish()
@@ -722,7 +885,9 @@ Tally Checker::finish()
     run_ = {};
     const int32_t lastbook = nbooks() - 1, lastchap = nchaps(lastbook);
     if (curbook_ < 0) {
-        if (!opt_.explicitbooks || usfmbook_ != -2) {
+        // Chapters of no book were said as such: they were there.
+        const bool chaptersofnobook = opt_.explicitbooks && usfmbook_ == -1 && nobooksaid_;
+        if ((!opt_.explicitbooks || usfmbook_ != -2) && !chaptersofnobook) {
             Fault f = at(Faultkind::none, last_, 0, 1);
             f.duebook = opt_.explicitbooks && usfmbook_ >= 0 ? usfmbook_ : 0;
             f.duechap = 1;
@@ -741,7 +906,7 @@ Tally Checker::finish()
         fault(f);
         return tally_;
     }
-    const bool bookdone = curchap_ >= nchaps(curbook_);
+    bool bookdone = curchap_ >= nchaps(curbook_);
     if (opt_.onlypresent) {
         if (!bookdone) {
             Fault f = at(Faultkind::early, last_, curbook_, curchap_);
@@ -750,6 +915,10 @@ Tally Checker::finish()
             fault(f);
         }
         return tally_;
+    }
+    if (opt_.explicitbooks && !bookdone && curbook_ != lastbook && bookends_) {
+        newfile(last_, true);  // the last book ended short; the books after it are missing
+        bookdone = true;
     }
     if (opt_.explicitbooks && bookdone) {
         missingbooks(nbooks(), last_);

@@ -10,6 +10,7 @@
 #include "read/events.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,8 +34,12 @@ struct VerseRun {
     void wrong(int32_t n);
     // The chapter ends on `expected` verses: its last number, or its last
     // verse in order, so that a wrong number after it (stray digits in the
-    // last verse) does not end the chapter.
-    bool ends(int32_t expected) const { return prv == expected || (anchor >= 0 && anchor == expected); }
+    // last verse) does not end the chapter; or the last two swapped.
+    bool ends(int32_t expected) const
+    {
+        return prv == expected || (anchor >= 0 && anchor == expected) ||
+               (alt >= 0 && int64_t{alt} == int64_t{expected} + 1 && int64_t{prv} + 1 == expected);
+    }
     int64_t verses() const { return read - strays; }
 };
 
@@ -82,7 +87,7 @@ private:
     int32_t nchaps(int32_t b) const;
     int32_t versesof(int32_t b, int32_t c) const;
     bool islast(int32_t b, int32_t c) const { return b == nbooks() - 1 && c == nchaps(b); }
-    int32_t lookup(std::string_view key);
+    int32_t lookup(std::string_view key, std::string_view words);
     int32_t bookofcode(std::string_view code) const;
 
     void fault(Fault f);
@@ -93,6 +98,8 @@ private:
     void enter(int32_t b);
     void placeheading(const Heading& h, const Place& at, int32_t named);
     void missingbooks(int32_t upto, const Place& at);
+    void openbook(int32_t b, const Place& at);
+    void newfile(const Place& at, bool hasid);
     void anyverse(const Verse& v, const Place& at);
     void scripts(const Verse& v, const Place& at);
     bool part(const Verse& v, const Place& at);
@@ -133,6 +140,7 @@ private:
     Fault doubtfault_{};           // the heading's own fault, should the place need one
     Chapter doubtdue_{};           // the chapter that was due at it
     std::vector<Fault> held_;
+    std::deque<std::string> heldwhat_;  // what held faults read, kept till they are given
     // A second look: the chapter in doubt fit no place exactly, so the
     // chapter after it is read before the place is chosen.
     bool second_ = false;
@@ -151,6 +159,13 @@ private:
     bool nobooksaid_ = false;      // a chapter before any book was said
     int32_t lastpresent_ = -1;     // the last book whose code was met
     std::vector<bool> present_;
+    // A book is one file: its first marker tells whether it has its \id,
+    // and where the book before ended short of its last chapter, that is
+    // said there (the file's end being known only then).
+    bool filestart_ = true;        // no marker of the current file read yet
+    bool bookends_ = false;        // the book of the file before ended short
+    Place bookendat_;              // where that file ended
+    std::string namecode_;         // the book code a file without \id has in its name
 };
 
 #endif

@@ -32,6 +32,10 @@ enum class Faultkind {
     partmissing,  // a part of a verse ("4b") with the part before it missing
     mixedscripts, // a number in the digits of two scripts
     newscript,    // the verse numbers go on in another script's digits
+    noid,         // a USFM file without \id: its book taken from its name, or skipped
+    bookends,     // a USFM book whose file ends before its last chapter
+    mistyped,     // a \c or \v glued to its number or in capitals ("\v5", "\V 5")
+    notascii,     // USFM: a file's first number in another script's digits
 };
 
 // Where a fault is: the file, and the line and column there (from 1).
@@ -47,9 +51,9 @@ struct Fault {
     int32_t found = 0;           // the verse number read, or the chapter's last
     bool bridge = false;         // verse, backwards: a bridge was read ("4-6")
     int32_t foundlast = 0;       // its second number
-    char part = 0;               // partmissing: the part read ('b' of "4b")
+    char part = 0;               // partmissing, mistyped: the part read ('b' of "4b")
     char partbefore = 0;         // partmissing: the part before it of the same verse, or 0
-    char32_t zero = 0, otherzero = 0;  // mixedscripts, newscript: the digits' scripts
+    char32_t zero = 0, otherzero = 0;  // mixedscripts, newscript, notascii: the digits' scripts
     int32_t founddigits = 0;     // digits of the number read, when more than fit
     int32_t after = 0;           // the verse number before it
     int32_t expected = 0;        // verses the chapter must have
@@ -59,8 +63,9 @@ struct Fault {
     int32_t beyond = 0;          // headings past the reference's end
     bool takenfordue = false;    // order: the heading was taken for the chapter due
     bool omitted = false;        // verse: the one verse missing is one that many Bibles leave out
-    bool marker = false;         // nonumber, badnumber: a chapter marker, not a verse's
-    std::string_view what;       // what was read, where the kind says (a code, a number)
+    bool marker = false;         // nonumber, badnumber, mistyped, notascii: a chapter marker, not a verse's
+    bool taken = false;          // noid: the book its file's name gives is read
+    std::string_view what;       // what was read, where the kind says (a code, a number, a marker as typed)
 };
 
 // The verse a fault is about, as an accept list names it: {book, chapter,
@@ -78,6 +83,8 @@ std::string message(const Fault& f, const Versification& v);
 struct Tally {
     int64_t faults = 0, books = 0, chapters = 0, verses = 0;
     int64_t accepted = 0;  // faults an accept list took
+    int64_t peripheral = 0;  // USFM books of no Scripture text (FRT, GLO ...), skipped
+    std::string reference{};  // the versification a project chose, and why; "" when given
 };
 
 // Where faults and the summary go.

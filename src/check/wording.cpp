@@ -76,6 +76,27 @@ std::string orderhint(const Fault& f, const Words& w)
     return s.empty() ? s : s + ")";
 }
 
+// Where a fault of a marker is, when that is known: "Genesis 3: ",
+// "Genesis: " before the book's first chapter.
+std::string where(const Fault& f, const Words& w)
+{
+    if (f.book < 0 || f.book >= w.nbooks())
+        return "";
+    return (f.chap > 0 ? w.chapname(f.book, f.chap) : w.bookname(f.book)) + ": ";
+}
+
+// What a marker's number is read as: "chapter 3", "verse 4a", "verses 4-6".
+std::string takenfor(const Fault& f)
+{
+    if (f.founddigits > 0)
+        return "a number of " + std::to_string(f.founddigits) + " digits";
+    if (f.marker)
+        return "chapter " + std::to_string(f.found);
+    if (f.bridge)
+        return "verses " + std::to_string(f.found) + "-" + std::to_string(f.foundlast);
+    return "verse " + std::to_string(f.found) + (f.part ? std::string(1, f.part) : "");
+}
+
 }  // namespace
 
 // The name of a script's digits, as a person reads it: "Arabic-Indic".
@@ -129,7 +150,7 @@ std::string message(const Fault& f, const Versification& v)
     case Faultkind::order:
         return here + " follows " + w.chapname(f.prevbook, f.prevchap) + ", expected " + due + orderhint(f, w);
     case Faultkind::start:
-        return "the text starts at " + here + ", expected " + due;
+        return "the text starts at " + here + ", expected " + due + (f.takenfordue ? " (taken for " + due + ")" : "");
     case Faultkind::early:
         return "the text ends in " + here + ", expected it to end with " + due;
     case Faultkind::past:
@@ -148,13 +169,27 @@ std::string message(const Fault& f, const Versification& v)
         return w.bookname(f.book) + ": \\v " + std::to_string(f.found) + " before the book's first \\c";
     case Faultkind::nonumber:
     case Faultkind::badnumber: {
-        // Said where it is, when that is known.
-        std::string in;
-        if (f.book >= 0 && f.book < w.nbooks())
-            in = (f.chap > 0 ? w.chapname(f.book, f.chap) : w.bookname(f.book)) + ": ";
+        const std::string in = where(f, w);
         if (f.kind == Faultkind::nonumber)
             return in + marker + " with no number";
         return in + marker + " " + std::string(f.what) + ": the number is not digits";
+    }
+    case Faultkind::mistyped: {
+        // What is wrong with the marker as typed: "\v5", "\V 5", "\V5".
+        const std::string_view t = f.what;
+        const bool capital = t.size() > 1 && (t[1] == 'C' || t[1] == 'V');
+        const bool glued = t.size() > 2 && t[2] != ' ';
+        const std::string why = capital && glued ? "a " + marker + " is written in lower case, with a space before its number"
+                                : capital        ? "a " + marker + " is written in lower case"
+                                                 : "a " + marker + " needs a space before its number";
+        return where(f, w) + "\"" + std::string(t) + "\" is taken for " + takenfor(f) + " (" + why + ")";
+    }
+    case Faultkind::notascii: {
+        const std::string digits = f.otherzero != 0 ? "the digits of two scripts (" + scriptname(f.zero) + " and " +
+                                                          scriptname(f.otherzero) + ")"
+                                                    : scriptname(f.zero) + " digits";
+        return where(f, w) + marker + " " + std::string(f.what) + " is written in " + digits +
+               ", where USFM wants ASCII digits; read as " + takenfor(f) + ", as is every such number in this file";
     }
     case Faultkind::backwards:
         return here + ": verses " + std::to_string(f.found) + "-" + std::to_string(f.foundlast) +
@@ -174,6 +209,22 @@ std::string message(const Fault& f, const Versification& v)
     case Faultkind::newscript:
         return here + ": verse " + std::to_string(f.found) + " is written in " + scriptname(f.zero) +
                " digits, the verses before it in " + scriptname(f.otherzero);
+    case Faultkind::noid: {
+        const std::string code = std::string(f.what);
+        if (f.taken)
+            return w.bookname(f.book) + ": the file has no \\id; the book is taken from its name (" + code + ")";
+        if (code.empty())
+            return "the file has no \\id, and its name gives no book; its chapters are skipped";
+        if (f.book >= 0)
+            return w.bookname(f.book) + ": the file has no \\id, and the book its name gives (" + code +
+                   ") is given a second time; its chapters are skipped";
+        return "the file has no \\id, and its name gives a book the reference lacks (" + code +
+               "); its chapters are skipped";
+    }
+    case Faultkind::bookends: {
+        return "the book ends in " + here + ", expected it to end with " + due + " (" +
+               span("chapter", "chapters", inc(f.chap), f.duechap) + ")";
+    }
     case Faultkind::none:
         break;
     }
@@ -191,6 +242,7 @@ std::array<int32_t, 3> subject(const Fault& f)
     case Faultkind::bookmissing:
     case Faultkind::booktwice:
     case Faultkind::nochapter:
+    case Faultkind::noid:
         return {f.book, 0, 0};
     default:
         return {f.book, f.chap, 0};
@@ -225,7 +277,7 @@ const char* kindname(const Fault& f)
         return f.book > f.duebook && f.duechap == 1 ? "book-missing" : "chapter-missing";
     }
     case Faultkind::start:
-        return "text-starts-late";
+        return f.takenfordue ? "chapter-number-wrong" : "text-starts-late";
     case Faultkind::early:
         return "text-ends-early";
     case Faultkind::past:
@@ -254,6 +306,14 @@ const char* kindname(const Fault& f)
         return "digits-mixed";
     case Faultkind::newscript:
         return "digits-changed";
+    case Faultkind::noid:
+        return "id-missing";
+    case Faultkind::bookends:
+        return "book-ends-early";
+    case Faultkind::mistyped:
+        return "marker-mistyped";
+    case Faultkind::notascii:
+        return "digits-not-ascii";
     }
     return "unknown";
 }

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -23,6 +25,21 @@ json codeof(int32_t b, const Versification& v)
     return v.codes[static_cast<std::size_t>(b)];
 }
 
+// A number read: null where it has too many digits to be held (the
+// checker keeps it as INT32_MAX), its count of digits then under
+// NAME_digits where it is known, as the text line says "a number of 40
+// digits".
+void number(json& j, const char* name, int32_t n, int32_t digits)
+{
+    if (digits > 0 || n == INT32_MAX) {
+        j[name] = nullptr;
+        if (digits > 0)
+            j[std::string(name) + "_digits"] = digits;
+        return;
+    }
+    j[name] = n;
+}
+
 class JsonPrinter : public Printer {
 public:
     explicit JsonPrinter(std::ostream& out) : out_(out) {}
@@ -37,19 +54,24 @@ public:
         j["column"] = f.at.col;
         const bool bookwide = f.kind == Faultkind::bookmissing || f.kind == Faultkind::booktwice ||
                               f.kind == Faultkind::bookunknown || f.kind == Faultkind::nochapter ||
-                              f.kind == Faultkind::nobook ||
-                              ((f.kind == Faultkind::nonumber || f.kind == Faultkind::badnumber) && f.chap <= 0);
+                              f.kind == Faultkind::nobook || f.kind == Faultkind::noid ||
+                              ((f.kind == Faultkind::nonumber || f.kind == Faultkind::badnumber || f.kind == Faultkind::mistyped ||
+                                f.kind == Faultkind::notascii) &&
+                               f.chap <= 0);
         j["book"] = bookof(f.book, v);
         j["code"] = f.kind == Faultkind::bookunknown ? json(std::string(f.what)) : codeof(f.book, v);
-        j["chapter"] = bookwide ? json(nullptr) : json(f.chap);
+        if (bookwide)
+            j["chapter"] = nullptr;
+        else
+            number(j, "chapter", f.chap, f.chapdigits);
         j["verse"] = nullptr;
         j["kind"] = kindname(f);
         j["found"] = nullptr;
         j["expected"] = nullptr;
         switch (f.kind) {
         case Faultkind::verse:
-            j["verse"] = f.found;
-            j["found"] = f.found;
+            number(j, "verse", f.found, f.founddigits);
+            number(j, "found", f.found, f.founddigits);
             j["expected"] = int64_t{f.after} + 1;
             break;
         case Faultkind::noheading:
@@ -60,17 +82,30 @@ public:
             break;
         case Faultkind::count:
         case Faultkind::empty:
-            j["found"] = f.found;
+            number(j, "found", f.found, f.founddigits);
             j["expected"] = f.expected;
             break;
         case Faultkind::order:
         case Faultkind::start:
         case Faultkind::early:
+        case Faultkind::bookends:
         case Faultkind::past:
         case Faultkind::none:
-            j["found"] = f.kind == Faultkind::none ? json(nullptr) : json(f.chap);
+            if (f.kind != Faultkind::none)
+                number(j, "found", f.chap, f.chapdigits);
             j["expected"] = f.duechap;
             j["expected_book"] = bookof(f.duebook, v);
+            break;
+        // Faults of one verse: its number as read (a backwards bridge's
+        // first, a part's verse).
+        case Faultkind::nochapter:
+            number(j, "verse", f.found, f.founddigits);
+            break;
+        case Faultkind::backwards:
+        case Faultkind::partmissing:
+        case Faultkind::mixedscripts:
+        case Faultkind::newscript:
+            j["verse"] = f.found;
             break;
         default:
             break;
@@ -89,6 +124,10 @@ public:
         j["books"] = t.books;
         j["chapters"] = t.chapters;
         j["verses"] = t.verses;
+        if (t.peripheral > 0)
+            j["peripheral"] = t.peripheral;
+        if (!t.reference.empty())
+            j["reference"] = t.reference;
         out_ << j.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
     }
 

@@ -13,6 +13,7 @@
 // A chapter heading as written.
 struct Heading {
     std::string_view key;  // the book's name as looked up (lower case, "2 Kings" as "iikings"), or ""
+    std::string_view words;  // the same letters, a space between words ("ii kings"), or ""
     int32_t number = -1;   // the chapter's number, or -1 when it has none (or it can't be read)
     int32_t digits = 0;    // digits of that number, when more than fit
     bool inbook = false;   // the chapter of the book last opened by book() (USFM's \c)

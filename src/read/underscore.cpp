@@ -50,25 +50,6 @@ std::size_t charlength(const char* p, const char* e)
     return n > 0 ? n : 1;
 }
 
-// A dash that bridges two verse numbers ('-', U+2010, U+2011, U+2013), a
-// right-to-left mark that may stand around it (U+200F): their lengths at p,
-// else 0.
-std::size_t dashat(const char* p, const char* e)
-{
-    if (*p == '-')
-        return 1;
-    char32_t cp = 0;
-    const std::size_t n = decodeutf8(p, e, cp);
-    return n > 0 && (cp == 0x2010 || cp == 0x2011 || cp == 0x2013) ? n : 0;
-}
-
-std::size_t rlmat(const char* p, const char* e)
-{
-    char32_t cp = 0;
-    const std::size_t n = decodeutf8(p, e, cp);
-    return n > 0 && cp == 0x200F ? n : 0;
-}
-
 bool lower(char c) { return c >= 'a' && c <= 'z'; }
 
 // Letters of a heading's name kept for the lookup: more than any book name
@@ -97,8 +78,8 @@ private:
     void numberdone();
 
     // Where in a line: its start, after one '_', in a heading, in other
-    // text, in a verse number, after a dash or a right-to-left mark that may
-    // bridge it to a second number, in that second number, after a letter
+    // text, in a verse number, after a dash or a mark of writing direction
+    // that may bridge it to a second number, in that second number, after a letter
     // that may make it a part ("4a").
     enum Step { lstart, lunder, lhead, ltext, lnum, ldash, lrlm, lsecond, lpart };
 
@@ -114,6 +95,8 @@ private:
     char letter_ = 0;       // a letter after it, not yet known to be a part
 
     std::string name_;      // the heading's letters, lower case
+    std::string words_;     // the same, a space between words
+    bool hgap_ = false;     // something not a letter since the last letter
     int32_t hnum_ = 0;      // the heading's number being read
     int32_t hdigits_ = 0;   // its digits
     bool hinnum_ = false;   // a number is being read in the heading
@@ -132,6 +115,8 @@ int32_t pushdigit(int32_t acc, int value) { return multi(acc, static_cast<char>(
 void Underscore::headingstart()
 {
     name_.clear();
+    words_.clear();
+    hgap_ = false;
     hnum_ = 0;
     hdigits_ = 0;
     hinnum_ = false;
@@ -159,21 +144,29 @@ void Underscore::headingdigit(int value)
     hnum_ = pushdigit(hnum_, value);
     hdigits_ = countdigit(hdigits_);
     hinnum_ = true;
+    hgap_ = true;
 }
 
 void Underscore::headingchar(char c)
 {
     headnumber();
-    if (!alpha(c))
+    if (!alpha(c)) {
+        hgap_ = true;
         return;
+    }
     // A small number before the first letter belongs to the name.
     if (!hletter_ && hruns_ == 1 && hlast_ >= 1 && hlast_ <= 4) {
         hprefix_ = hlast_;
         hlast_ = -1;
     }
     hletter_ = true;
-    if (name_.size() <= mostletters)
+    if (name_.size() <= mostletters) {
+        if (hgap_ && !words_.empty())
+            words_ += ' ';
         name_ += static_cast<char>(c | 0x20);
+        words_ += static_cast<char>(c | 0x20);
+    }
+    hgap_ = false;
 }
 
 void Underscore::headingdone()
@@ -181,8 +174,11 @@ void Underscore::headingdone()
     headnumber();
     static const char* const roman[] = {"", "i", "ii", "iii", "iv"};
     const std::string key = name_.empty() || name_.size() > mostletters ? std::string() : roman[hprefix_] + name_;
+    if (!key.empty() && hprefix_ > 0)
+        words_.insert(0, std::string(roman[hprefix_]) + " ");
     Heading h;
     h.key = key;
+    h.words = key.empty() ? std::string_view() : std::string_view(words_);
     h.number = hlast_;
     h.digits = hlast_ == INT32_MAX ? hlastdigits_ : 0;
     out_.heading(h, at_);
@@ -366,10 +362,10 @@ void Underscore::text(const char* p, const char* const e)
                 p += k;
             } else if (step_ == lsecond) {
                 numberdone();
-            } else if (const std::size_t d = dashat(p, e)) {
+            } else if (const std::size_t d = bridgedash(p, e)) {
                 step_ = ldash;
                 p += d;
-            } else if (const std::size_t r = rlmat(p, e)) {
+            } else if (const std::size_t r = directionmark(p, e)) {
                 step_ = lrlm;
                 p += r;
             } else {
@@ -377,8 +373,8 @@ void Underscore::text(const char* p, const char* const e)
             }
             break;
         }
-        case lrlm:  // a right-to-left mark after a number: a dash may follow
-            if (const std::size_t d = dashat(p, e)) {
+        case lrlm:  // a mark of writing direction after a number: a dash may follow
+            if (const std::size_t d = bridgedash(p, e)) {
                 step_ = ldash;
                 p += d;
             } else {
@@ -386,7 +382,7 @@ void Underscore::text(const char* p, const char* const e)
             }
             break;
         case ldash:  // a dash after a number: the bridge's second number may follow
-            if (const std::size_t r = rlmat(p, e)) {
+            if (const std::size_t r = directionmark(p, e)) {
                 p += r;
             } else if (numeric(*p) || utf8digit(p, e, value, zero)) {
                 verse_.last = 0;

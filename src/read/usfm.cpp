@@ -4,36 +4,47 @@
 #include "read/usfm.h"
 
 #include "text/decode.h"
+#include "text/digits.h"
 #include "text/lines.h"
 #include "versecheck.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cctype>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Whether a marker that starts at p (a backslash) may be one that counts:
-// \id, \c or \v, or one whose name the piece's end cuts off.
-bool maycount(const char* p, const char* e)
-{
-    return p + 1 == e || p[1] == 'c' || p[1] == 'v' || p[1] == 'i';
-}
+// The second bytes of the markers that count: \id, \c and \v, and \C and
+// \V (typed for them).
+inline constexpr std::array<bool, 256> counting = [] {
+    std::array<bool, 256> second{};
+    for (const unsigned char c : {'i', 'c', 'v', 'I', 'C', 'V'})
+        second[c] = true;
+    return second;
+}();
 
-// The next CR or LF at or after p, or the next backslash that may begin
-// \id, \c or \v; else e. Markers of every other name (notes, words,
-// paragraphs: most of them) are passed over with the text, 16 bytes at a
-// time where SSE2 serves.
+// Whether a marker that starts at p (a backslash) may be one that counts,
+// or the piece's end cuts off its name.
+bool maycount(const char* p, const char* e) { return p + 1 == e || counting[static_cast<unsigned char>(p[1])]; }
+
+// The next CR or LF at or after p, or the next backslash that may begin a
+// marker that counts; else e. Markers of every other name (words,
+// paragraphs, headings, notes: most of them) are passed over with the
+// text, 16 bytes at a time where SSE2 serves.
 const char* nextmark(const char* p, const char* e)
 {
 #if VERSECHECK_SSE2
     const __m128i bs = _mm_set1_epi8('\\');
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i lowercase = _mm_set1_epi8(0x20);
     const __m128i c = _mm_set1_epi8('c'), v = _mm_set1_epi8('v'), i = _mm_set1_epi8('i');
     while (e - p >= 17) {
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        const __m128i next = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), lowercase);
         const __m128i counts = _mm_or_si128(_mm_cmpeq_epi8(next, c), _mm_or_si128(_mm_cmpeq_epi8(next, v), _mm_cmpeq_epi8(next, i)));
         const __m128i marker = _mm_and_si128(_mm_cmpeq_epi8(here, bs), counts);
         const __m128i hit = _mm_or_si128(marker, _mm_or_si128(_mm_cmpeq_epi8(here, cr), _mm_cmpeq_epi8(here, lf)));
@@ -48,13 +59,113 @@ const char* nextmark(const char* p, const char* e)
     return p;
 }
 
+// The next CR, LF or backslash at or after p, else e: while a marker typed
+// wrong is held, every marker is looked at.
+const char* nextbackslash(const char* p, const char* e)
+{
+    while (p != e && *p != '\r' && *p != '\n' && *p != '\\')
+        ++p;
+    return p;
+}
+
 bool space(char c) { return c == ' ' || c == '\t'; }
 bool alnum(char c) { return alpha(c) || numeric(c); }
 bool linebreak(char c) { return c == '\r' || c == '\n'; }
+bool lower(char c) { return c >= 'a' && c <= 'z'; }
+
+// A no-break space (U+00A0, U+202F), which may follow a number as a space
+// does: its length at p, else 0.
+std::size_t nobreakspace(const char* p, const char* e)
+{
+    if (*p == '\xC2')
+        return e - p >= 2 && p[1] == '\xA0' ? 2 : 0;
+    if (*p == '\xE2')
+        return e - p >= 3 && p[1] == '\x80' && p[2] == '\xAF' ? 3 : 0;
+    return 0;
+}
+
+// The bytes that may end a marker's word: spaces, line breaks, a
+// backslash, and the first bytes of the no-break spaces.
+inline constexpr std::array<bool, 256> mayendword = [] {
+    std::array<bool, 256> ends{};
+    for (const unsigned char c : {' ', '\t', '\r', '\n', '\\'})
+        ends[c] = true;
+    ends[0xC2] = ends[0xE2] = true;
+    return ends;
+}();
+
+// The one-letter names of a chapter's and a verse's marker, and the same
+// in capitals: glued to a number they are a marker typed without its space.
+bool chapterorverse(char c) { return c == 'c' || c == 'v' || c == 'C' || c == 'V'; }
 
 // The longest name or number a marker's word is kept to; a longer one is
-// shown cut.
+// shown cut (at a character's end).
 constexpr std::size_t mostword = 40;
+
+// A number in the digits of any script, read from a marker's word.
+struct Number {
+    int32_t value = 0;
+    int32_t digits = 0;
+};
+
+// The scripts of the digits of one marker's number.
+struct Scripts {
+    bool ascii = false;
+    char32_t other = 0, third = 0;  // the zeros of the first two other scripts met
+    void saw(char32_t zero)
+    {
+        if (zero == U'0')
+            ascii = true;
+        else if (other == 0)
+            other = zero;
+        else if (zero != other && third == 0)
+            third = zero;
+    }
+};
+
+// Reads a number at w[i], on past it; false when no digit is there.
+bool readnumber(std::string_view w, std::size_t& i, Number& n, Scripts& s)
+{
+    const std::size_t from = i;
+    const char* const e = w.data() + w.size();
+    n = {};
+    while (i < w.size()) {
+        int value = 0;
+        char32_t zero = U'0';
+        std::size_t k = 1;
+        if (numeric(w[i]))
+            value = w[i] - '0';
+        else if ((k = utf8digit(w.data() + i, e, value, zero)) == 0)
+            break;
+        s.saw(zero);
+        n.value = multi(n.value, static_cast<char>('0' + value));
+        n.digits = n.digits < INT32_MAX ? n.digits + 1 : n.digits;
+        i += k;
+    }
+    return i > from;
+}
+
+// Marks of writing direction at w[i], passed over.
+void skipmarks(std::string_view w, std::size_t& i)
+{
+    while (const std::size_t k = directionmark(w.data() + i, w.data() + w.size()))
+        i += k;
+}
+
+// The word after a \id, \c or \v, and how the marker was typed.
+struct Word {
+    enum Want { none, code, chapter, verse } want = none;
+    char letter = 0;      // the letter of the marker's name, as typed
+    bool capital = false; // \C or \V: a \c or \v if a number follows
+    bool spaced = false;  // a space came between the marker and the word
+    bool typo = false;    // the marker is typed wrong: glued to its number, or in capitals
+    char text[mostword + 3];  // the word, as far as kept
+    std::size_t kept = 0;
+    std::size_t length = 0;   // its length
+    Place at;                 // the place of the marker
+    std::string_view word() const { return {text, kept}; }
+    bool cut() const { return length > kept; }
+};
 
 class Usfm : public Reader, Utf8Sink {
 public:
@@ -67,15 +178,26 @@ private:
     void encoding(Encoding e, bool) override { lines_.characters(e != Encoding::utf8); }
     void text(const char* p, const char* e) override;
 
+    void name(char c)
+    {
+        if (markerlength_ < sizeof marker_)
+            marker_[markerlength_] = c;
+        ++markerlength_;
+    }
     void markerdone();
     void worddone();
-    void chapter();
-    void verse();
-    void malformed(Faultkind kind);
-    void unknown();
+    void read(const Word& w);
+    void chapter(const Word& w);
+    void verse(const Word& w);
+    void emit(const Word& w, int32_t first, int32_t last, char part, int32_t digits);
+    static Fault numberfault(Faultkind kind, const Word& w, const Number& n, bool bridge, int32_t last);
+    void mistyped(const Word& w, const Number& n, bool bridge, int32_t last, char part);
+    void scripts(const Word& w, const Scripts& s, const Number& n, bool bridge, int32_t last);
+    void malformed(const Word& w, Faultkind kind);
+    void release();
+    void newline(const char* p);
 
     enum Step { intext, inmarker, beforeword, inword };
-    enum Want { wantnone, wantcode, wantchapter, wantverse };
 
     Events& out_;
     Decoder decoder_;
@@ -86,115 +208,266 @@ private:
     char marker_[2] = {};      // the first letters of the marker's name
     std::size_t markerlength_ = 0;  // the letters of its name so far
     bool closing_ = false;     // it ends in '*'
-
-    Want want_ = wantnone;     // what the word after the marker is
-    char words_[mostword];     // that word, as far as kept
-    std::size_t kept_ = 0;
-    std::size_t wordlength_ = 0;  // its length
-    std::string_view word() const { return {words_, kept_}; }
-    std::string shown_;        // the word of the last malformed marker, as its fault shows it
+    Word word_;                // the word being read
+    std::string shown_;        // the word of the last fault, as it shows it
+    std::string typed_;        // the last marker typed wrong, with its number, as typed
+    bool scriptsaid_ = false;  // a number in digits other than ASCII was said in this file
+    // Markers typed wrong, held until the next marker that tells whether
+    // they stood in a note (\f ... \f*, \x ... \x*), where they are text: a
+    // note's closing marker, its opening one, or a \c or \v typed right.
+    std::vector<Word> held_;
 };
 
-void Usfm::malformed(Faultkind kind)
+// The word of the marker as its fault shows it: cut when it is long.
+std::string shown(const Word& w) { return w.cut() ? std::string(w.word()) + "..." : std::string(w.word()); }
+
+// A marker whose number can't be read is said once; it stands for the
+// chapter or verse due, so that the check goes on in step.
+void Usfm::malformed(const Word& w, Faultkind kind)
 {
     Fault f;
     f.kind = kind;
-    f.at = at_;
-    f.marker = want_ == wantchapter;
-    shown_ = word();
-    if (wordlength_ > kept_)
-        shown_ += "...";
+    f.at = w.at;
+    f.marker = w.want == Word::chapter;
+    shown_ = shown(w);
     f.what = shown_;
     out_.malformed(f);
-    unknown();
+    if (w.want == Word::chapter) {
+        Heading h;
+        h.inbook = true;
+        out_.heading(h, w.at);
+    } else {
+        Verse v;
+        v.first = v.last = -1;
+        out_.verse(v, w.at);
+    }
 }
 
-// The number of a \c: ASCII digits alone.
-void Usfm::chapter()
+// A fault of a marker's number as read: what it is taken for.
+Fault Usfm::numberfault(Faultkind kind, const Word& w, const Number& n, bool bridge, int32_t last)
 {
+    Fault f;
+    f.kind = kind;
+    f.at = w.at;
+    f.marker = w.want == Word::chapter;
+    f.found = n.value;
+    f.founddigits = n.value == INT32_MAX ? n.digits : 0;
+    f.bridge = bridge;
+    f.foundlast = last;
+    return f;
+}
+
+// A marker typed wrong, said at its place with what it is taken for.
+void Usfm::mistyped(const Word& w, const Number& n, bool bridge, int32_t last, char part)
+{
+    if (!w.typo)
+        return;
+    typed_ = std::string("\\") + w.letter + (w.spaced ? " " : "") + shown(w);
+    Fault f = numberfault(Faultkind::mistyped, w, n, bridge, last);
+    f.part = part;
+    f.what = typed_;
+    out_.malformed(f);
+}
+
+// USFM writes its numbers in ASCII digits; a file whose numbers are in
+// another script's is told so at the first, once, and read by their values.
+void Usfm::scripts(const Word& w, const Scripts& s, const Number& n, bool bridge, int32_t last)
+{
+    if (scriptsaid_ || s.other == 0)
+        return;
+    scriptsaid_ = true;
+    shown_ = shown(w);
+    Fault f = numberfault(Faultkind::notascii, w, n, bridge, last);
+    f.zero = s.other;
+    f.otherzero = s.ascii ? U'0' : s.third;
+    f.what = shown_;
+    out_.malformed(f);
+}
+
+// The digits of a number cut off at the word's end, as far as known.
+int32_t alldigits(const Number& n, std::size_t cut)
+{
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{n.digits} + static_cast<int64_t>(cut), INT32_MAX));
+}
+
+// The number of a \c: digits alone, of any script.
+void Usfm::chapter(const Word& w)
+{
+    const std::string_view t = w.word();
+    std::size_t i = 0;
+    Number n;
+    Scripts s;
+    const bool ok = readnumber(t, i, n, s);
+    skipmarks(t, i);
+    if (!ok || i != t.size())
+        return malformed(w, Faultkind::badnumber);
+    n.digits = alldigits(n, w.length - w.kept);
+    mistyped(w, n, false, n.value, 0);
+    scripts(w, s, n, false, n.value);
     Heading h;
     h.inbook = true;
-    h.number = 0;
-    for (const char c : word()) {
-        if (!numeric(c))
-            return malformed(Faultkind::badnumber);
-        h.number = multi(h.number, c);
-    }
-    h.digits = h.number == INT32_MAX ? static_cast<int32_t>(wordlength_) : 0;
-    out_.heading(h, at_);
+    h.number = n.value;
+    h.digits = n.value == INT32_MAX ? n.digits : 0;
+    out_.heading(h, w.at);
+}
+
+void Usfm::emit(const Word& w, int32_t first, int32_t last, char part, int32_t digits)
+{
+    Verse v;
+    v.first = first;
+    v.last = last;
+    v.part = part;
+    v.digits = first == INT32_MAX ? digits : 0;
+    out_.verse(v, w.at);
 }
 
 // The number of a \v: digits, perhaps a part letter ("4a"), perhaps a
-// bridge to a second number ("4-6").
-void Usfm::verse()
+// bridge to a second number ("4-6"), which may end in a part of its own
+// ("4b-5a"); in any script's digits, with marks of writing direction
+// around the dash.
+void Usfm::verse(const Word& w)
 {
-    Verse v;
-    const std::string_view word_ = word();
+    const std::string_view t = w.word();
     std::size_t i = 0;
-    const auto number = [&](int32_t& n) {
-        const std::size_t from = i;
-        n = 0;
-        for (; i < word_.size() && numeric(word_[i]); ++i)
-            n = multi(n, word_[i]);
-        return i > from;
-    };
-    bool ok = number(v.first);
-    if (ok && i < word_.size() && word_[i] >= 'a' && word_[i] <= 'z')
-        v.part = word_[i++];
-    v.last = v.first;
-    if (ok && i < word_.size() && word_[i] == '-') {
-        ++i;
-        ok = number(v.last);
-        if (ok && i < word_.size() && word_[i] >= 'a' && word_[i] <= 'z')
-            ++i;
+    Number a, b;
+    Scripts s;
+    char pa = 0, pb = 0;
+    bool ok = readnumber(t, i, a, s);
+    if (ok && i < t.size() && lower(t[i]))
+        pa = t[i++];
+    skipmarks(t, i);
+    const std::size_t dash = ok && i < t.size() ? bridgedash(t.data() + i, t.data() + t.size()) : 0;
+    const bool bridge = dash > 0;
+    if (bridge) {
+        i += dash;
+        skipmarks(t, i);
+        ok = readnumber(t, i, b, s);
+        if (ok && i < t.size() && lower(t[i]))
+            pb = t[i++];
+        skipmarks(t, i);
     }
-    if (!ok || i != word_.size())
-        return malformed(Faultkind::badnumber);
-    v.digits = v.first == INT32_MAX ? static_cast<int32_t>(wordlength_) : 0;
-    out_.verse(v, at_);
+    if (!ok || i != t.size())
+        return malformed(w, Faultkind::badnumber);
+    if (!bridge)
+        a.digits = alldigits(a, w.length - w.kept);
+    const int32_t last = bridge ? b.value : a.value;
+    mistyped(w, a, bridge, last, pa);
+    scripts(w, s, a, bridge, last);
+    if (!bridge || last < a.value || (last == a.value && (pa == 0 || pb <= pa))) {
+        // One verse, or one bridge (a backwards one is the checker's to say).
+        emit(w, a.value, last, bridge && last != a.value ? 0 : pa, a.digits);
+    } else if (last == a.value) {
+        // Parts of one verse ("4a-4c"): each in turn.
+        for (char c = pa; c <= pb; ++c)
+            emit(w, a.value, a.value, c, a.digits);
+    } else {
+        // A bridge with parts at its ends: the part of its first verse, the
+        // whole verses between, the part of its last.
+        int32_t from = a.value;
+        if (pa != 0) {
+            emit(w, from, from, pa, a.digits);
+            ++from;
+        }
+        const int32_t to = pb != 0 ? last - 1 : last;
+        if (from <= to)
+            emit(w, from, to, 0, a.digits);
+        if (pb != 0)
+            emit(w, last, last, pb, 0);
+    }
+}
+
+void Usfm::read(const Word& w)
+{
+    if (w.want == Word::code)
+        out_.book(w.word(), w.at);
+    else if (w.kept == 0)
+        malformed(w, Faultkind::nonumber);
+    else if (w.want == Word::chapter)
+        chapter(w);
+    else
+        verse(w);
 }
 
 void Usfm::worddone()
 {
-    if (want_ == wantcode) {
-        out_.book(word(), at_);
-    } else if (kept_ == 0) {
-        malformed(Faultkind::nonumber);
-    } else if (want_ == wantchapter) {
-        chapter();
+    Word& w = word_;
+    w.at = at_;
+    if (w.typo) {
+        if (held_.size() >= 64)
+            release();  // no note is that long
+        held_.push_back(w);
     } else {
-        verse();
+        release();
+        read(w);
     }
-    want_ = wantnone;
+    w.want = Word::none;
 }
 
-// A marker whose number can't be read is said once; it stands for the
-// chapter or verse due, so that the check goes on in step.
-void Usfm::unknown()
+// The markers typed wrong that are held stood in no note: said and read.
+void Usfm::release()
 {
-    if (want_ == wantchapter) {
-        Heading h;
-        h.inbook = true;
-        out_.heading(h, at_);
-    } else {
-        Verse v;
-        v.first = v.last = -1;
-        out_.verse(v, at_);
-    }
+    for (const Word& h : held_)
+        read(h);
+    held_.clear();
 }
 
-// A marker's name has been read: \id, \c and \v take the word after them.
+// A marker's name has been read: \id, \c and \v take the word after them;
+// a note's marker tells whether the markers typed wrong that are held
+// stood in it.
 void Usfm::markerdone()
 {
     const std::size_t n = markerlength_;
-    want_ = closing_                                             ? wantnone
-            : n == 2 && marker_[0] == 'i' && marker_[1] == 'd' ? wantcode
-            : n == 1 && marker_[0] == 'c'                      ? wantchapter
-            : n == 1 && marker_[0] == 'v'                      ? wantverse
-                                                               : wantnone;
-    kept_ = 0;
-    wordlength_ = 0;
-    step_ = want_ == wantnone ? intext : beforeword;
+    const char a = marker_[0], b = n >= 2 ? marker_[1] : 0;
+    if (!held_.empty() && ((n == 1 && (a == 'f' || a == 'x')) || (n == 2 && a == 'f' && b == 'e'))) {
+        if (closing_)
+            held_.clear();  // they were text
+        else
+            release();
+    }
+    Word& w = word_;
+    w.want = Word::none;
+    if (!closing_ && n == 1 && chapterorverse(a))
+        w.want = a == 'v' || a == 'V' ? Word::verse : Word::chapter;
+    else if (!closing_ && n == 2 && a == 'i' && b == 'd')
+        w.want = Word::code;
+    w.letter = a;
+    w.capital = a == 'C' || a == 'V';
+    w.spaced = false;
+    w.typo = false;
+    w.kept = 0;
+    w.length = 0;
+    step_ = w.want == Word::none ? intext : beforeword;
+}
+
+void Usfm::newline(const char* p)
+{
+    if (*p == '\n' && aftercr_)  // the LF of a CR LF
+        lines_.restart(p);
+    else
+        lines_.newline(p);
+    aftercr_ = *p == '\r';
+}
+
+// Where a verse marker at p ends that is "\\v", a space, and up to 9 ASCII
+// digits, then a space or a line break: its number is read at once. Else
+// nullptr.
+const char* plainverse(const char* p, const char* e)
+{
+    if (e - p < 5 || p[1] != 'v' || p[2] != ' ' || !numeric(p[3]))
+        return nullptr;
+    const char* d = p + 4;
+    const char* const most = e - p > 13 ? p + 13 : e;
+    while (d != most && numeric(*d))
+        ++d;
+    return d != most && (space(*d) || linebreak(*d)) ? d : nullptr;
+}
+
+// Whether c, after the name so far, is a letter of it: letters and digits,
+// a '+' first for a nested marker; but a digit after a one-letter \c or \v
+// (either case) is its number, typed without the space.
+bool ofname(char c, std::size_t length, char first)
+{
+    return (alnum(c) && !(length == 1 && numeric(c) && chapterorverse(first))) || (c == '+' && length == 0);
 }
 
 void Usfm::text(const char* p, const char* const e)
@@ -206,31 +479,35 @@ void Usfm::text(const char* p, const char* const e)
             // Text to the next marker or line break, and on: markers that
             // carry no number and line breaks without leaving this loop.
             while (p != e) {
-                const char* q = nextmark(p, e);
+                const char* q = held_.empty() ? nextmark(p, e) : nextbackslash(p, e);
                 if (q != p)
                     aftercr_ = false;
                 p = q;
                 if (p == e)
                     break;
                 if (*p != '\\') {
-                    if (*p == '\n' && aftercr_)  // the LF of a CR LF
-                        lines_.restart(p);
-                    else
-                        lines_.newline(p);
-                    aftercr_ = *p == '\r';
-                    ++p;
+                    newline(p++);
                     continue;
                 }
                 aftercr_ = false;
                 const char* marker = p;  // its place is worked out only for the markers that count
+                if (const char* after = plainverse(p, e); after != nullptr && held_.empty()) {
+                    // The common case first, and fast: "\\v 12 ".
+                    int32_t n = 0;
+                    for (const char* d = p + 3; d != after; ++d)
+                        n = n * 10 + (*d - '0');
+                    at_.line = lines_.line();
+                    at_.col = lines_.column(marker);
+                    Verse v;
+                    v.first = v.last = n;
+                    out_.verse(v, at_);
+                    p = after;
+                    continue;
+                }
                 markerlength_ = 0;
                 closing_ = false;
-                const char* name = ++p;
-                for (; p != e && (alnum(*p) || (*p == '+' && p == name)); ++p) {
-                    if (markerlength_ < sizeof marker_)
-                        marker_[markerlength_] = *p;
-                    ++markerlength_;
-                }
+                for (++p; p != e && ofname(*p, markerlength_, marker_[0]); ++p)
+                    name(*p);
                 if (p == e) {
                     at_.line = lines_.line();
                     at_.col = lines_.column(marker);
@@ -252,11 +529,8 @@ void Usfm::text(const char* p, const char* const e)
         case inmarker:
             // A name: letters and digits, a '+' for a nested one; a '*'
             // closes it. Whatever else ends it is looked at again.
-            for (; p != e && (alnum(*p) || (*p == '+' && markerlength_ == 0)); ++p) {
-                if (markerlength_ < sizeof marker_)
-                    marker_[markerlength_] = *p;
-                ++markerlength_;
-            }
+            for (; p != e && ofname(*p, markerlength_, marker_[0]); ++p)
+                name(*p);
             if (p == e)
                 break;
             if (*p == '*') {
@@ -265,29 +539,60 @@ void Usfm::text(const char* p, const char* const e)
             }
             markerdone();
             break;
-        case beforeword:
+        case beforeword: {
+            // Spaces, and for \c and \v line breaks, which count as spaces,
+            // and no-break spaces.
+            Word& w = word_;
+            const bool number = w.want != Word::code;
+            std::size_t k = 0;
             if (space(*p)) {
-                ++p;
-            } else if (linebreak(*p) || *p == '\\') {
-                worddone();  // no word: looked at again as text
-                step_ = intext;
+                w.spaced = true;
                 aftercr_ = false;
+                ++p;
+            } else if (number && linebreak(*p)) {
+                w.spaced = true;
+                newline(p++);
+            } else if (number && (k = nobreakspace(p, e)) != 0) {
+                w.spaced = true;
+                aftercr_ = false;
+                p += k;
             } else {
-                step_ = inword;
+                aftercr_ = false;
+                int value = 0;
+                char32_t zero = 0;
+                const bool digit = numeric(*p) || utf8digit(p, e, value, zero) > 0;
+                if (number && w.capital && !digit) {
+                    w.want = Word::none;  // \C or \V before no number: text
+                    step_ = intext;
+                    break;
+                }
+                w.typo = number && (w.capital || (!w.spaced && digit));
+                if (*p == '\\' || linebreak(*p)) {
+                    worddone();  // no word: looked at again as text
+                    step_ = intext;
+                } else {
+                    step_ = inword;
+                }
             }
             break;
-        case inword:
-            for (; p != e && !space(*p) && !linebreak(*p) && *p != '\\'; ++p) {
-                if (kept_ < mostword)
-                    words_[kept_++] = *p;
-                ++wordlength_;
+        }
+        case inword: {
+            Word& w = word_;
+            for (; p != e && (!mayendword[static_cast<unsigned char>(*p)] ||
+                              (static_cast<unsigned char>(*p) >= 0x80 && !nobreakspace(p, e)));
+                 ++p) {
+                // Kept to its first characters, never cut within one.
+                if (w.kept < mostword ||
+                    (w.kept < sizeof w.text && w.kept == w.length && (static_cast<unsigned char>(*p) & 0xC0) == 0x80))
+                    w.text[w.kept++] = *p;
+                ++w.length;
             }
             if (p != e) {
                 worddone();
                 step_ = intext;
-                aftercr_ = false;
             }
             break;
+        }
         }
     }
     lines_.finish(e);
@@ -298,8 +603,11 @@ void Usfm::end()
     decoder_.end();
     if (step_ == inmarker)
         markerdone();
+    if (step_ == beforeword && word_.capital)
+        step_ = intext;  // \C or \V at the end: no number follows
     if (step_ == beforeword || step_ == inword)
         worddone();
+    release();
     Place last = at_;
     last.line = lines_.lastline();
     last.col = 1;

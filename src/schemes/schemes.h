@@ -6,9 +6,11 @@
 #include "schemes/versification.h"
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Reads a reference file ("Name 1:31" CR LF "2:25" ...), or, readvrs, a
@@ -20,6 +22,15 @@
 // them), or from the .vrs file, with the table's name for each.
 bool readversification(std::istream& in, const std::string& name, Versification& v, std::ostream& err);
 bool readvrs(std::istream& in, const std::string& name, Versification& v, std::ostream& err);
+// A project's custom.vrs read as amending base into v: its counts replace
+// the base's for the chapters it gives, its verses left out are left out
+// (they may be of books it gives no line for).
+bool amendvrs(std::istream& in, const std::string& name, const Versification& base, Versification& v,
+              std::ostream& err);
+// Or a JSON file of the standard mappings' form ("maxVerses" ...); base
+// finds the scheme that one with "basedOn" amends.
+bool readjsonscheme(std::istream& in, const std::string& name, Versification& v, std::ostream& err,
+                    const std::function<bool(const std::string&, Versification&)>& base = {});
 
 // The folder of the shipped versifications, found from the program's own
 // place; empty when there is none.
@@ -28,6 +39,8 @@ std::filesystem::path schemefolder(const char* argv0);
 struct Scheme {
     std::string name;  // as --reference takes it and --list-references shows it
     Versification v;
+    std::string origin = "added";  // "standard", "libsword" or "added": see --list-references
+    bool plain = false;            // a .txt file, of the form the run without arguments reads
 };
 
 // The file of the shipped scheme called name in folder, if there is one.
@@ -52,5 +65,13 @@ int listschemes(const std::filesystem::path& folder, std::ostream& out, std::ost
 // gets, in the style of the shipped files ("1SA" -> "ISamuel").
 std::string codeofname(const std::string& name);
 std::string nameofcode(const std::string& code);
+// Whether a USFM book code is of a book that is no Scripture text (FRT,
+// INT, BAK, CNC, GLO, TDX, OTH, XXA to XXG), in any case.
+bool isperipheral(std::string_view code);
+
+// The book a USFM file's name gives ("08-RUT.usfm", "41MATXYZ.SFM",
+// "RUT.usfm", "engkjv_RUT.usfm"): a code of the table standing alone in
+// upper case, or after a two-digit number in any case; "" when none does.
+std::string codeinname(std::string_view file);
 
 #endif

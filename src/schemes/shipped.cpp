@@ -92,6 +92,32 @@ static std::string reasonof(const std::error_code& ec)
     return s;
 }
 
+// A scheme file's extension, in any case: .txt (a reference file), .vrs,
+// .json.
+static bool isschemefile(const fs::path& p)
+{
+    const std::string ext = folded(nameof(p.extension()));
+    return ext == ".txt" || ext == ".vrs" || ext == ".json";
+}
+
+// Where a shipped scheme comes from, in a word: the field's standard ones
+// (made from their JSON data), libsword's, or one added to the folder.
+static std::string originof(const std::string& name, const fs::path& path)
+{
+    static constexpr const char* standard[] = {"org", "eng", "lxx", "vul", "rsc", "rso", "ethiopian"};
+    static constexpr const char* libsword[] = {"calvin",  "catholic", "catholic2",   "darbyfr", "german", "kjv",
+                                               "kjva",    "leningrad", "luther",     "lxxsword", "mt",    "nrsv",
+                                               "nrsva",   "orthodox",  "segond",     "synodal", "synodalprot", "vulg"};
+    const std::string ext = folded(nameof(path.extension()));
+    for (const char* n : standard)
+        if (name == n && ext == ".vrs")
+            return "standard";
+    for (const char* n : libsword)
+        if (name == n && ext == ".txt")
+            return "libsword";
+    return "added";
+}
+
 namespace {
 struct Schemefile {
     std::string name;  // the file's name less its extension, as listed
@@ -100,7 +126,7 @@ struct Schemefile {
 }  // namespace
 
 // The scheme files of folder, by name without case: every regular file (or
-// link to one) whose name ends in .txt, in any case. One rule serves
+// link to one) whose name ends in .txt, .vrs or .json, in any case. One rule serves
 // --list-references and --reference NAME, so every name listed is found.
 // Two files whose names differ only in case can't both be known by their
 // name: the first in byte order is kept ("MyScheme" before "myscheme", the
@@ -113,7 +139,7 @@ static bool schemefiles(const fs::path& folder, std::vector<Schemefile>& files, 
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
         const fs::path& p = it->path();
-        if (folded(nameof(p.extension())) == ".txt" && it->is_regular_file(kind))
+        if (isschemefile(p) && it->is_regular_file(kind))
             files.push_back({nameof(p.stem()), p});
     }
     if (ec) {
@@ -209,10 +235,29 @@ private:
 };
 }  // namespace
 
+static bool readreference(std::istream& in, const std::string& name, Versification& v, std::ostream& err,
+                          const fs::path& folder, int depth = 0);
+
+// The shipped scheme that a JSON one is based on. One step only: a base
+// that is itself based on another would let two files name each other.
+static bool readbase(const std::string& base, Versification& v, std::ostream& err, const fs::path& folder,
+                     int depth)
+{
+    if (depth > 0 || folder.empty())
+        return false;
+    bool ok = true;
+    std::ostringstream quiet;
+    const auto file = findscheme(folder, base, ok, quiet);
+    Source in;
+    return file && in.open(nameof(*file), err) && readreference(in.stream(), nameof(*file), v, err, folder, depth + 1);
+}
+
 // Reads the reference in: a .vrs file when its name ends in .vrs (in any
 // case) or its first line starts "# Versification" (a reference file starts
-// with a book's name, never with '#'), else a reference file.
-static bool readreference(std::istream& in, const std::string& name, Versification& v, std::ostream& err)
+// with a book's name, never with '#'), a JSON one when its name ends in
+// .json or it starts with '{', else a reference file.
+static bool readreference(std::istream& in, const std::string& name, Versification& v, std::ostream& err,
+                          const fs::path& folder, int depth)
 {
     static constexpr char bom[] = "\xEF\xBB\xBF", mark[] = "# Versification";
     std::string head(sizeof bom - 1 + sizeof mark - 1, '\0');
@@ -220,11 +265,17 @@ static bool readreference(std::istream& in, const std::string& name, Versificati
     const std::size_t skip = head.compare(0, sizeof bom - 1, bom) == 0 ? sizeof bom - 1 : 0;
     const bool vrs = folded(nameof(pathof(name).extension())) == ".vrs" ||
                      head.compare(skip, sizeof mark - 1, mark) == 0;
+    const bool json = folded(nameof(pathof(name).extension())) == ".json" ||
+                      (head.size() > skip && head[skip] == '{');
     const bool bad = in.bad();
     Rewound whole(std::move(head), in);
     std::istream again(&whole);
     if (bad)
         again.setstate(std::ios::badbit);
+    if (json)
+        return readjsonscheme(again, name, v, err, [&](const std::string& base, Versification& b) {
+            return readbase(base, b, err, folder, depth);
+        });
     return vrs ? readvrs(again, name, v, err) : readversification(again, name, v, err);
 }
 
@@ -254,7 +305,7 @@ bool loadreference(const std::string& arg, const fs::path& folder, Versification
         }
     }
     Source in;
-    return in.open(file, err) && readreference(in.stream(), file, v, err);
+    return in.open(file, err) && readreference(in.stream(), file, v, err, folder);
 }
 
 // ---- All of them -----------------------------------------------------------------------
@@ -274,9 +325,9 @@ bool readschemes(const fs::path& folder, std::vector<Scheme>& all, std::ostream&
     // A malformed file is skipped: the reader's own line, naming it, is its
     // warning, and the others still serve.
     for (const Schemefile& f : files) {
-        Scheme s{f.name, Versification{}};
+        Scheme s{f.name, Versification{}, originof(f.name, f.path), folded(nameof(f.path.extension())) == ".txt"};
         Source in;
-        if (in.open(nameof(f.path), err) && readreference(in.stream(), nameof(f.path), s.v, err))
+        if (in.open(nameof(f.path), err) && readreference(in.stream(), nameof(f.path), s.v, err, folder))
             all.push_back(std::move(s));
     }
     if (all.empty()) {
@@ -286,7 +337,8 @@ bool readschemes(const fs::path& folder, std::vector<Scheme>& all, std::ostream&
     return true;
 }
 
-// What the run without arguments can take: 66 books, none of over 150
+// What the run without arguments can take, from a file of its form (a
+// .vrs or JSON file it can't read): 66 books, none of over 150
 // chapters, the first chapter of 31 verses and the last book of 22.
 static bool servesnoargs(const Versification& v)
 {
@@ -304,15 +356,15 @@ int listschemes(const fs::path& folder, std::ostream& o, std::ostream& err)
     std::vector<Scheme> all;
     if (!readschemes(folder, all, err))
         return trouble;
-    for (const auto& [name, v] : all) {
+    for (const auto& [name, v, origin, plain] : all) {
         int64_t chapters = 0, verses = 0;
         for (const auto& book : v.verses) {
             chapters += static_cast<int64_t>(book.size());
             for (const int32_t n : book)
                 verses += n;
         }
-        o << name << ": " << v.verses.size() << " books, " << chapters << " chapters, " << verses << " verses"
-          << (servesnoargs(v) ? "; also for the run without arguments" : "") << '\n';
+        o << name << ": " << v.verses.size() << " books, " << chapters << " chapters, " << verses << " verses ("
+          << origin << ')' << (plain && servesnoargs(v) ? "; also for the run without arguments" : "") << '\n';
     }
     return clean;
 }

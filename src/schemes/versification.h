@@ -4,6 +4,7 @@
 #ifndef VERSECHECK_SCHEMES_VERSIFICATION_H
 #define VERSECHECK_SCHEMES_VERSIFICATION_H
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -16,6 +17,46 @@ struct Versification {
     // Verses that the scheme does not expect, sorted: {book, chapter, verse},
     // book from 0. A chapter that ends one short at such a verse is whole.
     std::vector<std::array<int32_t, 3>> excluded;
+    // Verses the scheme gives in segments, sorted by place: their parts in
+    // order, '-' for the part without a letter ("4", "4a" is "-a").
+    struct Segments {
+        std::array<int32_t, 3> at;  // {book, chapter, verse}, book from 0
+        std::string parts;
+    };
+    std::vector<Segments> segmented;
+
+    // Puts segmented in order of place; of a verse given twice (a custom
+    // scheme amending its base, a line written again) the last one stays.
+    void sortsegments()
+    {
+        std::stable_sort(segmented.begin(), segmented.end(),
+                         [](const Segments& a, const Segments& b) { return a.at < b.at; });
+        std::vector<Segments> kept;
+        for (auto& s : segmented) {
+            if (!kept.empty() && kept.back().at == s.at)
+                kept.back() = std::move(s);
+            else
+                kept.push_back(std::move(s));
+        }
+        segmented = std::move(kept);
+    }
+
+    // The parts of a verse in segments, or nullptr.
+    const std::string* segmentsof(int32_t book, int32_t chapter, int32_t verse) const
+    {
+        const std::array<int32_t, 3> at{book, chapter, verse};
+        auto it = segmented.begin(), end = segmented.end();
+        for (auto n = end - it; n > 0;) {  // the first not before at
+            const auto half = n / 2;
+            if ((it + half)->at < at) {
+                it += half + 1;
+                n -= half + 1;
+            } else {
+                n = half;
+            }
+        }
+        return it != end && it->at == at ? &it->parts : nullptr;
+    }
 };
 
 #endif

@@ -116,6 +116,14 @@ private:
     bool book(const std::vector<Word>& words);
     bool excluded(const std::vector<Word>& words);
     bool excludeall();
+    bool segments(const std::vector<Word>& words);
+    bool segmentall();
+    bool amend();
+
+public:
+    const Versification* base_ = nullptr;  // the scheme a project's custom.vrs amends
+
+private:
 
     std::istream& in_;
     const std::string& name_;
@@ -126,6 +134,7 @@ private:
     std::unordered_map<std::string, std::size_t> books_;  // each code: its book
     std::vector<int64_t> lines_;                          // the line of each book
     std::vector<Excluded> excluded_;
+    std::vector<std::pair<Excluded, std::string>> segmented_;  // each verse in segments: its parts
     std::size_t chapters_ = 0;
 };
 
@@ -228,6 +237,94 @@ bool VrsReader::excludeall()
     return true;
 }
 
+// "*EXO 28:29,-,a": the verse's parts in order, "-" for the one without a
+// letter.
+bool VrsReader::segments(const std::vector<Word>& words)
+{
+    std::vector<Word> w = words;
+    if (w.front().text == "*")
+        w.erase(w.begin());
+    else
+        w.front().text.erase(0, 1), ++w.front().col;
+    const std::string expected = "expected a verse in segments like *EXO 28:29,-,a, not ";
+    if (w.size() != 2) {
+        std::string all;
+        for (const Word& x : words)
+            all += (all.empty() ? "" : " ") + x.text;
+        return fail(words.front(), expected + inquotes(all));
+    }
+    Excluded x{raised(w[0].text), 0, 0, 0, w[0].line, w[0].col, w[0].text + " " + w[1].text};
+    if (nameofcode(x.code).empty())
+        return fail(w[0], "unknown book code " + inquotes(w[0].text));
+    const std::string_view t = w[1].text;
+    const std::size_t colon = t.find(':'), comma = t.find(',');
+    if (colon == std::string_view::npos || comma == std::string_view::npos || comma < colon ||
+        !number(t.substr(0, colon), x.chapter) || !number(t.substr(colon + 1, comma - colon - 1), x.first) ||
+        x.first == 0)
+        return fail(w[1], expected + inquotes(w[1].text));
+    std::string parts;
+    for (std::size_t at = comma; at < t.size(); at += 2) {
+        const char c = at + 1 < t.size() ? t[at + 1] : 0;
+        if (t[at] != ',' || !((c >= 'a' && c <= 'z') || (c == '-' && parts.empty())) ||
+            (at + 2 < t.size() && t[at + 2] != ',') || (!parts.empty() && c != '-' && c <= parts.back()))
+            return fail(w[1], expected + inquotes(w[1].text));
+        parts += c;
+    }
+    x.last = x.first;
+    segmented_.emplace_back(x, parts);
+    return true;
+}
+
+// The verses in segments, once every book is known. Segments of a verse
+// the scheme lacks tell nothing of its counts and are passed over.
+bool VrsReader::segmentall()
+{
+    for (const auto& [x, parts] : segmented_) {
+        const auto it = books_.find(x.code);
+        const auto* chapters = it == books_.end() ? nullptr : &v_.verses[it->second];
+        if (!chapters || static_cast<std::size_t>(x.chapter) > chapters->size() || x.chapter == 0 ||
+            x.first > (*chapters)[static_cast<std::size_t>(x.chapter) - 1])
+            continue;
+        v_.segmented.push_back({{static_cast<int32_t>(it->second), x.chapter, x.first}, parts});
+    }
+    v_.sortsegments();
+    return true;
+}
+
+// A custom.vrs amends its project's scheme: the chapters it gives take its
+// counts, the base's later chapters stay, books the base lacks come after
+// its own; the base's verses left out and in segments stay where their
+// verse does. Its own verses left out are then read against the whole.
+bool VrsReader::amend()
+{
+    Versification whole = *base_;
+    std::unordered_map<std::string, std::size_t> at;
+    for (std::size_t b = 0; b < whole.codes.size(); ++b)
+        at.emplace(raised(whole.codes[b]), b);
+    for (std::size_t b = 0; b < v_.codes.size(); ++b) {
+        const auto [it, added] = at.try_emplace(v_.codes[b], whole.codes.size());
+        if (added) {
+            whole.codes.push_back(v_.codes[b]);
+            whole.names.push_back(v_.names[b]);
+            whole.verses.push_back(v_.verses[b]);
+            continue;
+        }
+        auto& chapters = whole.verses[it->second];
+        if (chapters.size() < v_.verses[b].size())
+            chapters.resize(v_.verses[b].size());
+        std::copy(v_.verses[b].begin(), v_.verses[b].end(), chapters.begin());
+    }
+    const auto still = [&](const std::array<int32_t, 3>& x) {
+        const auto& chapters = whole.verses[static_cast<std::size_t>(x[0])];
+        return static_cast<std::size_t>(x[1]) <= chapters.size() && x[2] <= chapters[static_cast<std::size_t>(x[1]) - 1];
+    };
+    std::erase_if(whole.excluded, [&](const auto& x) { return !still(x); });
+    std::erase_if(whole.segmented, [&](const auto& x) { return !still(x.at); });
+    v_ = std::move(whole);
+    books_ = std::move(at);
+    return true;
+}
+
 bool VrsReader::line()
 {
     std::vector<Word> words;
@@ -251,7 +348,7 @@ bool VrsReader::line()
         if (w.text.find('=') != std::string::npos)
             return true;  // a mapping to another scheme
     if (words.front().text.front() == '*')
-        return true;  // how verses divide into segments
+        return segments(words);
     if (words.front().text.front() == '-')
         return excluded(words);
     return book(words);
@@ -277,7 +374,7 @@ bool VrsReader::read()
         complain(err_, name_, reason(errno ? errno : EIO));
         return false;
     }
-    if (!line() || !excludeall())
+    if (!line() || (base_ && !amend()) || !excludeall() || !segmentall())
         return false;
     if (v_.names.empty()) {
         complain(err_, name_, "no book line in the versification");
@@ -287,6 +384,14 @@ bool VrsReader::read()
 }
 
 }  // namespace
+
+bool amendvrs(std::istream& in, const std::string& name, const Versification& base, Versification& v,
+              std::ostream& err)
+{
+    VrsReader r(in, name, v, err);
+    r.base_ = &base;
+    return r.read();
+}
 
 bool readvrs(std::istream& in, const std::string& name, Versification& v, std::ostream& err)
 {

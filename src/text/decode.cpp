@@ -21,15 +21,15 @@ void Decoder::settle(Encoding e, std::size_t skip, bool marked)
 // ends, the markers of USFM) and, in Latin scripts, its letters are units
 // with a NUL in the high byte, in the one byte order. A text of any script
 // has some of these, and no 8-bit or UTF-8 text holds a NUL; the low byte
-// of such a unit is a character of Latin-1, never a control but TAB, LF and
-// CR, where a binary file's NULs stand beside anything.
+// of such a unit is a character of Latin-1, never a control but TAB and the
+// line and page breaks, where a binary file's NULs stand beside anything.
 static Encoding unmarked16(const unsigned char* p, std::size_t n)
 {
     const std::size_t pairs = n / 2;
     if (pairs < 4)
         return Encoding::utf8;
     const auto latin = [](unsigned char c) {
-        return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c < 0x7F) || c >= 0xA0;
+        return (c >= '\t' && c <= '\r') || (c >= 0x20 && c < 0x7F) || c >= 0xA0;
     };
     // For each order, little-endian first: units of a Latin-1 character,
     // and other units with a NUL high byte.
@@ -42,7 +42,7 @@ static Encoding unmarked16(const unsigned char* p, std::size_t n)
             ++(latin(b) ? good : bad)[1];
     }
     const int order = good[0] >= good[1] ? 0 : 1;
-    if (good[order] >= 2 && good[order] * 32 >= pairs && bad[order] * 20 <= good[order])
+    if (good[order] >= 2 && good[order] * 16 >= pairs && bad[order] * 20 <= good[order])
         return order == 0 ? Encoding::utf16le : Encoding::utf16be;
     return Encoding::utf8;
 }

@@ -1,6 +1,7 @@
 // The decimal digits of every script, in which a verse or chapter number may
 // be written: which characters are digits, their values, the run of ten each
-// belongs to (a number keeps to one), and reading them from UTF-8.
+// belongs to (a number keeps to one), reading them from UTF-8, and the
+// dashes and marks that bridge two numbers.
 #ifndef VERSECHECK_TEXT_DIGITS_H
 #define VERSECHECK_TEXT_DIGITS_H
 
@@ -154,6 +155,33 @@ constexpr std::size_t utf8digit(const char* p, const char* e, int& value, char32
     char32_t cp = 0;
     const std::size_t n = decodeutf8(p, e, cp);
     return n > 0 && decimaldigit(cp, value, zero) ? n : 0;
+}
+
+// ---- Bridges ----------------------------------------------------------------
+
+// A dash that bridges two verse numbers ('-', U+2010, U+2011, U+2013): the
+// length of its form at p (before e), else 0.
+constexpr std::size_t bridgedash(const char* p, const char* e)
+{
+    if (e <= p)
+        return 0;
+    if (*p == '-')
+        return 1;
+    char32_t cp = 0;
+    const std::size_t n = decodeutf8(p, e, cp);
+    return n > 0 && (cp == 0x2010 || cp == 0x2011 || cp == 0x2013) ? n : 0;
+}
+
+// A mark of writing direction that may stand around such a dash in a text
+// of any script (the left-to-right mark U+200E, the right-to-left mark
+// U+200F, the Arabic letter mark U+061C): its length at p, else 0.
+constexpr std::size_t directionmark(const char* p, const char* e)
+{
+    if (e <= p || (*p != '\xE2' && *p != '\xD8'))
+        return 0;
+    char32_t cp = 0;
+    const std::size_t n = decodeutf8(p, e, cp);
+    return n > 0 && (cp == 0x200E || cp == 0x200F || cp == 0x061C) ? n : 0;
 }
 
 // What the lookups rely on: ASCII's run first, the runs in order with none

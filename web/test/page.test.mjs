@@ -40,6 +40,7 @@ for (const need of ['page', 'native', 'out', 'source']) {
 
 const WAIT = 120000;
 let work, browser, page, kjvRaw, kjvLines;
+const saving = new Map();  // a download's file name: what to call once the browser has written it whole
 const requests = [];
 const errors = [];
 const timings = {};
@@ -102,11 +103,11 @@ async function downloads(stem) {
   const saved = path.join(work, 'saved');
   const txt = path.join(saved, `${stem}.faults.txt`), jsonl = path.join(saved, `${stem}.faults.jsonl`);
   for (const f of [txt, jsonl]) fs.rmSync(f, { force: true });
+  // Each is read once the browser says it has written it whole.
+  const written = [txt, jsonl].map((f) => new Promise((ok) => saving.set(path.basename(f), ok)));
   await page.click('#save-text');
   await page.click('#save-json');
-  for (let i = 0; i < 100 && !(fs.existsSync(txt) && fs.existsSync(jsonl)); ++i)
-    await new Promise((ok) => setTimeout(ok, 100));
-  await new Promise((ok) => setTimeout(ok, 200));  // a download is written whole before its name shows
+  await Promise.all(written);
   return { text: fs.readFileSync(txt, 'utf8'), json: fs.readFileSync(jsonl, 'utf8') };
 }
 
@@ -128,7 +129,16 @@ function said(s, reference = 'kjv') {
 
 async function runs() { return page.evaluate(() => Number(document.body.dataset.run || 0)); }
 
-// Does what starts a check and waits for its rows and map to be drawn.
+// The text around a fault as the page last asked for it: once it is shown
+// the page's layout stays as it is until the next choice, so a click lands
+// where it was aimed.
+async function settled() {
+  await page.waitForFunction(() => document.getElementById('context').dataset.state !== 'waiting',
+                             { timeout: WAIT });
+}
+
+// Does what starts a check and waits for its rows and map to be drawn, and
+// for the text of the row it chose first.
 async function checked(action) {
   const before = await runs();
   await action();
@@ -137,6 +147,7 @@ async function checked(action) {
   const failed = await page.evaluate(() => document.body.dataset.state === 'failed' &&
                                            document.getElementById('message').textContent);
   assert.equal(failed, false, `the check failed: ${failed}`);
+  await settled();
   return page.evaluate(() => window.versecheckTimes.runs.at(-1));
 }
 
@@ -165,12 +176,21 @@ async function summary() { return page.$eval('#summary', (e) => e.textContent); 
 async function summaries() { return page.$$eval('#summary p', (ps) => ps.map((p) => p.textContent)); }
 
 async function marked() {
-  await page.waitForSelector('#context .marked', { timeout: WAIT });
+  await page.waitForSelector('#context[data-state="shown"] .marked', { timeout: WAIT });
   return page.$eval('#context .marked', (e) => ({
     line: Number(e.dataset.line), column: Number(e.dataset.column),
     before: e.childNodes[1].textContent, mark: e.querySelector('mark').textContent,
     after: e.childNodes[3] ? e.childNodes[3].textContent : '',
   }));
+}
+
+// The text around a line, once the page shows it as the last one asked for.
+async function shownAt(line) {
+  await page.waitForFunction((l) => {
+    const context = document.getElementById('context');
+    return context.dataset.state === 'shown' && context.querySelector('.marked')?.dataset.line === String(l);
+  }, { timeout: WAIT }, line);
+  return marked();
 }
 
 async function chooseScheme(value) {
@@ -196,7 +216,17 @@ before(async () => {
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   await page.setViewport({ width: 1280, height: 900 });
   const cdp = await browser.target().createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: path.join(work, 'saved') });
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: path.join(work, 'saved'),
+                                                  eventsEnabled: true });
+  const names = new Map();
+  cdp.on('Browser.downloadWillBegin', (e) => names.set(e.guid, e.suggestedFilename));
+  cdp.on('Browser.downloadProgress', (e) => {
+    const name = names.get(e.guid);
+    if (e.state === 'completed' && saving.has(name)) {
+      saving.get(name)();
+      saving.delete(name);
+    }
+  });
 });
 
 after(async () => {
@@ -224,8 +254,11 @@ test('the page opens from disk, ready with the shipped versifications', async ()
   timings.ready = await page.evaluate(() => window.versecheckTimes.ready);
   const options = await page.$$eval('#scheme option', (os) => os.map((o) => o.value));
   const shipped = fs.readdirSync(path.join(opt.source, 'data', 'versifications'))
-    .filter((f) => f.endsWith('.txt')).map((f) => f.slice(0, -4)).sort();
+    .filter((f) => /\.(txt|vrs)$/.test(f)).map((f) => f.replace(/\.[a-z]+$/, '')).sort();
   assert.deepEqual([options[0], ...options.slice(1, -1).sort(), options.at(-1)], ['#guess', ...shipped, '#own']);
+  // The standard schemes say what they are for; their licence is on the page.
+  assert.match(await page.$eval('#scheme option[value="eng"]', (o) => o.textContent), /English/);
+  assert.match(await page.$eval('footer', (f) => f.textContent), /CC BY-SA 4\.0/);
   assert.equal(await page.$eval('#scheme', (s) => s.value), 'kjv');
 });
 
@@ -287,40 +320,39 @@ test('a row, a key and a cell show the text around their line, marked', async ()
   const index = all.findIndex((r) => r.place.startsWith('Psalms 119'));
   await page.click(`#faults tbody tr:nth-child(${index + 1}) td.msg`);
   const [, line, column] = all[index].where.match(/:(\d+):(\d+)$/).map(Number);
-  await page.waitForFunction((l) => document.querySelector('#context .marked')?.dataset.line === String(l),
-                             { timeout: WAIT }, line);
-  let m = await marked();
+  let m = await shownAt(line);
   assert.deepEqual(m, { line, column, before: text[line - 1].slice(0, column - 1), mark: '1000',
                         after: text[line - 1].slice(column + 3) });
   const shown = await page.$$eval('#context .line', (ls) => ls.map((l) => Number(l.dataset.line)));
   assert.deepEqual(shown, [line - 3, line - 2, line - 1, line, line + 1, line + 2, line + 3]);
 
-  // The arrow keys walk the table, and the text follows.
+  // The arrow keys walk the table, and the text follows. Each key is
+  // pressed once the text of the row before is shown: the map below moves
+  // as the text above it grows or shrinks, and must stand still when it
+  // is clicked.
+  const lineOf = (r) => Number(r.where.match(/:(\d+):\d+$/)[1]);
   await page.focus('#faults tbody tr:first-child');
+  await shownAt(lineOf(all[0]));
   await page.keyboard.press('ArrowDown');
-  const second = Number(all[1].where.match(/:(\d+):\d+$/)[1]);
-  await page.waitForFunction((l) => document.querySelector('#context .marked')?.dataset.line === String(l),
-                             { timeout: WAIT }, second);
+  await shownAt(lineOf(all[1]));
   assert.equal(await page.evaluate(() => document.activeElement.dataset.index), '1');
   await page.keyboard.press('End');
   assert.equal(await page.evaluate(() => document.activeElement.dataset.index), String(all.length - 1));
+  await shownAt(lineOf(all.at(-1)));
 
   // A chapter of the map: its first fault, or what it is.
   await page.click('#map .book:nth-child(3) .cell:nth-child(11)');  // Leviticus 11
   const lev = all.find((r) => r.place.startsWith('Leviticus 11'));
-  await page.waitForFunction((w) => document.getElementById('context-where').textContent.endsWith(w),
-                             { timeout: WAIT }, lev.where);
-  m = await marked();
-  assert.equal(m.line, Number(lev.where.match(/:(\d+):\d+$/)[1]));
+  m = await shownAt(lineOf(lev));
+  assert.ok((await page.$eval('#context-where', (e) => e.textContent)).endsWith(lev.where));
   assert.equal(m.before + m.mark + m.after, '__Leviticus 11');
   await page.click('#map .book:nth-child(3) .cell:nth-child(10)');
   assert.equal(await page.$eval('#context-where', (e) => e.textContent), 'Leviticus 10 is missing from the text.');
+  assert.equal(await page.$eval('#context', (e) => `${e.dataset.state} ${e.textContent}`), 'none ');
   // A clean chapter: its heading.
   await page.click('#map .book:nth-child(3) .cell:nth-child(12)');  // Leviticus 12
   const heading = text.indexOf('__Leviticus 12') + 1;
-  await page.waitForFunction((l) => document.querySelector('#context .marked')?.dataset.line === String(l),
-                             { timeout: WAIT }, heading);
-  m = await marked();
+  m = await shownAt(heading);
   assert.deepEqual([m.column, m.before, m.mark, m.after], [1, '', '_', '_Leviticus 12']);
   assert.equal(await page.$eval('#context-where', (e) => e.textContent),
                `Leviticus 12: no fault, damaged.txt:${heading}:1`);
@@ -330,8 +362,8 @@ test('no accessibility fault with a result loaded', async () => {
   // The mistyped number's row chosen, its text shown.
   const index = (await rows()).findIndex((r) => r.place.startsWith('Psalms 119'));
   await page.click(`#faults tbody tr:nth-child(${index + 1}) td.msg`);
-  await page.waitForFunction(() => document.querySelector('#context .marked mark')?.textContent === '1000',
-                             { timeout: WAIT });
+  const m = await shownAt(Number((await rows())[index].where.match(/:(\d+):\d+$/)[1]));
+  assert.equal(m.mark, '1000');
   await page.addScriptTag({ path: path.join(here, '..', 'node_modules', 'axe-core', 'axe.min.js') });
   const result = await page.evaluate(() => window.axe.run(document));
   const said = result.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(' ')})`);
@@ -378,6 +410,14 @@ test('other versifications: a shipped one, the guess, the user\'s own file', asy
     assert.deepEqual(await listed(), nrsv.lines, name);
     assert.deepEqual(await listed(), native('kjv.txt', name).lines, name);
   }
+
+  // A JSON one of the user's, based on a shipped scheme: the console's
+  // lines.
+  const custom = write('my scheme.json', '{"basedOn": "kjv", "maxVerses": {"GEN": ["31", "24"]}, ' +
+                       '"excludedVerses": ["MAT 17:21"]}');
+  await checked(async () => (await page.$('#reference')).uploadFile(custom));
+  assert.deepEqual(await listed(), native('kjv.txt', 'my scheme.json').lines);
+  assert.match((await listed()).join('\n'), /Genesis 2: the chapter ends at verse 25, expected 24 verses/);
 
   // A malformed reference: the console's reason, and no result.
   const bad = write('bad reference.txt', 'Genesis 1:31\r\n2:x\r\n');
@@ -485,7 +525,7 @@ test('UTF-16 either way round, UTF-8 with its mark, and names beyond ASCII', asy
     await open(path.join(work, name));
     assert.deepEqual(await listed(), expected.lines, name);
     await page.click('#faults tbody tr:first-child td.msg');
-    const m = await marked();
+    const m = await shownAt(v + 1);
     assert.deepEqual([m.line, m.before, m.mark], [v + 1, ' Ünd 𝔊  ', '17'], name);
   }
 });
@@ -537,9 +577,7 @@ test('a folder of USFM books: the King James Bible clean, its chapters\' heading
   await page.click('#map .book:nth-child(2) .cell:nth-child(3)');  // Exodus 3
   const exodus = fs.readFileSync(path.join(work, 'usfm', '02EXOKJV.usfm'), 'utf8').split('\n');
   const line = exodus.indexOf('\\c 3') + 1;
-  await page.waitForFunction((l) => document.querySelector('#context .marked')?.dataset.line === String(l),
-                             { timeout: WAIT }, line);
-  const m = await marked();
+  const m = await shownAt(line);
   assert.deepEqual([m.column, m.before + m.mark + m.after], [1, '\\c 3']);
   assert.equal(await page.$eval('#context-where', (e) => e.textContent),
                `Exodus 3: no fault, usfm/02EXOKJV.usfm:${line}:1`);
@@ -685,10 +723,11 @@ test('a fault on every line: the first rows shown, every fault in the downloads'
   assert.equal(shown, 10000);
   assert.equal(await page.$eval('#faults-note', (e) => e.textContent),
                `The first 10000 of ${expected.lines.length} faults are listed here; the downloads have them all.`);
-  await page.click('#save-text');
   const txt = path.join(work, 'saved', 'many.faults.txt');
-  for (let i = 0; i < 100 && !(fs.existsSync(txt) && fs.statSync(txt).size === Buffer.byteLength(expected.stdout)); ++i)
-    await new Promise((ok) => setTimeout(ok, 100));
+  fs.rmSync(txt, { force: true });
+  const written = new Promise((ok) => saving.set(path.basename(txt), ok));
+  await page.click('#save-text');
+  await written;
   assert.equal(fs.readFileSync(txt, 'utf8'), expected.stdout);
 });
 
