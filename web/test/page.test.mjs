@@ -957,9 +957,11 @@ test('a folder dropped: read where the browser allows it, else the folder button
 test('the versifications explained, the guess first; the arrow keys start one check, not one a step', async () => {
   const options = await page.$$eval('#scheme option', (os) => os.map((o) => [o.value, o.textContent]));
   assert.deepEqual(options[0], ['#guess', 'Guess from the text']);
-  const about = { eng: 'English: most English and Spanish Bibles', org: 'Original: Hebrew and Greek source texts',
-                  lxx: 'Septuagint: Greek Old Testament', vul: 'Vulgate: Latin and many Catholic Bibles',
-                  rsc: 'Russian Protestant', rso: 'Russian Orthodox', ethiopian: 'Ethiopian' };
+  const about = { eng: 'English: most English and Spanish Bibles',
+                  org: 'Original: the Hebrew Old Testament and Greek New Testament, for source texts',
+                  lxx: 'Septuagint: the Greek Old Testament, most Orthodox Bibles',
+                  vul: 'Vulgate: the Latin Bible, mainly Catholic Bibles', rsc: 'Russian Synodal, Protestant edition',
+                  rso: 'Russian Synodal, Orthodox edition', ethiopian: 'Ethiopian Orthodox Church' };
   for (const [value, label] of options)
     if (about[value]) assert.equal(label, `${about[value]} (${value})`);
   assert.match(await page.$eval('#scheme-about', (e) => e.textContent), /A versification is the way a Bible numbers/);
