@@ -116,6 +116,10 @@ Format sniff(const std::string& name, const char* p, std::size_t n)
 
 std::string idcode(const char* p, std::size_t n) { return codeof(lookat(p, n, false).start); }
 
+Format sniffstart(const std::string& name, const std::string& start) { return formatof(name, start); }
+
+std::string idcodestart(const std::string& start) { return codeof(start); }
+
 namespace {
 
 constexpr std::size_t blocksize = 1 << 16;

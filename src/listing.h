@@ -71,4 +71,9 @@ Format sniff(const std::string& name, const char* p, std::size_t n);
 // order of these codes.
 std::string idcode(const char* p, std::size_t n);
 
+// The same two from a file's start as lookat decoded it, for one who has
+// looked at the file already (the page, a file at a time).
+Format sniffstart(const std::string& name, const std::string& start);
+std::string idcodestart(const std::string& start);
+
 #endif
