@@ -120,3 +120,34 @@ TEST(Books, EstherAdditionsFromTheirStart)
 }
 
 }  // namespace
+
+namespace {
+
+// Verses a custom scheme merges: expected as one bridge; written one by one,
+// one line at the second of them, in USFM and in the __ layout alike.
+TEST(Books, MergedVerses)
+{
+    Versification v;
+    v.names = {"Genesis"};
+    v.codes = {"GEN"};
+    v.verses = {{7}};
+    v.merged = {{0, 1, 2, 3}, {0, 1, 5, 7}};
+    const auto usfm = [&](const std::string& verses) {
+        return listfiles(v, {{"g.usfm", "\\id GEN\n\\c 1\n" + verses}}, 0, Format::usfm).out;
+    };
+    EXPECT_EQ(usfm("\\v 1\n\\v 2-3\n\\v 4\n\\v 5-7\n"), "");
+    EXPECT_EQ(usfm("\\v 1\n\\v 2\n\\v 3\n\\v 4\n\\v 5-7\n"),
+              "g.usfm:5:1: Genesis 1: verses 2-3 are written one by one, where the reference has them as one "
+              "bridged verse\n");
+    EXPECT_EQ(usfm("\\v 1\n\\v 2-3\n\\v 4\n\\v 5\n\\v 6\n\\v 7\n"),
+              "g.usfm:7:1: Genesis 1: verses 5-7 are written one by one, where the reference has them as one "
+              "bridged verse\n");
+    // A bridge of other bounds is no merge written apart; a verse missing is said as such.
+    EXPECT_EQ(usfm("\\v 1-2\n\\v 3\n\\v 4\n\\v 5-6\n\\v 7\n"), "");
+    EXPECT_EQ(usfm("\\v 1\n\\v 3\n\\v 4\n\\v 5-7\n"), "g.usfm:4:1: Genesis 1: verse 3 follows verse 1, expected verse 2\n");
+    EXPECT_EQ(listtext(v, "__Genesis 1\n 1\n 2\n 3\n 4\n 5-7\n").out,
+              "t.txt:4:2: Genesis 1: verses 2-3 are written one by one, where the reference has them as one "
+              "bridged verse\n");
+}
+
+}  // namespace

@@ -321,6 +321,9 @@ void Checker::openchapter(int32_t b, int32_t c, const Place& p)
     chapverses_ = 0;
     implicit_ = false;
     openat_ = p;
+    const auto m = std::lower_bound(v_.merged.begin(), v_.merged.end(), std::array<int32_t, 4>{b, c, 0, 0});
+    mergedhere_ = m != v_.merged.end() && (*m)[0] == b && (*m)[1] == c;
+    lastbridge_ = false;
     if (doubt_.at.empty())
         entered(b, c, p);
 }
@@ -749,7 +752,7 @@ void Checker::verse(const Verse& v, const Place& p)
 {
     // The common case first, and fast: the next verse of an open chapter.
     if (open_ && !title_ && run_.anchor < 0 && v.first == v.last && v.part == 0 && v.zero == script_ &&
-        v.otherzero == 0 && nextverse(run_.prv, v.first) && (!opt_.explicitbooks || usfmbook_ == curbook_)) {
+        v.otherzero == 0 && nextverse(run_.prv, v.first) && (!opt_.explicitbooks || usfmbook_ == curbook_) && !mergedhere_) {
         ++chapverses_;
         ++run_.read;
         run_.prv = v.first;
@@ -817,10 +820,14 @@ void Checker::anyverse(const Verse& v, const Place& p)
         fault(f);
     }
     const int32_t before = run_.prv;
+    const bool afterbridge = lastbridge_;
+    lastbridge_ = bridge;
     if (run_.take(n)) {
         if (bridge)
             run_.prv = last;
         run_.part = v.part;
+        if (mergedhere_ && !bridge && !afterbridge && n >= 2 && before == n - 1)
+            apart(n, p);
         return;
     }
     const int32_t expected = versesof(curbook_, curchap_);
@@ -869,6 +876,23 @@ void Checker::anyverse(const Verse& v, const Place& p)
 
 // The digits of a number keep to one script, and the text's numbers to the
 // script they began in: where they change, one line, not one per verse.
+// Verse n read one by one right after the verse before it: said once, at
+// the second verse, where the reference merges the two.
+void Checker::apart(int32_t n, const Place& p)
+{
+    const auto it = std::upper_bound(v_.merged.begin(), v_.merged.end(),
+                                     std::array<int32_t, 4>{curbook_, curchap_, n - 1, INT32_MAX});
+    if (it == v_.merged.begin())
+        return;
+    const auto& m = *(it - 1);
+    if (m[0] != curbook_ || m[1] != curchap_ || m[2] != n - 1 || m[3] < n)
+        return;
+    Fault f = at(Faultkind::apart, p, curbook_, curchap_);
+    f.found = m[2];
+    f.foundlast = m[3];
+    fault(f);
+}
+
 void Checker::scripts(const Verse& v, const Place& p)
 {
     if (v.otherzero == 0 && v.zero == script_)

@@ -107,6 +107,7 @@ private:
     void newfile(const Place& at, bool hasid);
     void anyverse(const Verse& v, const Place& at);
     void scripts(const Verse& v, const Place& at);
+    void apart(int32_t n, const Place& at);
     bool part(const Verse& v, const Place& at);
 
     const Versification& v_;
@@ -164,6 +165,8 @@ private:
     bool nobooksaid_ = false;      // a chapter before any book was said
     int32_t lastpresent_ = -1;     // the last book whose code was met
     std::vector<bool> present_;
+    bool mergedhere_ = false;      // the open chapter has verses the reference merges
+    bool lastbridge_ = false;      // the last verse of it read was a bridge
     std::vector<bool> inhost_;     // books given inside another (LJE as Baruch 6): not missing
     // A book is one file: its first marker tells whether it has its \id,
     // and where the book before ended short of its last chapter, that is
