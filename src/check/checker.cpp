@@ -463,7 +463,8 @@ void Checker::book(std::string_view code, const Place& p)
             break;
         if (goeson)
             bookends_ = false;
-        newfile(p, true);
+        if (filestart_)
+            newfile(p, true);
         closechapter(p);
         title_ = false;
         chapterless_ = false;
