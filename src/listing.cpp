@@ -340,27 +340,64 @@ int listall(const Job& job, const Versification& v, std::ostream& out, std::ostr
 
 // ---- The guess -----------------------------------------------------------------------------
 
-int guessall(const Job& job, const std::vector<Scheme>& schemes, std::ostream& out, std::ostream& err)
+namespace {
+
+// The books of a group as a line says them: three or more that follow one
+// another in the text as "Genesis to Malachi".
+std::string booklist(const BookGroup& g)
+{
+    std::string said;
+    for (std::size_t i = 0; i < g.books.size();) {
+        std::size_t j = i;
+        while (j + 1 < g.books.size() && g.index[j + 1] == g.index[j] + 1)
+            ++j;
+        said += (said.empty() ? "" : ", ") + g.books[i];
+        if (j >= i + 2)
+            said += " to " + g.books[j];
+        else if (j == i + 1)
+            said += ", " + g.books[j];
+        i = j + 1;
+    }
+    return said;
+}
+
+// The chapters of each run of the job, collected. False, said on err, when
+// a file can't be read; a run with no chapter is said and left empty.
+bool collect(const Job& job, const std::vector<Scheme>& schemes, std::vector<std::pair<Run, Collector>>& runs,
+             std::ostream& err)
 {
     std::vector<Input> inputs;
     if (schemes.empty() || !expand(job, inputs, err) || inputs.empty())
-        return trouble;
-    const std::vector<Run> runs = runsof(job, inputs, &schemes.front().v);
-    int status = clean;
-    for (const Run& r : runs) {
-        Collector c;
-        Session s(c, r.format);
-        for (const Input& in : r.files)
+        return false;
+    for (Run& r : runsof(job, inputs, &schemes.front().v)) {
+        runs.emplace_back(std::move(r), Collector());
+        Session s(runs.back().second, runs.back().first.format);
+        for (const Input& in : runs.back().first.files)
             if (!feed(s, in, err))
-                return trouble;
+                return false;
+        if (runs.back().second.chapters.empty())
+            complain(err, runs.back().first.name,
+                     runs.back().first.format == Format::usfm
+                         ? "no chapter (\\c) found: nothing to guess from"
+                         : "no chapter heading (a line that starts with __) found: nothing to guess from");
+    }
+    return true;
+}
+
+}  // namespace
+
+int guessall(const Job& job, const std::vector<Scheme>& schemes, std::ostream& out, std::ostream& err)
+{
+    std::vector<std::pair<Run, Collector>> runs;
+    if (!collect(job, schemes, runs, err))
+        return trouble;
+    int status = clean;
+    for (const auto& [r, c] : runs) {
         if (c.chapters.empty()) {
-            complain(err, r.name, r.format == Format::usfm ? "no chapter (\\c) found: nothing to guess from"
-                                                           : "no chapter heading (a line that starts with __) "
-                                                             "found: nothing to guess from");
             status = trouble;
             continue;
         }
-        const std::vector<Rank> ranks = rankall(schemes, c.chapters);
+        const std::vector<Rank> ranks = rankall(schemes, c.chapters, c.books.size());
         if (runs.size() > 1 && !job.json)
             out << r.name << ":\n";
         for (const Rank& k : ranks) {
@@ -386,8 +423,57 @@ int guessall(const Job& job, const std::vector<Scheme>& schemes, std::ostream& o
                 out << ", the text covers " << k.covered << " of its " << k.chapters << " chapters";
             out << k.firsts << '\n';
         }
+        // No one scheme fits: which fits each book.
+        const std::vector<BookGroup> groups = bybook(ranks, c.books.size());
+        if (job.json) {
+            for (const BookGroup& g : groups) {
+                nlohmann::ordered_json j;
+                j["type"] = "books";
+                j["file"] = r.name;
+                j["name"] = g.scheme.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(g.scheme);
+                j["books"] = g.books;
+                out << j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+            }
+        } else if (!groups.empty()) {
+            out << "by book: ";
+            for (std::size_t i = 0; i < groups.size(); ++i)
+                out << (i ? "; " : "") << (groups[i].scheme.empty() ? "none fits " + booklist(groups[i])
+                                                                    : booklist(groups[i]) + ": " + groups[i].scheme);
+            out << '\n';
+        }
         if (status != trouble)
             status = std::max(status, ranks.front().disagree == 0 ? int{clean} : int{faulty});
     }
     return status;
+}
+
+bool guessreference(Job& job, const std::vector<Scheme>& schemes, Versification& v, std::ostream& err)
+{
+    std::vector<std::pair<Run, Collector>> runs;
+    if (!collect(job, schemes, runs, err))
+        return false;
+    // Each scheme's counts summed over the runs, ranked as the guess ranks.
+    std::vector<Rank> total(schemes.size());
+    for (const auto& [r, c] : runs) {
+        if (c.chapters.empty())
+            return false;
+        for (std::size_t i = 0; i < schemes.size(); ++i) {
+            const Rank k = rankscheme(schemes[i], c.chapters, c.books.size());
+            Rank& t = total[i];
+            t.name = k.name;
+            t.standard = k.standard;
+            t.disagree += k.disagree;
+            t.unordered += k.unordered;
+            t.omitted += k.omitted;
+            t.covered += k.covered;
+            t.chapters += k.chapters;
+        }
+    }
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < total.size(); ++i)
+        if (better(total[i], total[best]))
+            best = i;
+    v = schemes[best].v;
+    job.reference = schemes[best].name + ", the best guess";
+    return true;
 }
