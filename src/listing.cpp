@@ -437,7 +437,7 @@ int guessall(const Job& job, const std::vector<Scheme>& schemes, std::ostream& o
         } else if (!groups.empty()) {
             out << "by book: ";
             for (std::size_t i = 0; i < groups.size(); ++i)
-                out << (i ? "; " : "") << (groups[i].scheme.empty() ? "none fits " + booklist(groups[i])
+                out << (i ? "; " : "") << (groups[i].scheme.empty() ? "no scheme fits " + booklist(groups[i])
                                                                     : booklist(groups[i]) + ": " + groups[i].scheme);
             out << '\n';
         }
