@@ -321,6 +321,13 @@ head -32 mine.txt | sed 's/^ 6 And/ 5 And/' > genesis1.txt
 lcheck "the guess on one chapter" 0 $'eng: 0 chapters disagree, the text covers 1 of its 1480 chapters\n*' "" -g genesis1.txt
 rm empty.txt garbage.txt genesis1.txt
 
+# Three books of the King James text (Obadiah, Philemon, 3 John): the books
+# between them are no heading out of its order; -r guess takes the first of
+# the ranking and says so.
+lcheck "the guess on three books" 0 $'kjv: 0 chapters disagree, the text covers 3 of its 1189 chapters\n*' "" -g "$here/data/usfm"
+lcheck "-r guess" 0 "" $'versecheck: */usfm: 0 faults in 3 books, 3 chapters, 60 verses; checked against kjv, the best guess\n' \
+    -a -r guess --only-present "$here/data/usfm"
+
 # USFM: a folder of books, in JSON Lines.
 mkdir books
 printf '\\id GEN\n\\c 1\n\\v 1 In \\v 2 the \\v 4 beginning\n' > books/01GEN.usfm
