@@ -173,8 +173,8 @@ int64_t lacking(const std::vector<Verseref>& omitted, Chapter at, int32_t expect
 // beside. Schemes that count alike and order their books otherwise (the
 // Hebrew orders) are told apart by the headings out of the scheme's order;
 // USFM books, known by their codes, are taken in the scheme's order, as the
-// listing reads them, and a heading that skips to the first chapter of a
-// later book is a gap of books the text doesn't hold, in its order.
+// listing reads them, and a heading that skips to a later book is a gap of
+// books (or chapters) the text doesn't hold, in its order.
 Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text, std::size_t books)
 {
     const Versification& v = s.v;
@@ -270,7 +270,7 @@ Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text, std::size
         run.prv = t.last;
         run.anchor = t.inorder;
         const Chapter at = Checker::choose(v, cand, t.empty ? nullptr : &run);
-        if (curbook >= 0 && at != due && !(at.first > curbook && at.second == 1))
+        if (curbook >= 0 && at != due && at.first <= curbook)
             ++r.unordered;
         std::tie(curbook, curchap) = at;
         curempty = t.empty;

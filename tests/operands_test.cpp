@@ -379,7 +379,7 @@ TEST_F(Guessing, APartialTextCountsTheBooksItHoldsInTheSchemesOrder)
     const Versification nt = schemeof({{"Matthew", "MAT", {3, 4}},
                                        {"Titus", "TIT", {3}},
                                        {"Philemon", "PHM", {4}},
-                                       {"Hebrews", "HEB", {2}},
+                                       {"Hebrews", "HEB", {2, 3}},
                                        {"Jude", "JUD", {5}}});
     const Versification ot = schemeof({{"Genesis", "GEN", {3, 2}}});
     write("nt/1.usfm", usfmbook("JUD", {5}));
@@ -388,7 +388,7 @@ TEST_F(Guessing, APartialTextCountsTheBooksItHoldsInTheSchemesOrder)
     write("nt/4.usfm", usfmbook("TIT", {2}));  // Titus again, as the listing skips it
     const std::vector<Scheme> schemes{{"nt", nt}, {"ot", ot}};
     Result r = guessof({"nt"}, schemes);
-    EXPECT_EQ(r.out, "nt: 0 chapters disagree, the text covers 3 of its 6 chapters\n"
+    EXPECT_EQ(r.out, "nt: 0 chapters disagree, the text covers 3 of its 7 chapters\n"
                      "ot: 3 chapters disagree, the text covers 0 of its 2 chapters: Titus 1 (text 3, ot none), "
                      "Philemon 1 (text 4, ot none), Jude 1 (text 5, ot none)\n");
     EXPECT_EQ(r.status, clean);
@@ -397,11 +397,17 @@ TEST_F(Guessing, APartialTextCountsTheBooksItHoldsInTheSchemesOrder)
     r = guessof({"nt"}, {{"ot", ot}});
     EXPECT_EQ(r.out, "ot: 5 chapters disagree, the text covers 0 of its 2 chapters: Jude 1 (text 5, ot none), "
                      "Philemon 1 (text 4, ot none), Titus 1 (text 3, ot none), ...\n");
-    // A heading that goes back, or into a book past its first chapter, is
-    // still out of the scheme's order.
+    // A heading that goes back is still out of the scheme's order; one that
+    // goes on into a later book past its first chapter is a gap.
     write("back.txt", "__Jude 1\r\n 1 x\r\n 2 x\r\n 3 x\r\n 4 x\r\n 5 x\r\n__Titus 1\r\n 1 x\r\n 2 x\r\n 3 x\r\n");
     r = guessof({"back.txt"}, {{"nt", nt}});
-    EXPECT_EQ(r.out, "nt: 0 chapters disagree, 1 heading out of its order, the text covers 2 of its 6 chapters\n");
+    EXPECT_EQ(r.out, "nt: 0 chapters disagree, 1 heading out of its order, the text covers 2 of its 7 chapters\n");
+    write("on.txt", "__Titus 1\r\n 1 x\r\n 2 x\r\n 3 x\r\n__Hebrews 2\r\n 1 x\r\n 2 x\r\n 3 x\r\n");
+    r = guessof({"on.txt"}, {{"nt", nt}});
+    EXPECT_EQ(r.out, "nt: 0 chapters disagree, the text covers 2 of its 7 chapters\n");
+    write("skip.txt", "__Matthew 2\r\n 1 x\r\n 2 x\r\n 3 x\r\n 4 x\r\n__Matthew 1\r\n 1 x\r\n 2 x\r\n 3 x\r\n");
+    r = guessof({"skip.txt"}, {{"nt", nt}});
+    EXPECT_EQ(r.out, "nt: 0 chapters disagree, 1 heading out of its order, the text covers 2 of its 7 chapters\n");
 }
 
 // A text no scheme fits whole: which fits each book, the schemes in the
