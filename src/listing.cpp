@@ -126,6 +126,7 @@ constexpr std::size_t blocksize = 1 << 16;
 struct Held {
     Source in;
     std::string head;
+    bool whole = false;  // head holds all of it, to be read more than once (the guess, then the listing)
 };
 
 // A file of the job, as found.
@@ -235,7 +236,8 @@ bool feed(Session& s, const Input& input, std::ostream& err)
     s.file(input.name);
     if (input.held) {
         s.bytes(input.held->head.data(), input.held->head.size());
-        std::string().swap(input.held->head);  // no longer needed: memory stays flat
+        if (!input.held->whole)
+            std::string().swap(input.held->head);  // no longer needed: memory stays flat
     }
     errno = 0;
     while (const std::size_t got = readpiece(in.stream(), buf, sizeof buf))
@@ -305,15 +307,11 @@ std::vector<Run> runsof(const Job& job, std::vector<Input> inputs, const Versifi
 
 // ---- The listing ------------------------------------------------------------------------
 
-int listall(const Job& job, const Versification& v, std::ostream& out, std::ostream& err)
+namespace {
+
+int listinputs(const Job& job, const Versification& v, Acceptance acceptance, const std::vector<Input>& inputs,
+               std::ostream& out, std::ostream& err)
 {
-    // The accept lists first: one of them may be standard input.
-    Acceptance acceptance;
-    if (!loadacceptance(job.accept, v, acceptance, err))
-        return trouble;
-    std::vector<Input> inputs;
-    if (!expand(job, inputs, err) || inputs.empty())
-        return trouble;  // said; or no operand is a text to check
     const std::vector<Verseref> omitted = omittedverses(v);
     const std::unique_ptr<Printer> printer = job.json ? jsonprinter(out) : textprinter(out, err);
     AcceptingPrinter accepting(*printer, std::move(acceptance));
@@ -336,6 +334,20 @@ int listall(const Job& job, const Versification& v, std::ostream& out, std::ostr
     }
     accepting.stale(err, runs.size() > 1);
     return status;
+}
+
+}  // namespace
+
+int listall(const Job& job, const Versification& v, std::ostream& out, std::ostream& err)
+{
+    // The accept lists first: one of them may be standard input.
+    Acceptance acceptance;
+    if (!loadacceptance(job.accept, v, acceptance, err))
+        return trouble;
+    std::vector<Input> inputs;
+    if (!expand(job, inputs, err) || inputs.empty())
+        return trouble;  // said; or no operand is a text to check
+    return listinputs(job, v, std::move(acceptance), inputs, out, err);
 }
 
 // ---- The guess -----------------------------------------------------------------------------
@@ -363,12 +375,24 @@ std::string booklist(const BookGroup& g)
 
 // The chapters of each run of the job, collected. False, said on err, when
 // a file can't be read; a run with no chapter is said and left empty.
-bool collect(const Job& job, const std::vector<Scheme>& schemes, std::vector<std::pair<Run, Collector>>& runs,
-             std::ostream& err)
+bool collect(const Job& job, const std::vector<Scheme>& schemes, std::vector<Input>& inputs,
+             std::vector<std::pair<Run, Collector>>& runs, std::ostream& err, bool again = false)
 {
-    std::vector<Input> inputs;
     if (schemes.empty() || !expand(job, inputs, err) || inputs.empty())
         return false;
+    // To be read again: standard input or a pipe, read once, is kept whole.
+    for (Input& in : inputs)
+        if (again && in.held && !in.held->whole) {
+            static char buf[blocksize];
+            errno = 0;
+            while (const std::size_t got = readpiece(in.held->in.stream(), buf, sizeof buf))
+                in.held->head.append(buf, got);
+            if (in.held->in.stream().bad()) {
+                complain(err, in.name, reason(errno ? errno : EIO));
+                return false;
+            }
+            in.held->whole = true;
+        }
     for (Run& r : runsof(job, inputs, &schemes.front().v)) {
         runs.emplace_back(std::move(r), Collector());
         Session s(runs.back().second, runs.back().first.format);
@@ -388,8 +412,9 @@ bool collect(const Job& job, const std::vector<Scheme>& schemes, std::vector<std
 
 int guessall(const Job& job, const std::vector<Scheme>& schemes, std::ostream& out, std::ostream& err)
 {
+    std::vector<Input> inputs;
     std::vector<std::pair<Run, Collector>> runs;
-    if (!collect(job, schemes, runs, err))
+    if (!collect(job, schemes, inputs, runs, err))
         return trouble;
     int status = clean;
     for (const auto& [r, c] : runs) {
@@ -447,16 +472,17 @@ int guessall(const Job& job, const std::vector<Scheme>& schemes, std::ostream& o
     return status;
 }
 
-bool guessreference(Job& job, const std::vector<Scheme>& schemes, Versification& v, std::ostream& err)
+int listguessed(Job& job, const std::vector<Scheme>& schemes, std::ostream& out, std::ostream& err)
 {
+    std::vector<Input> inputs;
     std::vector<std::pair<Run, Collector>> runs;
-    if (!collect(job, schemes, runs, err))
-        return false;
+    if (!collect(job, schemes, inputs, runs, err, true))
+        return trouble;
     // Each scheme's counts summed over the runs, ranked as the guess ranks.
     std::vector<Rank> total(schemes.size());
     for (const auto& [r, c] : runs) {
         if (c.chapters.empty())
-            return false;
+            return trouble;
         for (std::size_t i = 0; i < schemes.size(); ++i) {
             const Rank k = rankscheme(schemes[i], c.chapters, c.books.size());
             Rank& t = total[i];
@@ -473,7 +499,10 @@ bool guessreference(Job& job, const std::vector<Scheme>& schemes, Versification&
     for (std::size_t i = 1; i < total.size(); ++i)
         if (better(total[i], total[best]))
             best = i;
-    v = schemes[best].v;
+    const Versification& v = schemes[best].v;
     job.reference = schemes[best].name + ", the best guess";
-    return true;
+    Acceptance acceptance;
+    if (!loadacceptance(job.accept, v, acceptance, err))
+        return trouble;
+    return listinputs(job, v, std::move(acceptance), inputs, out, err);
 }

@@ -435,9 +435,7 @@ static int versecheck(int argc, char* argv[])
             return trouble;
         if (!job.projects.empty())
             job.onlypresent = true;
-        if (!guessreference(job, schemes, v, std::cerr))
-            return trouble;
-        return flushed(listall(job, v, std::cout, std::cerr));
+        return flushed(listguessed(job, schemes, std::cout, std::cerr));
     }
     // A project holds the books it has (a New Testament, a book being
     // drafted): those are checked, the scheme's others are not missing.

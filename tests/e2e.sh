@@ -327,6 +327,8 @@ rm empty.txt garbage.txt genesis1.txt
 lcheck "the guess on three books" 0 $'kjv: 0 chapters disagree, the text covers 3 of its 1189 chapters\n*' "" -g "$here/data/usfm"
 lcheck "-r guess" 0 "" $'versecheck: */usfm: 0 faults in 3 books, 3 chapters, 60 verses; checked against kjv, the best guess\n' \
     -a -r guess --only-present "$here/data/usfm"
+lcheck "-r guess on standard input, read once" 0 "" $'versecheck: -: 0 faults in 3 books, 3 chapters, 60 verses; checked against kjv, the best guess\n' \
+    -a -r guess --only-present - < <(cat "$here/data/usfm/31OBAKJV.usfm" "$here/data/usfm/58PHMKJV.usfm" "$here/data/usfm/3JN.SFM")
 
 # USFM: a folder of books, in JSON Lines.
 mkdir books

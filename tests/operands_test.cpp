@@ -457,13 +457,11 @@ TEST_F(Guessing, TheGuessPerBook)
     // -r guess: the first of the ranking over all the runs, said in the summary.
     Job job;
     job.operands = {"bible"};
-    Versification taken;
-    std::ostringstream err;
-    ASSERT_TRUE(guessreference(job, schemes, taken, err)) << err.str();
+    std::ostringstream out, err;
+    EXPECT_EQ(listguessed(job, schemes, out, err), faulty);
     EXPECT_EQ(job.reference, "b, the best guess");
-    EXPECT_EQ(taken.names.size(), 6u);
-    std::ostringstream out;
-    EXPECT_EQ(listall(job, taken, out, err), faulty);
+    EXPECT_EQ(out.str(), "bible" + std::string(1, static_cast<char>(fs::path::preferred_separator)) +
+                             "JDT.usfm:10:1: Judith 2: the chapter ends at verse 3, expected 2 verses\n");
     EXPECT_EQ(err.str(), "versecheck: bible: 1 fault in 6 books, 8 chapters, 24 verses; checked against b, the best "
                          "guess\n");
 }
