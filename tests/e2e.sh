@@ -330,6 +330,24 @@ lcheck "-r guess" 0 "" $'versecheck: */usfm: 0 faults in 3 books, 3 chapters, 60
 lcheck "-r guess on standard input, read once" 0 "" $'versecheck: -: 0 faults in 3 books, 3 chapters, 60 verses; checked against kjv, the best guess\n' \
     -a -r guess --only-present - < <(cat "$here/data/usfm/31OBAKJV.usfm" "$here/data/usfm/58PHMKJV.usfm" "$here/data/usfm/3JN.SFM")
 
+# Tobit numbered as kjva numbers it, 4 Maccabees as lxx: no scheme fits
+# both, and the guess per book says which fits each.
+usfmbook() {
+    local code=$1 c=0 n v
+    shift
+    printf '\\id %s\n' "$code"
+    for n in "$@"; do
+        c=$((c + 1))
+        printf '\\c %d\n\\p\n' "$c"
+        for ((v = 1; v <= n; v++)); do printf '\\v %d x\n' "$v"; done
+    done
+}
+mkdir mix
+usfmbook TOB 22 14 17 21 22 17 18 21 6 12 19 22 18 15 > mix/TOB.usfm
+usfmbook 4MA 35 24 21 26 38 35 23 29 32 21 27 19 27 20 32 25 24 24 > mix/4MA.usfm
+lcheck "the guess per book" 1 $'eng: 2 chapters disagree, the text covers 32 of its 1480 chapters: Tobit 5 (text 22, eng 21), *\n*\nby book: *Maccabees: eng; Tobit: kjva\n' "" -g mix
+rm -r mix
+
 # USFM: a folder of books, in JSON Lines.
 mkdir books
 printf '\\id GEN\n\\c 1\n\\v 1 In \\v 2 the \\v 4 beginning\n' > books/01GEN.usfm
