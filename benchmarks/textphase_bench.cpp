@@ -2,7 +2,8 @@
 // reads the same file: 64 KiB blocks, bytes added up one at a time; how fast
 // the listing reads it, beside the text phase; and how fast the listing
 // reads the whole King James text in the `__` layout, as USFM books and with
-// its verse numbers in Devanagari digits, beside each other.
+// its verse numbers in Devanagari digits, beside each other; and how fast
+// the guess ranks every shipped scheme for the King James USFM books.
 //
 //   textphase_bench [--file=PATH] [--kjv=PATH] [--reference=PATH] [benchmark flags]
 //
@@ -12,6 +13,7 @@
 // the text phase), and, benchmarked when there, a folder usfm/ of its books.
 // --reference names the versification the listing checks the King James
 // text against (the folder's BibVerNums.txt unless given).
+#include "guess.h"
 #include "listing.h"
 #include "print/printers.h"
 #include "schemes/schemes.h"
@@ -273,6 +275,35 @@ void BM_ListingKJV(benchmark::State& state) { listing(state, kjvtext, &kjv_s); }
 void BM_ListingKJVUSFM(benchmark::State& state) { listing(state, kjvusfm, &kjvusfm_s); }
 void BM_ListingKJVDevanagari(benchmark::State& state) { listing(state, kjvdevanagari, &kjvdevanagari_s); }
 
+// The guess on the King James USFM books: read into chapters, every shipped
+// scheme ranked, the books told apart; the mean of the fastest repetition.
+std::vector<Scheme> shipped;
+Measured guess_s;
+
+void BM_GuessKJVUSFM(benchmark::State& state)
+{
+    constexpr std::size_t block = 1 << 16;
+    double total = 0;
+    for (auto _ : state) {
+        const auto t = std::chrono::steady_clock::now();
+        Collector c;
+        Session s(c, Format::usfm);
+        for (const auto& [name, bytes] : kjvusfm.files) {
+            s.file(name);
+            for (std::size_t i = 0; i < bytes.size(); i += block)
+                s.bytes(bytes.data() + i, std::min(block, bytes.size() - i));
+            s.endfile();
+        }
+        const std::vector<Rank> ranks = rankall(shipped, c.chapters, c.books.size());
+        benchmark::DoNotOptimize(bybook(ranks, c.books.size()));
+        guess_s.faults = ranks.front().disagree;
+        total += seconds(t);
+    }
+    const double mean = total / static_cast<double>(state.iterations());
+    if (guess_s.best == 0 || mean < guess_s.best)
+        guess_s.best = mean;
+}
+
 // Reads the reference and the three forms of the text from kjvdir.
 void loadkjv()
 {
@@ -364,6 +395,9 @@ int main(int argc, char** argv)
         if (!kjvusfm.files.empty())
             kjvbench("Listing/KJV-USFM", BM_ListingKJVUSFM);
         kjvbench("Listing/KJV-Devanagari", BM_ListingKJVDevanagari);
+        std::ostringstream err;
+        if (!kjvusfm.files.empty() && readschemes(VERSECHECK_SCHEMES_DIR, shipped, err))
+            kjvbench("Guess/KJV-USFM", BM_GuessKJVUSFM);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -372,6 +406,10 @@ int main(int argc, char** argv)
     ratio("listing / text phase", listing_s, textphase_s, 1.3);
     ratio("KJV listing, USFM / `__` layout, best repetitions", kjvusfm_s.best, kjv_s.best, 1.5, true);
     ratio("KJV listing, Devanagari / ASCII digits, best repetitions", kjvdevanagari_s.best, kjv_s.best, 1.5, true);
+    if (guess_s.best > 0)
+        std::cout << "KJV guess, USFM, " << shipped.size() << " schemes, best repetition: " << guess_s.best * 1e3
+                  << " ms (goal: under 50 ms) " << (guess_s.best < 0.05 ? "PASS" : "MISS")
+                  << (guess_s.faults == 0 ? "" : " (the first scheme disagrees: not the guess's usual work)") << '\n';
     faultnote("Listing/KJV", kjv_s);
     faultnote("Listing/KJV-USFM", kjvusfm_s);
     faultnote("Listing/KJV-Devanagari", kjvdevanagari_s);

@@ -25,6 +25,21 @@ Versification reference()
     return v;
 }
 
+// Books that schemes hold in other ways: Esther and its additions from
+// 3:2 after placeholders, Baruch of 5 chapters and the letter apart (its
+// \c 6 read as the letter), and verses merged.
+Versification books(bool baruch6)
+{
+    Versification v;
+    v.names = {"Est", "Esg", "Bar", "Lje"};
+    v.codes = {"EST", "ESG", "BAR", "LJE"};
+    v.verses = {{2, 2, 1}, {1, 1, 4}, {2, 1, 3, 1, 2}, {3}};
+    if (baruch6)
+        v.verses[2].push_back(3);
+    v.merged = {{0, 1, 1, 2}, {2, 3, 2, 3}};
+    return v;
+}
+
 using Files = std::vector<std::string>;
 
 struct Run {
@@ -61,6 +76,8 @@ Run listed(const Versification& v, const Files& files, Format format, Pieces pie
     return r;
 }
 
+void anyreference(const Versification& v, const Files& files, std::size_t size);
+
 void anybytes(const uint8_t* data, std::size_t size)
 {
     Files files(1);
@@ -70,7 +87,12 @@ void anybytes(const uint8_t* data, std::size_t size)
         else
             files.back() += static_cast<char>(data[i]);
     }
-    const Versification v = reference();
+    for (const Versification& v : {reference(), books(false), books(true)})
+        anyreference(v, files, size);
+}
+
+void anyreference(const Versification& v, const Files& files, std::size_t size)
+{
     const Run whole = listed(v, files, Format::usfm, {Pieces::whole, 0});
     require(whole.faults == std::count(whole.out.begin(), whole.out.end(), '\n'), "a line per fault");
     require(listed(v, files, Format::usfm, {Pieces::bytes, 0}) == whole, "byte by byte");

@@ -21,13 +21,43 @@ void Collector::close()
     run_ = {};
 }
 
+// The book code as kept: upper case.
+static std::string raised(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// A book entered: one given before is skipped, as the listing skips it.
+void Collector::enter(const std::string& code)
+{
+    code_ = raised(code);
+    again_ = !code_.empty() && std::find(given_.begin(), given_.end(), code_) != given_.end();
+    if (!code_.empty() && !again_)
+        given_.push_back(code_);
+}
+
+void Collector::open(std::string key, std::string code, int32_t number)
+{
+    if (!code.empty()) {
+        if (books.empty() || books.back().code != code)
+            books.push_back({code, ""});
+    } else if (books.empty() || (!key.empty() && (books.back().key != key || !books.back().code.empty()))) {
+        books.push_back({"", key});
+    }
+    chapters.push_back({std::move(key), std::move(code), number});
+    chapters.back().book = static_cast<int32_t>(books.size() - 1);
+    open_ = true;
+}
+
 // A USFM file whose first marker is no \id: the book its name gives, never
 // more of the book before.
 void Collector::newfile(const Place& at)
 {
     filestart_ = false;
     if (!code_.empty())
-        code_ = codeinname(at.file);
+        enter(codeinname(at.file));
 }
 
 void Collector::book(std::string_view code, const Place&)
@@ -35,14 +65,14 @@ void Collector::book(std::string_view code, const Place&)
     filestart_ = false;
     close();
     title_ = false;
-    code_ = code;
+    enter(std::string(code));
 }
 
 void Collector::heading(const Heading& h, const Place& at)
 {
     if (filestart_ && h.inbook) {
         close();
-        code_ = codeinname(at.file);
+        enter(codeinname(at.file));
         filestart_ = false;
     }
     if (h.number < 0 && !h.inbook) {
@@ -51,13 +81,13 @@ void Collector::heading(const Heading& h, const Place& at)
         return;
     }
     title_ = false;
-    if (h.inbook && code_.empty())
-        return;  // a chapter of no book
-    close();
-    if (chapters.size() < mostchapters) {
-        chapters.push_back({h.inbook ? std::string() : std::string(h.key), h.inbook ? code_ : "", h.number});
-        open_ = true;
+    if (h.inbook && (code_.empty() || again_)) {
+        close();
+        return;  // a chapter of no book, or of a book given before
     }
+    close();
+    if (chapters.size() < mostchapters)
+        open(h.inbook ? std::string() : std::string(h.key), h.inbook ? code_ : "", h.number);
 }
 
 void Collector::verse(const Verse& v, const Place& at)
@@ -67,10 +97,8 @@ void Collector::verse(const Verse& v, const Place& at)
     if (title_) {
         title_ = false;
         close();
-        if (chapters.size() < mostchapters) {
-            chapters.push_back({titlekey_, "", -1});
-            open_ = true;
-        }
+        if (chapters.size() < mostchapters)
+            open(titlekey_, "", -1);
     }
     if (!open_)
         return;
@@ -98,14 +126,6 @@ void Collector::endfile(const Place&)
 // ---- Ranking ---------------------------------------------------------------------------
 
 namespace {
-
-std::string lower(const std::string& s)
-{
-    std::string k;
-    for (const char c : s)
-        k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return k;
-}
 
 // A chapter of the text that ends on the scheme's count (at its last
 // number, or at its last verse in order).
@@ -144,8 +164,11 @@ int64_t lacking(const std::vector<Verseref>& omitted, Chapter at, int32_t expect
 // text doesn't have don't count against a scheme (a New Testament alone, a
 // book being drafted); how much of the scheme the text covers is said
 // beside. Schemes that count alike and order their books otherwise (the
-// Hebrew orders) are told apart by the headings out of the scheme's order.
-Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text)
+// Hebrew orders) are told apart by the headings out of the scheme's order;
+// USFM books, known by their codes, are taken in the scheme's order, as the
+// listing reads them, and a heading that skips to a later book is a gap of
+// books (or chapters) the text doesn't hold, in its order.
+Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text, std::size_t books)
 {
     const Versification& v = s.v;
     const std::vector<std::pair<std::string, int32_t>> keys = bookkeys(v);
@@ -153,9 +176,14 @@ Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text)
         const auto it = std::lower_bound(keys.begin(), keys.end(), std::make_pair(key, int32_t{-1}));
         return !key.empty() && it != keys.end() && it->first == key ? it->second : -1;
     };
+    std::vector<std::string> codes;
+    codes.reserve(v.codes.size());
+    for (const std::string& c : v.codes)
+        codes.push_back(raised(c));
     const auto ofcode = [&](const std::string& code) {
-        for (std::size_t b = 0; b < v.codes.size(); ++b)
-            if (!code.empty() && lower(v.codes[b]) == lower(code))
+        const std::string k = raised(code);
+        for (std::size_t b = 0; b < codes.size(); ++b)
+            if (!k.empty() && codes[b] == k)
                 return static_cast<int32_t>(b);
         return int32_t{-2};  // a book the scheme lacks
     };
@@ -165,27 +193,65 @@ Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text)
                    ? v.verses[static_cast<std::size_t>(b)][static_cast<std::size_t>(c - 1)]
                    : -1;
     };
+    const auto nameof = [&](int32_t b) {
+        return b >= 0 && static_cast<std::size_t>(b) < v.names.size() ? v.names[static_cast<std::size_t>(b)]
+                                                                       : std::string("book ") + std::to_string(b + 1);
+    };
+    // Each book of the text found once: its code looked up, its place.
+    bool allcoded = true;
+    for (const TextChapter& t : text) {
+        books = std::max(books, static_cast<std::size_t>(t.book) + 1);
+        allcoded = allcoded && !t.code.empty();
+    }
+    std::vector<int32_t> coded(books, -3);  // -3: not yet looked up
+    const auto bookof = [&](const TextChapter& t) {
+        if (t.code.empty())
+            return lookup(t.key);
+        int32_t& b = coded[static_cast<std::size_t>(t.book)];
+        if (b == -3)
+            b = ofcode(t.code);
+        return b;
+    };
+    std::vector<std::size_t> order(text.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    if (allcoded) {
+        const auto place = [&](std::size_t i) {
+            const int32_t b = bookof(text[i]);
+            return b < 0 ? codes.size() : static_cast<std::size_t>(b);
+        };
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return place(a) < place(b); });
+    }
     const std::vector<Verseref> omitted = omittedverses(v);
     std::vector<std::vector<bool>> seen(v.verses.size());
     Rank r;
     r.name = s.name;
     r.standard = s.origin == "standard";
+    r.bookdisagree.assign(books, 0);
+    r.booknames.assign(books, "");
     for (std::size_t b = 0; b < v.verses.size(); ++b) {
         seen[b].assign(v.verses[b].size(), false);
         r.chapters += static_cast<int64_t>(v.verses[b].size());
     }
     int shown = 0;
-    const auto names = [&](int32_t b, int32_t c) {
-        return (b >= 0 && static_cast<std::size_t>(b) < v.names.size() ? v.names[static_cast<std::size_t>(b)]
-                                                                       : std::string("book ") + std::to_string(b + 1)) +
-               " " + std::to_string(c);
+    const auto disagrees = [&](const TextChapter& t, const std::string& name, int32_t expected) {
+        ++r.disagree;
+        ++r.bookdisagree[static_cast<std::size_t>(t.book)];
+        if (shown < 3)
+            r.firsts += (shown++ ? ", " : ": ") + name + " (text " + std::to_string(t.last) + ", " + s.name + " " +
+                        (expected < 0 ? std::string("none") : std::to_string(expected)) + ")";
     };
     int32_t curbook = -1, curchap = 0;
     bool curempty = true;
-    for (const TextChapter& t : text) {
-        const int32_t named = t.code.empty() ? lookup(t.key) : ofcode(t.code);
+    for (const std::size_t i : order) {
+        const TextChapter& t = text[i];
+        const int32_t named = bookof(t);
+        std::string& bookname = r.booknames[static_cast<std::size_t>(t.book)];
         if (named == -2) {
-            ++r.disagree;  // a book the scheme lacks
+            // A book the scheme lacks: named as the text gives it.
+            if (bookname.empty())
+                bookname = nameofcode(t.code).empty() ? t.code : nameofcode(t.code);
+            disagrees(t, bookname + " " + std::to_string(t.number), -1);
             continue;
         }
         const Chapter due = Checker::following(v, curbook, curchap);
@@ -194,10 +260,12 @@ Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text)
         run.prv = t.last;
         run.anchor = t.inorder;
         const Chapter at = Checker::choose(v, cand, t.empty ? nullptr : &run);
-        if (curbook >= 0 && at != due)
+        if (curbook >= 0 && at != due && at.first <= curbook)
             ++r.unordered;
         std::tie(curbook, curchap) = at;
         curempty = t.empty;
+        if (bookname.empty())
+            bookname = nameof(curbook);
         const int32_t expected = versesof(curbook, curchap);
         if (expected >= 0) {
             auto&& cell = seen[static_cast<std::size_t>(curbook)][static_cast<std::size_t>(curchap - 1)];
@@ -208,28 +276,59 @@ Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text)
         const int64_t lacks = lacking(omitted, at, expected, t);
         if (lacks >= 0)
             r.omitted += lacks;
-        else if (++r.disagree <= 3)
-            r.firsts += (shown++ ? ", " : ": ") + names(curbook, curchap) + " (text " + std::to_string(t.last) +
-                        ", " + s.name + " " + (expected < 0 ? std::string("none") : std::to_string(expected)) + ")";
+        else
+            disagrees(t, nameof(curbook) + " " + std::to_string(curchap), expected);
     }
-    if (r.disagree > 3)
+    if (r.disagree > shown)
         r.firsts += ", ...";
     return r;
 }
 
-std::vector<Rank> rankall(const std::vector<Scheme>& schemes, const std::vector<TextChapter>& text)
+// Of schemes that agree alike, a standard one (what USFM projects name)
+// goes first; then one the text covers whole before one it covers in part;
+// then the one that finds more of the text's missing verses on the omitted
+// list (it tells why they are missing); else the order of their names.
+bool better(const Rank& a, const Rank& b)
+{
+    return std::make_tuple(a.disagree, a.unordered, !a.standard, a.covered < a.chapters, -a.omitted) <
+           std::make_tuple(b.disagree, b.unordered, !b.standard, b.covered < b.chapters, -b.omitted);
+}
+
+std::vector<Rank> rankall(const std::vector<Scheme>& schemes, const std::vector<TextChapter>& text, std::size_t books)
 {
     std::vector<Rank> ranks;
     for (const Scheme& s : schemes)
-        ranks.push_back(rankscheme(s, text));
-    // Of schemes that agree alike, a standard one (what USFM projects name)
-    // goes first; then one the text covers whole before one it covers in
-    // part; then the one that finds more of the text's missing verses on the
-    // omitted list (it tells why they are missing); else the order of their
-    // names.
-    std::stable_sort(ranks.begin(), ranks.end(), [](const Rank& a, const Rank& b) {
-        return std::make_tuple(a.disagree, a.unordered, !a.standard, a.covered < a.chapters, -a.omitted) <
-               std::make_tuple(b.disagree, b.unordered, !b.standard, b.covered < b.chapters, -b.omitted);
-    });
+        ranks.push_back(rankscheme(s, text, books));
+    std::stable_sort(ranks.begin(), ranks.end(), better);
     return ranks;
+}
+
+// Each book goes to the scheme ranked first of those it disagrees with
+// least; a book that disagrees with every scheme goes to none.
+std::vector<BookGroup> bybook(const std::vector<Rank>& ranks, std::size_t books)
+{
+    if (ranks.empty() || ranks.front().disagree == 0)
+        return {};
+    std::vector<BookGroup> groups(ranks.size() + 1);
+    for (std::size_t k = 0; k < books; ++k) {
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < ranks.size(); ++i)
+            if (k < ranks[i].bookdisagree.size() && ranks[i].bookdisagree[k] < ranks[best].bookdisagree[k])
+                best = i;
+        if (k >= ranks[best].bookdisagree.size())
+            continue;
+        const std::size_t g = ranks[best].bookdisagree[k] > 0 ? ranks.size() : best;
+        groups[g].books.push_back(ranks[best].booknames[k]);
+        groups[g].index.push_back(k);
+    }
+    std::vector<BookGroup> found;
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        if (!groups[i].books.empty()) {
+            groups[i].scheme = i < ranks.size() ? ranks[i].name : "";
+            found.push_back(std::move(groups[i]));
+        }
+    const std::size_t fitted = found.size() - (!found.empty() && found.back().scheme.empty() ? 1 : 0);
+    if (fitted < 2)
+        return {};  // no mix of schemes fits better than the first
+    return found;
 }

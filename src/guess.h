@@ -21,6 +21,13 @@ struct TextChapter {
     int32_t inorder = -1;  // after wrong numbers at its end: its last verse in order
     bool empty = true;  // no verse was read in it
     std::vector<int32_t> alone{};  // verses missing alone in it (a number two more than the last)
+    int32_t book = 0;   // the text's book it is in: an index into Collector::books
+};
+
+// A book of the text as read: by its USFM code, or by its headings' name.
+struct TextBook {
+    std::string code;  // "" in the __ layout
+    std::string key;   // the name its headings give, as looked up, when it has no code
 };
 
 class Collector : public Events {
@@ -32,11 +39,16 @@ public:
     void endfile(const Place& at) override;
 
     std::vector<TextChapter> chapters;
+    std::vector<TextBook> books;
 
 private:
     void close();
     void newfile(const Place& at);
+    void enter(const std::string& code);
+    void open(std::string key, std::string code, int32_t number);
     std::string code_;      // the current USFM book, or ""
+    bool again_ = false;    // the current book was given before: its chapters are skipped, as the listing does
+    std::vector<std::string> given_;  // the USFM books entered so far
     bool filestart_ = true; // no marker of the current file read yet
     bool open_ = false;     // the last chapter is being read
     bool title_ = false;    // a heading with no number, not yet known to open a chapter
@@ -53,11 +65,29 @@ struct Rank {
     int64_t omitted = 0;    // verses of the shipped omitted list the text lacks, in chapters that agree
     std::string firsts;     // the first few chapters that disagree
     bool standard = false;  // one of the field's standard schemes, preferred among equals
+    std::vector<int64_t> bookdisagree{};  // per book of the text (TextChapter::book): its chapters that disagree
+    std::vector<std::string> booknames{};  // per book of the text: its name in the scheme, or "" when it has none
 };
 
-Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text);
+// The text's chapters (of books numbered as TextChapter::book) against s.
+Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text, std::size_t books = 0);
+
+// Whether a goes before b in the ranking.
+bool better(const Rank& a, const Rank& b);
 
 // The schemes ranked for a text, best first.
-std::vector<Rank> rankall(const std::vector<Scheme>& schemes, const std::vector<TextChapter>& text);
+std::vector<Rank> rankall(const std::vector<Scheme>& schemes, const std::vector<TextChapter>& text,
+                          std::size_t books = 0);
+
+// For a text no single scheme fits: the schemes that fit its books, each
+// with the books it fits best (their names), in the ranking's order; last,
+// with no scheme, the books none fits. Empty when one scheme fits them all
+// as well as any mix.
+struct BookGroup {
+    std::string scheme;  // "" for the books no scheme fits
+    std::vector<std::string> books;
+    std::vector<std::size_t> index;  // the books' places among the text's books (TextChapter::book)
+};
+std::vector<BookGroup> bybook(const std::vector<Rank>& ranks, std::size_t books);
 
 #endif

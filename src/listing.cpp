@@ -116,6 +116,10 @@ Format sniff(const std::string& name, const char* p, std::size_t n)
 
 std::string idcode(const char* p, std::size_t n) { return codeof(lookat(p, n, false).start); }
 
+Format sniffstart(const std::string& name, const std::string& start) { return formatof(name, start); }
+
+std::string idcodestart(const std::string& start) { return codeof(start); }
+
 namespace {
 
 constexpr std::size_t blocksize = 1 << 16;
@@ -126,6 +130,7 @@ constexpr std::size_t blocksize = 1 << 16;
 struct Held {
     Source in;
     std::string head;
+    bool whole = false;  // head holds all of it, to be read more than once (the guess, then the listing)
 };
 
 // A file of the job, as found.
@@ -235,7 +240,8 @@ bool feed(Session& s, const Input& input, std::ostream& err)
     s.file(input.name);
     if (input.held) {
         s.bytes(input.held->head.data(), input.held->head.size());
-        std::string().swap(input.held->head);  // no longer needed: memory stays flat
+        if (!input.held->whole)
+            std::string().swap(input.held->head);  // no longer needed: memory stays flat
     }
     errno = 0;
     while (const std::size_t got = readpiece(in.stream(), buf, sizeof buf))
@@ -305,15 +311,11 @@ std::vector<Run> runsof(const Job& job, std::vector<Input> inputs, const Versifi
 
 // ---- The listing ------------------------------------------------------------------------
 
-int listall(const Job& job, const Versification& v, std::ostream& out, std::ostream& err)
+namespace {
+
+int listinputs(const Job& job, const Versification& v, Acceptance acceptance, const std::vector<Input>& inputs,
+               std::ostream& out, std::ostream& err)
 {
-    // The accept lists first: one of them may be standard input.
-    Acceptance acceptance;
-    if (!loadacceptance(job.accept, v, acceptance, err))
-        return trouble;
-    std::vector<Input> inputs;
-    if (!expand(job, inputs, err) || inputs.empty())
-        return trouble;  // said; or no operand is a text to check
     const std::vector<Verseref> omitted = omittedverses(v);
     const std::unique_ptr<Printer> printer = job.json ? jsonprinter(out) : textprinter(out, err);
     AcceptingPrinter accepting(*printer, std::move(acceptance));
@@ -338,29 +340,93 @@ int listall(const Job& job, const Versification& v, std::ostream& out, std::ostr
     return status;
 }
 
+}  // namespace
+
+int listall(const Job& job, const Versification& v, std::ostream& out, std::ostream& err)
+{
+    // The accept lists first: one of them may be standard input.
+    Acceptance acceptance;
+    if (!loadacceptance(job.accept, v, acceptance, err))
+        return trouble;
+    std::vector<Input> inputs;
+    if (!expand(job, inputs, err) || inputs.empty())
+        return trouble;  // said; or no operand is a text to check
+    return listinputs(job, v, std::move(acceptance), inputs, out, err);
+}
+
 // ---- The guess -----------------------------------------------------------------------------
+
+namespace {
+
+// The books of a group as a line says them: three or more that follow one
+// another in the text as "Genesis to Malachi".
+std::string booklist(const BookGroup& g)
+{
+    std::string said;
+    for (std::size_t i = 0; i < g.books.size();) {
+        std::size_t j = i;
+        while (j + 1 < g.books.size() && g.index[j + 1] == g.index[j] + 1)
+            ++j;
+        said += (said.empty() ? "" : ", ") + g.books[i];
+        if (j >= i + 2)
+            said += " to " + g.books[j];
+        else if (j == i + 1)
+            said += ", " + g.books[j];
+        i = j + 1;
+    }
+    return said;
+}
+
+// The chapters of each run of the job, collected. False, said on err, when
+// a file can't be read; a run with no chapter is said and left empty.
+bool collect(const Job& job, const std::vector<Scheme>& schemes, std::vector<Input>& inputs,
+             std::vector<std::pair<Run, Collector>>& runs, std::ostream& err, bool again = false)
+{
+    if (schemes.empty() || !expand(job, inputs, err) || inputs.empty())
+        return false;
+    // To be read again: standard input or a pipe, read once, is kept whole.
+    for (Input& in : inputs)
+        if (again && in.held && !in.held->whole) {
+            static char buf[blocksize];
+            errno = 0;
+            while (const std::size_t got = readpiece(in.held->in.stream(), buf, sizeof buf))
+                in.held->head.append(buf, got);
+            if (in.held->in.stream().bad()) {
+                complain(err, in.name, reason(errno ? errno : EIO));
+                return false;
+            }
+            in.held->whole = true;
+        }
+    for (Run& r : runsof(job, inputs, &schemes.front().v)) {
+        runs.emplace_back(std::move(r), Collector());
+        Session s(runs.back().second, runs.back().first.format);
+        for (const Input& in : runs.back().first.files)
+            if (!feed(s, in, err))
+                return false;
+        if (runs.back().second.chapters.empty())
+            complain(err, runs.back().first.name,
+                     runs.back().first.format == Format::usfm
+                         ? "no chapter (\\c) found: nothing to guess from"
+                         : "no chapter heading (a line that starts with __) found: nothing to guess from");
+    }
+    return true;
+}
+
+}  // namespace
 
 int guessall(const Job& job, const std::vector<Scheme>& schemes, std::ostream& out, std::ostream& err)
 {
     std::vector<Input> inputs;
-    if (schemes.empty() || !expand(job, inputs, err) || inputs.empty())
+    std::vector<std::pair<Run, Collector>> runs;
+    if (!collect(job, schemes, inputs, runs, err))
         return trouble;
-    const std::vector<Run> runs = runsof(job, inputs, &schemes.front().v);
     int status = clean;
-    for (const Run& r : runs) {
-        Collector c;
-        Session s(c, r.format);
-        for (const Input& in : r.files)
-            if (!feed(s, in, err))
-                return trouble;
+    for (const auto& [r, c] : runs) {
         if (c.chapters.empty()) {
-            complain(err, r.name, r.format == Format::usfm ? "no chapter (\\c) found: nothing to guess from"
-                                                           : "no chapter heading (a line that starts with __) "
-                                                             "found: nothing to guess from");
             status = trouble;
             continue;
         }
-        const std::vector<Rank> ranks = rankall(schemes, c.chapters);
+        const std::vector<Rank> ranks = rankall(schemes, c.chapters, c.books.size());
         if (runs.size() > 1 && !job.json)
             out << r.name << ":\n";
         for (const Rank& k : ranks) {
@@ -386,8 +452,61 @@ int guessall(const Job& job, const std::vector<Scheme>& schemes, std::ostream& o
                 out << ", the text covers " << k.covered << " of its " << k.chapters << " chapters";
             out << k.firsts << '\n';
         }
+        // No one scheme fits: which fits each book.
+        const std::vector<BookGroup> groups = bybook(ranks, c.books.size());
+        if (job.json) {
+            for (const BookGroup& g : groups) {
+                nlohmann::ordered_json j;
+                j["type"] = "books";
+                j["file"] = r.name;
+                j["name"] = g.scheme.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(g.scheme);
+                j["books"] = g.books;
+                out << j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+            }
+        } else if (!groups.empty()) {
+            out << "by book: ";
+            for (std::size_t i = 0; i < groups.size(); ++i)
+                out << (i ? "; " : "") << (groups[i].scheme.empty() ? "no scheme fits " + booklist(groups[i])
+                                                                    : booklist(groups[i]) + ": " + groups[i].scheme);
+            out << '\n';
+        }
         if (status != trouble)
             status = std::max(status, ranks.front().disagree == 0 ? int{clean} : int{faulty});
     }
     return status;
+}
+
+int listguessed(Job& job, const std::vector<Scheme>& schemes, std::ostream& out, std::ostream& err)
+{
+    std::vector<Input> inputs;
+    std::vector<std::pair<Run, Collector>> runs;
+    if (!collect(job, schemes, inputs, runs, err, true))
+        return trouble;
+    // Each scheme's counts summed over the runs, ranked as the guess ranks.
+    std::vector<Rank> total(schemes.size());
+    for (const auto& [r, c] : runs) {
+        if (c.chapters.empty())
+            return trouble;
+        for (std::size_t i = 0; i < schemes.size(); ++i) {
+            const Rank k = rankscheme(schemes[i], c.chapters, c.books.size());
+            Rank& t = total[i];
+            t.name = k.name;
+            t.standard = k.standard;
+            t.disagree += k.disagree;
+            t.unordered += k.unordered;
+            t.omitted += k.omitted;
+            t.covered += k.covered;
+            t.chapters += k.chapters;
+        }
+    }
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < total.size(); ++i)
+        if (better(total[i], total[best]))
+            best = i;
+    const Versification& v = schemes[best].v;
+    job.reference = schemes[best].name + ", the best guess";
+    Acceptance acceptance;
+    if (!loadacceptance(job.accept, v, acceptance, err))
+        return trouble;
+    return listinputs(job, v, std::move(acceptance), inputs, out, err);
 }

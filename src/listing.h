@@ -46,6 +46,11 @@ int listall(const Job& job, const Versification& v, std::ostream& out, std::ostr
 // agrees in every chapter, 1 when none does, 2 when no guess can be made.
 int guessall(const Job& job, const std::vector<Scheme>& schemes, std::ostream& out, std::ostream& err);
 
+// Lists every fault of the job's texts, as listall does, against the scheme
+// the guess ranks first for them (over all its runs); job.reference says
+// which it took. Returns the exit status.
+int listguessed(Job& job, const std::vector<Scheme>& schemes, std::ostream& out, std::ostream& err);
+
 // One check fed in pieces, for the modes above, the tests and the page: a
 // text in the "__" layout, or the files of a USFM Bible one after another
 // (in the reference's order of their books).
@@ -70,5 +75,10 @@ Format sniff(const std::string& name, const char* p, std::size_t n);
 // "" when they hold none. The files of a Bible are read in the reference's
 // order of these codes.
 std::string idcode(const char* p, std::size_t n);
+
+// The same two from a file's start as lookat decoded it, for one who has
+// looked at the file already (the page, a file at a time).
+Format sniffstart(const std::string& name, const std::string& start);
+std::string idcodestart(const std::string& start);
 
 #endif

@@ -228,7 +228,8 @@ static void help()
         "  -r, --reference=FILE   read the verse counts from FILE (with --all;\n"
         "                         BibVerNums.txt if none is given), or, when no file\n"
         "                         has that name, from the shipped versification NAME\n"
-        "                         (case ignored); a .vrs or .json file is read as one\n"
+        "                         (case ignored); a .vrs or .json file is read as one;\n"
+        "                         -r guess takes the one --guess ranks first\n"
         "  -g, --guess            rank the shipped versifications by how many chapters\n"
         "                         of the TEXTs disagree with each, best first\n"
         "  -l, --list-references  list the shipped versifications and exit\n"
@@ -426,6 +427,16 @@ static int versecheck(int argc, char* argv[])
         return flushed(guessall(job, schemes, std::cout, std::cerr));
     }
     Versification v;
+    // -r guess: the scheme the guess ranks first, unless a file has that name.
+    std::error_code fe;
+    if (reference && std::strcmp(reference, "guess") == 0 && !std::filesystem::exists(pathof(reference), fe)) {
+        std::vector<Scheme> schemes;
+        if (!readschemes(schemefolder(self), schemes, std::cerr))
+            return trouble;
+        if (!job.projects.empty())
+            job.onlypresent = true;
+        return flushed(listguessed(job, schemes, std::cout, std::cerr));
+    }
     // A project holds the books it has (a New Testament, a book being
     // drafted): those are checked, the scheme's others are not missing.
     if (!job.projects.empty())

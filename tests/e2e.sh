@@ -340,6 +340,33 @@ head -32 mine.txt | sed 's/^ 6 And/ 5 And/' > genesis1.txt
 lcheck "the guess on one chapter" 0 $'eng: 0 chapters disagree, the text covers 1 of its 1480 chapters\n*' "" -g genesis1.txt
 rm empty.txt garbage.txt genesis1.txt
 
+# Three books of the King James text (Obadiah, Philemon, 3 John): the books
+# between them are no heading out of its order; -r guess takes the first of
+# the ranking and says so.
+lcheck "the guess on three books" 0 $'kjv: 0 chapters disagree, the text covers 3 of its 1189 chapters\n*' "" -g "$here/data/usfm"
+lcheck "-r guess" 0 "" $'versecheck: */usfm: 0 faults in 3 books, 3 chapters, 60 verses; checked against kjv, the best guess\n' \
+    -a -r guess --only-present "$here/data/usfm"
+lcheck "-r guess on standard input, read once" 0 "" $'versecheck: -: 0 faults in 3 books, 3 chapters, 60 verses; checked against kjv, the best guess\n' \
+    -a -r guess --only-present - < <(cat "$here/data/usfm/31OBAKJV.usfm" "$here/data/usfm/58PHMKJV.usfm" "$here/data/usfm/3JN.SFM")
+
+# Tobit numbered as kjva numbers it, 4 Maccabees as lxx: no scheme fits
+# both, and the guess per book says which fits each.
+usfmbook() {
+    local code=$1 c=0 n v
+    shift
+    printf '\\id %s\n' "$code"
+    for n in "$@"; do
+        c=$((c + 1))
+        printf '\\c %d\n\\p\n' "$c"
+        for ((v = 1; v <= n; v++)); do printf '\\v %d x\n' "$v"; done
+    done
+}
+mkdir mix
+usfmbook TOB 22 14 17 21 22 17 18 21 6 12 19 22 18 15 > mix/TOB.usfm
+usfmbook 4MA 35 24 21 26 38 35 23 29 32 21 27 19 27 20 32 25 24 24 > mix/4MA.usfm
+lcheck "the guess per book" 1 $'eng: 2 chapters disagree, the text covers 32 of its 1480 chapters: Tobit 5 (text 22, eng 21), *\n*\nby book: *Maccabees: eng; Tobit: kjva\n' "" -g mix
+rm -r mix
+
 # USFM: a folder of books, in JSON Lines.
 mkdir books
 printf '\\id GEN\n\\c 1\n\\v 1 In \\v 2 the \\v 4 beginning\n' > books/01GEN.usfm

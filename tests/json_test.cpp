@@ -64,7 +64,7 @@ Fault fault(Faultkind k)
 std::vector<Fault> everykind()
 {
     std::vector<Fault> all;
-    for (int k = 0; k <= static_cast<int>(Faultkind::notascii); ++k)
+    for (int k = 0; k <= static_cast<int>(Faultkind::apart); ++k)
         all.push_back(fault(static_cast<Faultkind>(k)));
     Fault f = fault(Faultkind::verse);
     for (const int32_t found : {3, 2}) {

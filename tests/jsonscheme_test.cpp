@@ -176,9 +176,10 @@ TEST(JsonScheme, AmendsItsBase)
     EXPECT_EQ(r.v.excluded, (std::vector<std::array<int32_t, 3>>{{0, 2, 2}}));
     ASSERT_NE(r.v.segmentsof(0, 1, 3), nullptr);
     EXPECT_EQ(*r.v.segmentsof(0, 1, 3), "-a");
-    // Genesis 1 and 2 whole: 1:3 in its segments, 2:2 left out; then
-    // Genesis 3 is due.
-    const Listing l = listtext(r.v, "__Genesis 1\n 1\n 2\n 3\n 3a\n__Genesis 2\n 1\n__Leviticus 1\n 1\n 2\n");
+    EXPECT_EQ(r.v.merged, (std::vector<std::array<int32_t, 4>>{{0, 1, 2, 3}}));
+    // Genesis 1 and 2 whole: 1:2-3 as one bridge, 1:3 in its segments, 2:2
+    // left out; then Genesis 3 is due.
+    const Listing l = listtext(r.v, "__Genesis 1\n 1\n 2-3\n 3a\n__Genesis 2\n 1\n__Leviticus 1\n 1\n 2\n");
     EXPECT_EQ(l.out.find("Genesis 1:"), std::string::npos) << l.out;
     EXPECT_EQ(l.out.find("Genesis 2:"), std::string::npos) << l.out;
     EXPECT_NE(l.out.find("expected Genesis 3"), std::string::npos) << l.out;
@@ -227,6 +228,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "x.json:1:50: GEN 1:4 is left out, but the versification has no such verse\n"},
         JsonErr{"segments out of order", "{\"maxVerses\": {\"GEN\": [\"3\"]}, \"partialVerses\": {\"GEN 1:2\": [\"b\", \"a\"]}}",
                 "x.json:1:66: expected the next segment of GEN 1:2 ('-' first, then letters in order), not 'a'\n"},
+        JsonErr{"a merge of one verse", "{\"maxVerses\": {\"GEN\": [\"3\"]}, \"mergedVerses\": [\"GEN 1:2\"]}",
+                "x.json:1:48: expected verses merged as a bridge like \"GEN 1:2-3\", not 'GEN 1:2'\n"},
+        JsonErr{"a merge past the chapter", "{\"maxVerses\": {\"GEN\": [\"3\"]}, \"mergedVerses\": [\"GEN 1:2-4\"]}",
+                "x.json:1:48: GEN 1:2-4 are merged, but the versification has no such verses\n"},
         JsonErr{"an unknown base", "{\"basedOn\": \"nosuch\", \"maxVerses\": {}}",
                 "versecheck: x.json: based on 'nosuch', which is no shipped versification\n"}));
 

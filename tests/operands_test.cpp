@@ -322,3 +322,146 @@ TEST_F(Operands, TxtBooksOfAFolderWithFormatUsfm)
                      "its .txt files are read as USFM books\n");
     EXPECT_EQ(r.status, trouble);
 }
+
+// ---- The guess on a partial text, per book, and for -r guess ------------------------
+
+namespace {
+
+struct Book {
+    std::string name, code;
+    std::vector<int32_t> counts;
+};
+
+Versification schemeof(const std::vector<Book>& books)
+{
+    Versification v;
+    for (const Book& b : books) {
+        v.names.push_back(b.name);
+        v.codes.push_back(b.code);
+        v.verses.push_back(b.counts);
+    }
+    return v;
+}
+
+// A USFM book of those chapters' counts.
+std::string usfmbook(const std::string& code, const std::vector<int32_t>& counts)
+{
+    std::string t = "\\id " + code + "\n";
+    for (std::size_t c = 0; c < counts.size(); ++c) {
+        t += "\\c " + std::to_string(c + 1) + "\n\\p\n";
+        for (int32_t n = 1; n <= counts[c]; ++n)
+            t += "\\v " + std::to_string(n) + " x\n";
+    }
+    return t;
+}
+
+}  // namespace
+
+class Guessing : public Operands {
+protected:
+    Result guessof(const std::vector<std::string>& operands, const std::vector<Scheme>& schemes, bool json = false)
+    {
+        Job job;
+        job.operands = operands;
+        job.json = json;
+        std::ostringstream out, err;
+        const int status = guessall(job, schemes, out, err);
+        return {out.str(), err.str(), status};
+    }
+};
+
+// A few books of a scheme, in files in any order, agree with it: the books
+// between them it doesn't hold are no heading out of its order, a book given
+// a second time is skipped as the listing skips it, and a scheme that lacks
+// the books names their chapters as it names the others.
+TEST_F(Guessing, APartialTextCountsTheBooksItHoldsInTheSchemesOrder)
+{
+    const Versification nt = schemeof({{"Matthew", "MAT", {3, 4}},
+                                       {"Titus", "TIT", {3}},
+                                       {"Philemon", "PHM", {4}},
+                                       {"Hebrews", "HEB", {2, 3}},
+                                       {"Jude", "JUD", {5}}});
+    const Versification ot = schemeof({{"Genesis", "GEN", {3, 2}}});
+    write("nt/1.usfm", usfmbook("JUD", {5}));
+    write("nt/2.usfm", usfmbook("PHM", {4}));
+    write("nt/3.usfm", usfmbook("TIT", {3}));
+    write("nt/4.usfm", usfmbook("TIT", {2}));  // Titus again, as the listing skips it
+    const std::vector<Scheme> schemes{{"nt", nt}, {"ot", ot}};
+    Result r = guessof({"nt"}, schemes);
+    EXPECT_EQ(r.out, "nt: 0 chapters disagree, the text covers 3 of its 7 chapters\n"
+                     "ot: 3 chapters disagree, the text covers 0 of its 2 chapters: Titus 1 (text 3, ot none), "
+                     "Philemon 1 (text 4, ot none), Jude 1 (text 5, ot none)\n");
+    EXPECT_EQ(r.status, clean);
+    // Past three chapters, the line ends on "...".
+    write("nt/5.usfm", usfmbook("MAT", {3, 4}));
+    r = guessof({"nt"}, {{"ot", ot}});
+    EXPECT_EQ(r.out, "ot: 5 chapters disagree, the text covers 0 of its 2 chapters: Jude 1 (text 5, ot none), "
+                     "Philemon 1 (text 4, ot none), Titus 1 (text 3, ot none), ...\n");
+    // A heading that goes back is still out of the scheme's order; one that
+    // goes on into a later book past its first chapter is a gap.
+    write("back.txt", "__Jude 1\r\n 1 x\r\n 2 x\r\n 3 x\r\n 4 x\r\n 5 x\r\n__Titus 1\r\n 1 x\r\n 2 x\r\n 3 x\r\n");
+    r = guessof({"back.txt"}, {{"nt", nt}});
+    EXPECT_EQ(r.out, "nt: 0 chapters disagree, 1 heading out of its order, the text covers 2 of its 7 chapters\n");
+    write("on.txt", "__Titus 1\r\n 1 x\r\n 2 x\r\n 3 x\r\n__Hebrews 2\r\n 1 x\r\n 2 x\r\n 3 x\r\n");
+    r = guessof({"on.txt"}, {{"nt", nt}});
+    EXPECT_EQ(r.out, "nt: 0 chapters disagree, the text covers 2 of its 7 chapters\n");
+    write("skip.txt", "__Matthew 2\r\n 1 x\r\n 2 x\r\n 3 x\r\n 4 x\r\n__Matthew 1\r\n 1 x\r\n 2 x\r\n 3 x\r\n");
+    r = guessof({"skip.txt"}, {{"nt", nt}});
+    EXPECT_EQ(r.out, "nt: 0 chapters disagree, 1 heading out of its order, the text covers 2 of its 7 chapters\n");
+}
+
+// A text no scheme fits whole: which fits each book, the schemes in the
+// ranking's order, three books or more in a row as a range, the books that
+// none fits last; in JSON, an object for each group.
+TEST_F(Guessing, TheGuessPerBook)
+{
+    const Versification a = schemeof({{"Genesis", "GEN", {3}},
+                                      {"Exodus", "EXO", {2}},
+                                      {"Leviticus", "LEV", {2}},
+                                      {"Numbers", "NUM", {2}},
+                                      {"Tobit", "TOB", {4, 5}}});
+    Versification b = a;
+    b.verses[4] = {4, 6};
+    b.names.push_back("Judith");
+    b.codes.push_back("JDT");
+    b.verses.push_back({2, 2});
+    write("bible/GEN.usfm", usfmbook("GEN", {3}));
+    write("bible/EXO.usfm", usfmbook("EXO", {2}));
+    write("bible/LEV.usfm", usfmbook("LEV", {2}));
+    write("bible/NUM.usfm", usfmbook("NUM", {3}));  // no scheme has Numbers 1 of 3 verses
+    write("bible/TOB.usfm", usfmbook("TOB", {4, 5}));
+    write("bible/JDT.usfm", usfmbook("JDT", {2, 2}));
+    const std::vector<Scheme> schemes{{"a", a}, {"b", b}};
+    Result r = guessof({"bible"}, schemes);
+    EXPECT_EQ(r.out, "b: 2 chapters disagree: Numbers 1 (text 3, b 2), Tobit 2 (text 5, b 6)\n"
+                     "a: 3 chapters disagree: Numbers 1 (text 3, a 2), "
+                     "Judith 1 (text 2, a none), Judith 2 (text 2, a none)\n"
+                     "by book: Genesis to Leviticus, Judith: b; Tobit: a; no scheme fits Numbers\n");
+    EXPECT_EQ(r.status, faulty);
+    r = guessof({"bible"}, schemes, true);
+    const std::string tail =
+        "{\"type\":\"books\",\"file\":\"bible\",\"name\":\"b\",\"books\":[\"Genesis\",\"Exodus\",\"Leviticus\","
+        "\"Judith\"]}\n"
+        "{\"type\":\"books\",\"file\":\"bible\",\"name\":\"a\",\"books\":[\"Tobit\"]}\n"
+        "{\"type\":\"books\",\"file\":\"bible\",\"name\":null,\"books\":[\"Numbers\"]}\n";
+    ASSERT_GE(r.out.size(), tail.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+
+    // One scheme fits every book as well as any mix: no line per book.
+    write("bible/NUM.usfm", usfmbook("NUM", {2}));
+    write("bible/TOB.usfm", usfmbook("TOB", {4, 6}));
+    write("bible/JDT.usfm", usfmbook("JDT", {2, 3}));
+    r = guessof({"bible"}, schemes);
+    EXPECT_EQ(r.out.find("by book"), std::string::npos) << r.out;
+
+    // -r guess: the first of the ranking over all the runs, said in the summary.
+    Job job;
+    job.operands = {"bible"};
+    std::ostringstream out, err;
+    EXPECT_EQ(listguessed(job, schemes, out, err), faulty);
+    EXPECT_EQ(job.reference, "b, the best guess");
+    EXPECT_EQ(out.str(), "bible" + std::string(1, static_cast<char>(fs::path::preferred_separator)) +
+                             "JDT.usfm:10:1: Judith 2: the chapter ends at verse 3, expected 2 verses\n");
+    EXPECT_EQ(err.str(), "versecheck: bible: 1 fault in 6 books, 8 chapters, 24 verses; checked against b, the best "
+                         "guess\n");
+}

@@ -125,10 +125,11 @@ def main():
                          check=True, stdout=subprocess.PIPE).stdout
     out, status = run(["-g"], {"PastedQWIL.txt": kjv})
     check("the King James text is guessed as kjv", (out.split(EOL)[0], status), ("kjv: 0 chapters disagree", 0))
-    # kjva agrees in every chapter the text has, but orders its books
-    # otherwise and holds books the text lacks.
+    # kjva agrees in every chapter the text has and holds books the text
+    # lacks: the gap of those books between Malachi and Matthew is no heading
+    # out of its order.
     check("then kjva", out.split(EOL)[1],
-          "kjva: 0 chapters disagree, 1 heading out of its order, the text covers 1189 of its 1371 chapters")
+          "kjva: 0 chapters disagree, the text covers 1189 of its 1371 chapters")
     nrsv = [l for l in out.split(EOL) if l.startswith("nrsv:")][0]
     check("and is two chapters off nrsv", nrsv,
           "nrsv: 2 chapters disagree: 3 John 1 (text 14, nrsv 15), Revelation 12 (text 17, nrsv 18)")

@@ -22,6 +22,21 @@
 //   vc_sniff(NAME, P, N)   what a file is by its name and first bytes (the
 //                          console looks at 64 KiB): {"usfm":B,"code":"GEN"},
 //                          code the book its \id names, or "".
+//   vc_look(NAME, P, N, WHOLE)
+//                          the same, and more, as the console tells a file
+//                          before it reads it (WHOLE: the N bytes are all of
+//                          it): {"usfm","code","verdict","encoding","skip"};
+//                          verdict why it is no text to check ("not a text
+//                          (a PNG image), not checked", "empty, not
+//                          checked"), or "" for a text; encoding "utf8",
+//                          "utf16le" or "utf16be", as the decoder reads it;
+//                          skip the bytes of its byte-order mark.
+//   vc_decode(ENCODING, P, N)
+//                          bytes of a file (whole units, from a line's start)
+//                          as the decoder gives them to the readers, in
+//                          UTF-8: what the page shows around a fault. The
+//                          bytes of an 8-bit text pass through as they are.
+//                          vc_decoded() is their length.
 //
 // A run is what the console checks as one and sums up in one line: a "__"
 // layout text, or all the USFM files of the choice as one Bible, fed in the
@@ -79,6 +94,7 @@
 #include "print/printers.h"
 #include "schemes/omitted.h"
 #include "schemes/schemes.h"
+#include "text/decode.h"
 
 #include <emscripten/emscripten.h>
 
@@ -134,9 +150,13 @@ std::pair<int32_t, int32_t> cellof(const Fault& f, const Versification& v)
 }
 
 // Where a fault is, as the table's first column says it: its cell, and the
-// verse it is about (a missing heading: the verse 1 that stands for it).
+// verse it is about; a missing heading as its message starts, by the
+// chapter the verse 1 is read in (its cell is the chapter whose heading is
+// missing).
 std::string placeof(const Fault& f, const Versification& v, int32_t b, int32_t c)
 {
+    if (f.kind == Faultkind::noheading && inside(v, f.book, f.chap))
+        return v.names[static_cast<std::size_t>(f.book)] + " " + std::to_string(f.chap);
     if (b < 0)
         return "";
     std::string s = v.names[static_cast<std::size_t>(b)];
@@ -450,6 +470,50 @@ EMSCRIPTEN_KEEPALIVE const char* vc_sniff(const char* name, const char* p, std::
 {
     return hand(dumped({{"usfm", sniff(name, p, n) == Format::usfm}, {"code", idcode(p, n)}}));
 }
+
+EMSCRIPTEN_KEEPALIVE const char* vc_look(const char* name, const char* p, std::size_t n, int whole)
+{
+    const Look l = lookat(p, n, whole != 0);
+    const std::string_view head(p, n);
+    std::string encoding = "utf8";
+    std::size_t skip = head.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    if (l.encoding == Encoding::utf16le || l.encoding == Encoding::utf16be) {
+        const bool le = l.encoding == Encoding::utf16le;
+        encoding = le ? "utf16le" : "utf16be";
+        skip = head.substr(0, 2) == (le ? "\xFF\xFE" : "\xFE\xFF") ? 2 : 0;
+    }
+    const bool text = l.kind == Look::text;
+    return hand(dumped({{"usfm", text && sniffstart(name, l.start) == Format::usfm},
+                        {"code", text ? idcodestart(l.start) : std::string()},
+                        {"verdict", verdict(l)},
+                        {"encoding", encoding},
+                        {"skip", skip}}));
+}
+
+// The decoder reads a byte-order mark as its encoding, and drops it: a mark
+// put before the bytes makes it read them as the file was read, wherever
+// they come from in it.
+EMSCRIPTEN_KEEPALIVE const char* vc_decode(const char* encoding, const char* p, std::size_t n)
+{
+    struct Collect : Utf8Sink {
+        std::string s;
+        void encoding(Encoding, bool) override {}
+        void text(const char* b, const char* e) override { s.append(b, e); }
+    } c;
+    Decoder d(c);
+    const std::string_view e(encoding);
+    if (e == "utf16le")
+        d.bytes("\xFF\xFE", 2);
+    else if (e == "utf16be")
+        d.bytes("\xFE\xFF", 2);
+    else
+        d.bytes("\xEF\xBB\xBF", 3);
+    d.bytes(p, n);
+    d.end();
+    return hand(std::move(c.s));
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t vc_decoded() { return handed.size(); }
 
 EMSCRIPTEN_KEEPALIVE int vc_begin(const char* name, int format, int accept)
 {

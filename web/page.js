@@ -29,6 +29,18 @@
   // Timings the browser test reads.
   const times = window.versecheckTimes = { ready: null, runs: [] };
 
+  // A phone's width, or a page zoomed as far: one column, bigger targets.
+  const narrow = matchMedia('(max-width: 36rem)');
+
+  // Where the user's language most likely keeps its 8-bit texts: the first
+  // choice of how to show one (the listing reads its bytes as they are).
+  const codePages = [[/^(ru|uk|be|bg|mk|sr|kk|ky|tg|mn)\b/, 'windows-1251'], [/^(pl|cs|sk|hu|sl|hr|ro|bs|sq)\b/, 'windows-1250'],
+                     [/^el\b/, 'windows-1253'], [/^(tr|az)\b/, 'windows-1254'], [/^(he|yi)\b/, 'windows-1255'],
+                     [/^(ar|fa|ur)\b/, 'windows-1256'], [/^(lt|lv|et)\b/, 'windows-1257'], [/^vi\b/, 'windows-1258'],
+                     [/^th\b/, 'windows-874']];
+  const language = (navigator.language || '').toLowerCase();
+  $('eightbit').value = (codePages.find(([l]) => l.test(language)) || [null, 'windows-1252'])[1];
+
   function setState(state) { document.body.dataset.state = state; }
 
   function say(text) { $('message').textContent = text || ''; }
@@ -49,32 +61,46 @@
   };
   worker.onerror = (e) => { failed('the checker could not start: ' + (e.message || 'unknown error')); };
 
+  // The standard versifications in a word each, for those who don't know
+  // them by their names; the page lists whichever the core ships, these
+  // first where it has them.
+  const about = new Map([
+    ['kjv', 'King James Version'],
+    ['eng', 'English: most English and Spanish Bibles'],
+    ['org', 'Original: the Hebrew Old Testament and Greek New Testament, for source texts'],
+    ['lxx', 'Septuagint: the Greek Old Testament, most Orthodox Bibles'],
+    ['vul', 'Vulgate: the Latin Bible, mainly Catholic Bibles'],
+    ['rsc', 'Russian Synodal, Protestant edition'],
+    ['rso', 'Russian Synodal, Orthodox edition'],
+    ['ethiopian', 'Ethiopian Orthodox Church'],
+  ]);
+  let shipped = new Map();  // name: what vc_schemes tells of it
+  const grouped = (n) => n.toLocaleString('en-US');
+
   function ready(m) {
     features = window.versecheckFeatures = m.features;
     const select = $('scheme');
     select.textContent = '';
-    // What USFM projects name, in a line each.
-    const standard = {
-      org: 'the Original: Hebrew Old Testament, Greek New Testament',
-      eng: 'English: most English and Spanish Bibles',
-      lxx: 'the Septuagint, most Orthodox Bibles',
-      vul: 'the Latin Vulgate, mainly Catholic Bibles',
-      rsc: 'the Russian Synodal Bible, Protestant edition',
-      rso: 'the Russian Synodal Bible, Orthodox edition',
-      ethiopian: 'the Ethiopian Orthodox Church',
-    };
-    for (const s of m.schemes) {
-      const what = standard[s.name] ? `${s.name}: ${standard[s.name]}` : s.name;
-      const o = new Option(`${what} (${s.books} books, ${s.chapters} chapters)`, s.name);
+    shipped = new Map(m.schemes.map((s) => [s.name, s]));
+    const option = (s) => {
+      const o = new Option(about.has(s.name) ? `${about.get(s.name)} (${s.name})` : s.name, s.name);
       o.selected = s.name === 'kjv';
-      select.add(o);
-    }
+      return o;
+    };
     select.add(new Option('Guess from the text', '#guess'));
+    const common = document.createElement('optgroup');
+    common.label = 'Common versifications';
+    for (const name of about.keys()) if (shipped.has(name)) common.append(option(shipped.get(name)));
+    const more = document.createElement('optgroup');
+    more.label = 'More versifications';
+    for (const s of m.schemes) if (!about.has(s.name)) more.append(option(s));
+    for (const g of [common, more]) if (g.children.length) select.add(g);
     select.add(new Option('Your own reference file…', '#own'));
+    schemeNote();
     $('reference').accept = (features.vrs ? '.txt,.vrs' : '.txt') + (features.json ? ',.json' : '') + ',text/plain';
     $('accept').disabled = !features.accept;
     $('accept-note').textContent = features.accept
-      ? '(such as Matthew 17:21 and Acts 8:37: counted as accepted, not listed)' : '(not in this build yet)';
+      ? '(those verses are then counted as accepted, not listed as faults)' : '(not in this build yet)';
     for (const id of ['files', 'folder', 'scheme']) $(id).disabled = false;
     times.ready = performance.now();
     setState('ready');
@@ -86,6 +112,25 @@
     if (v === '#own') return ownReference ? { kind: 'file', file: ownReference } : null;
     return { kind: 'shipped', name: v };
   }
+
+  // What the versification chosen is, under the list.
+  function schemeNote() {
+    const v = $('scheme').value;
+    const s = shipped.get(v);
+    $('scheme-note').textContent = v === '#guess'
+      ? 'The text is read against every versification here, and checked against the one most of its chapters agree with.'
+      : v === '#own' ? 'Choose your file below.'
+        : s ? `${about.has(v) ? about.get(v) + '. ' : ''}${s.books} books, ${grouped(s.chapters)} chapters, ` +
+              `${grouped(s.verses)} verses.` : '';
+  }
+
+  // What was chosen to check, as the summary and the downloads name it.
+  function chosenName() {
+    if (names.length === 1) return names[0];
+    return operands.every((o) => o === operands[0]) ? operands[0] : `${names.length} files`;
+  }
+
+  function status(text) { $('status').textContent = text; }
 
   function check() {
     if (!texts.length) return;
@@ -108,7 +153,11 @@
     $('guess').hidden = true;
     $('faults-note').textContent = '';
     $('result').hidden = false;
+    $('save-text').disabled = $('save-json').disabled = true;
     progress(0, texts.reduce((n, f) => n + f.size, 0));
+    status(`Checking ${chosenName()}…`);
+    $('cancel').hidden = false;
+    $('again').hidden = true;
     setState('running');
     worker.postMessage({ type: 'check', run, files: texts, names, operands, usfm, scheme,
                          accept: $('accept').checked });
@@ -125,9 +174,29 @@
   function failed(text) {
     $('progress-field').hidden = true;
     $('result').hidden = true;
+    $('cancel').hidden = true;
+    $('again').hidden = !texts.length;
+    status(texts.length ? `${chosenName()} was not checked.` : '');
     say(text);
     setState('failed');
   }
+
+  // Cancel: the worker stops at its next piece; whatever it still sends
+  // is of a check that no longer is.
+  $('cancel').addEventListener('click', () => {
+    worker.postMessage({ type: 'cancel', run });
+    ++run;
+    $('progress-field').hidden = true;
+    $('result').hidden = true;
+    $('cancel').hidden = true;
+    $('again').hidden = false;
+    status(`Check cancelled: ${chosenName()} was not checked.`);
+    $('again').focus();
+    setState('cancelled');
+  });
+
+  // Check again: the files are read anew, as they are on disk now.
+  $('again').addEventListener('click', () => { started = performance.now(); check(); });
 
   function guessed(ranking) {
     const best = ranking[0];
@@ -137,6 +206,7 @@
       `${best.disagree === 1 ? 'chapter disagrees' : 'chapters disagree'}` +
       (best.omitted > 0 ? `, ${plural(best.omitted, 'omitted verse', 'omitted verses')} missing` : '') +
       (next ? `; next: ${next}.` : '.');
+    status(`Checking ${chosenName()}… ${$('guess').textContent}`);
   }
 
   // ---- The faults --------------------------------------------------------------
@@ -209,8 +279,10 @@
   // layout has settled.
   function askContext(text, line, column, where) {
     $('context-where').textContent = where;
+    lastContext = { text, line, column, where };
     $('context').dataset.state = 'waiting';
-    worker.postMessage({ type: 'context', request: ++contextRequest, text, line, column, around: AROUND });
+    worker.postMessage({ type: 'context', request: ++contextRequest, text, line, column, around: AROUND,
+                         name: names[text], eightBit: $('eightbit').value });
   }
 
   function clearContext() {
@@ -219,10 +291,21 @@
     $('context').dataset.state = 'none';
   }
 
+  let lastContext = null;
+  $('eightbit').addEventListener('change', () => {
+    if (lastContext) askContext(lastContext.text, lastContext.line, lastContext.column, lastContext.where);
+  });
+
   function showContext(m) {
     if (m.request !== contextRequest) return;
     const pre = $('context');
     pre.textContent = '';
+    $('eightbit-field').hidden = !m.eightBit;
+    if (m.failed) {
+      pre.textContent = m.failed;
+      pre.dataset.state = 'shown';
+      return;
+    }
     const width = String(m.lines.length ? m.lines[m.lines.length - 1].n : m.line).length;
     for (const l of m.lines) {
       const span = document.createElement('span');
@@ -283,42 +366,29 @@
       const key = r.cell[0] + ':' + r.cell[1];
       perCell.set(key, (perCell.get(key) || 0) + 1);
     }
-    const part = document.createDocumentFragment();
+    // Built as one string: a Bible's 1,189 chapters drawn in a few
+    // milliseconds. A book's name is reached from its first chapter with the
+    // left arrow.
+    const esc = (t) => String(t).replace(/[&<>"]/g, (ch) => `&#${ch.charCodeAt(0)};`);
+    const html = [];
     reference.books.forEach((book, b) => {
-      const row = document.createElement('div');
-      row.className = 'book';
-      row.setAttribute('role', 'row');
-      const head = document.createElement('div');
-      head.className = 'name';
-      head.setAttribute('role', 'rowheader');
-      head.textContent = book.name;
-      head.dataset.book = b;
-      row.append(head);
-      const chapters = document.createElement('div');
-      chapters.className = 'chapters';
-      chapters.setAttribute('role', 'presentation');
+      const name = esc(book.name);
+      html.push(`<div class="book" role="row"><div class="name" role="rowheader" data-book="${b}" tabindex="-1" ` +
+                `aria-label="${name}: its first fault">${name}<\/div><div class="chapters" role="presentation">`);
       cells[b].forEach((x, c) => {
         ++counts[x];
-        const cell = document.createElement('span');
-        cell.className = 'cell ' + stateClass[x];
-        cell.setAttribute('role', 'gridcell');
-        cell.dataset.book = b;
-        cell.dataset.chapter = c + 1;
-        cell.tabIndex = b === 0 && c === 0 ? 0 : -1;
         const n = perCell.get(b + ':' + (c + 1));
-        const label = `${book.name} ${c + 1}: ` +
+        const label = `${name} ${c + 1}: ` +
           (x === 'f' && n && complete ? `${n} ${n === 1 ? 'fault' : 'faults'}` : stateName[x]);
-        cell.title = label;
-        cell.setAttribute('aria-label', label);
-        chapters.append(cell);
+        html.push(`<span class="cell ${stateClass[x]}" role="gridcell" data-book="${b}" data-chapter="${c + 1}" ` +
+                  `tabindex="${b === 0 && c === 0 ? 0 : -1}" title="${label}" aria-label="${label}"><\/span>`);
       });
-      row.append(chapters);
-      part.append(row);
+      html.push('<\/div><\/div>');
     });
-    map.append(part);
-    $('count-clean').textContent = `(${counts.c})`;
-    $('count-faulty').textContent = `(${counts.f})`;
-    $('count-missing').textContent = `(${counts.m})`;
+    map.innerHTML = html.join('');
+    // Chapters, as the summary counts the chapters read (clean and faulty).
+    for (const [id, x] of [['count-clean', 'c'], ['count-faulty', 'f'], ['count-missing', 'm']])
+      $(id).textContent = `(${plural(counts[x], 'chapter', 'chapters')})`;
   }
 
   function markCell(book, chapter) {
@@ -349,16 +419,38 @@
 
   $('map').addEventListener('click', (e) => {
     const cell = e.target.closest('.cell');
+    const head = e.target.closest('.name');
     if (cell) {
       moveMapFocus(cell);
-      return chapterChosen(Number(cell.dataset.book), Number(cell.dataset.chapter));
+      chapterChosen(Number(cell.dataset.book), Number(cell.dataset.chapter));
+    } else if (head) {
+      chapterChosen(Number(head.dataset.book), undefined);
+    } else {
+      return;
     }
+    // On a narrow screen the text is far from the map: brought to where
+    // the user looks.
+    if (narrow.matches) $('context-pane').scrollIntoView({ block: 'start' });
+  });
+  // A book's name works from the keyboard too: Enter shows its first
+  // fault; the right arrow goes to its first chapter, up and down to the
+  // other books.
+  $('map').addEventListener('keydown', (e) => {
     const head = e.target.closest('.name');
-    if (head) chapterChosen(Number(head.dataset.book), undefined);
+    if (!head) return;
+    const b = Number(head.dataset.book);
+    let to = null;
+    if (e.key === 'Enter' || e.key === ' ') chapterChosen(b, undefined);
+    else if (e.key === 'ArrowRight') to = `.cell[data-book="${b}"][data-chapter="1"]`;
+    else if (e.key === 'ArrowDown' && b + 1 < cells.length) to = `.name[data-book="${b + 1}"]`;
+    else if (e.key === 'ArrowUp' && b > 0) to = `.name[data-book="${b - 1}"]`;
+    else return;
+    e.preventDefault();
+    if (to) moveMapFocus($('map').querySelector(to));
   });
 
   function moveMapFocus(cell) {
-    for (const old of $('map').querySelectorAll('.cell[tabindex="0"]')) old.tabIndex = -1;
+    for (const old of $('map').querySelectorAll('[tabindex="0"]')) old.tabIndex = -1;
     cell.tabIndex = 0;
     cell.focus();
   }
@@ -370,7 +462,10 @@
     const last = cells.length - 1;
     let to = null;
     if (e.key === 'ArrowRight') to = c < cells[b].length ? [b, c + 1] : b < last ? [b + 1, 1] : null;
-    else if (e.key === 'ArrowLeft') to = c > 1 ? [b, c - 1] : b > 0 ? [b - 1, cells[b - 1].length] : null;
+    else if (e.key === 'ArrowLeft' && c === 1) {
+      e.preventDefault();
+      return moveMapFocus($('map').querySelector(`.name[data-book="${b}"]`));
+    } else if (e.key === 'ArrowLeft') to = [b, c - 1];
     else if (e.key === 'ArrowDown') to = b < last ? [b + 1, Math.min(c, cells[b + 1].length)] : null;
     else if (e.key === 'ArrowUp') to = b > 0 ? [b - 1, Math.min(c, cells[b - 1].length)] : null;
     else if (e.key === 'Home') to = [b, 1];
@@ -385,9 +480,10 @@
 
   // ---- The end of a check ------------------------------------------------------------
 
-  function plural(n, one, many) { return `${n} ${n === 1 ? one : many}`; }
+  function plural(n, one, many, shown = String) { return `${shown(n)} ${n === 1 ? one : many}`; }
 
   function done(m) {
+    const shown = performance.now();
     result = m;
     $('progress-field').hidden = true;
     const summary = $('summary');
@@ -398,6 +494,14 @@
       if (s.trouble) {
         p.className = 'trouble';
         p.textContent = s.trouble;
+      } else if (s.faults === 0) {
+        // A clean text in a sentence, not "0 faults" over an empty table.
+        const all = s.books === reference.books.length ? 'all ' : '';
+        p.className = 'clean';
+        p.textContent = `No fault found in ${s.file}: ${all}${plural(s.books, 'book', 'books')}, ` +
+          `${plural(s.chapters, 'chapter', 'chapters', grouped)} and ${plural(s.verses, 'verse', 'verses', grouped)} ` +
+          `as ${reference.name} numbers them` +
+          (s.accepted > 0 ? `; ${plural(s.accepted, 'omitted verse', 'omitted verses')} accepted.` : '.');
       } else {
         faults += s.faults;
         p.textContent = `${s.file}: ${plural(s.faults, 'fault', 'faults')} in ${plural(s.books, 'book', 'books')}, ` +
@@ -414,17 +518,29 @@
     drawMap(m.shown >= faults);
     const ok = m.summaries.some((s) => !s.trouble);
     $('save-text').disabled = $('save-json').disabled = !ok;
+    $('faults-pane').classList.toggle('empty', rows.length === 0);
+    $('cancel').hidden = true;
+    $('again').hidden = false;
+    status(`Checked ${chosenName()} against ${reference.name}: ` +
+           (faults ? plural(faults, 'fault', 'faults') : 'no fault') + '.');
     if (rows.length) select(0, false);
+    // The result where the user looks, on a phone above all.
+    const top = $('result').getBoundingClientRect().top;
+    if (narrow.matches || top > innerHeight * 0.75 || top < 0) $('result').scrollIntoView({ block: 'start' });
+    const drawn = performance.now() - shown;
     requestAnimationFrame(() => {
-      times.runs.push({ run, chosenToLastRow: performance.now() - started, check: m.times.check,
-                        worker: m.times.whole, heap: m.heap, rows: rows.length });
+      times.runs.push({ run, chosenToLastRow: performance.now() - started, check: m.times.check, drawn,
+                        read: m.times.read, looked: m.times.looked, worker: m.times.whole, heap: m.heap, rows: rows.length });
       document.body.dataset.run = run;
       setState('done');
     });
   }
 
   function save(blob, ext) {
-    const stem = texts.length === 1 ? texts[0].name.replace(/\.[^.]*$/, '') : 'versecheck';
+    // Named after the file or the folder checked.
+    const name = chosenName();
+    const stem = names.length === 1 || name === operands[0] ? name.replace(/^.*\//, '').replace(/\.[^./]*$/, '')
+      : 'versecheck';
     const a = document.createElement('a');
     a.href = URL.createObjectURL(blob);
     a.download = `${stem}.faults.${ext}`;
@@ -465,17 +581,50 @@
     check();
   }
 
-  $('files').addEventListener('change', (e) => chosen(Array.from(e.target.files, (f) => [f.name, f])));
-  $('folder').addEventListener('change', (e) =>
-    chosen(Array.from(e.target.files, (f) => [f.webkitRelativePath || f.name, f]), true));
-  $('scheme').addEventListener('change', () => {
+  // Each input is emptied once read, so that choosing the same file again
+  // (after editing it) is a choice too, and checks it anew.
+  $('files').addEventListener('change', (e) => {
+    const named = Array.from(e.target.files, (f) => [f.name, f]);
+    e.target.value = '';
+    chosen(named);
+  });
+  $('folder').addEventListener('change', (e) => {
+    const named = Array.from(e.target.files, (f) => [f.webkitRelativePath || f.name, f]);
+    e.target.value = '';
+    chosen(named, true);
+  });
+
+  // A versification chosen: checked at once, but not at every step of the
+  // arrow keys through the list; those wait for a pause, Enter or leaving it.
+  let stepped = 0, pending = 0;
+  function schemeChanged() {
+    clearTimeout(pending);
+    pending = 0;
     $('own-field').hidden = $('scheme').value !== '#own';
-    if ($('scheme').value === '#own' && !ownReference) return $('reference').focus();
+    if ($('scheme').value === '#own' && !ownReference) {
+      status('Choose your reference file with the button that has appeared under the versifications.');
+      return;
+    }
     started = performance.now();
     check();
+  }
+  $('scheme').addEventListener('keydown', (e) => {
+    if (/^(Arrow|Page|Home$|End$)/.test(e.key)) stepped = performance.now();
+    else if (e.key === 'Enter' && pending) schemeChanged();
   });
+  $('scheme').addEventListener('change', () => {
+    schemeNote();
+    if (performance.now() - stepped < 250) {
+      clearTimeout(pending);
+      pending = setTimeout(schemeChanged, 1000);
+    } else {
+      schemeChanged();
+    }
+  });
+  $('scheme').addEventListener('blur', () => { if (pending) schemeChanged(); });
   $('reference').addEventListener('change', (e) => {
     ownReference = e.target.files[0] || null;
+    e.target.value = '';
     started = performance.now();
     check();
   });
@@ -508,14 +657,22 @@
     e.preventDefault();
     $('drop').classList.remove('over');
     if (document.body.dataset.state === 'loading') return;
-    const items = Array.from(e.dataTransfer.items || []);
-    const entries = items.map((i) => i.webkitGetAsEntry && i.webkitGetAsEntry()).filter(Boolean);
-    if (entries.some((en) => en.isDirectory)) {
-      const found = [];
-      for (const en of entries) await entriesOf(en, '', found);
-      chosen(found, true);
-    } else {
-      chosen(Array.from(e.dataTransfer.files, (f) => [f.name, f]));
+    // A folder is read where the browser lets the page read it; a page
+    // opened from disk may be refused.
+    try {
+      const items = Array.from(e.dataTransfer.items || []);
+      const entries = items.map((i) => i.webkitGetAsEntry && i.webkitGetAsEntry()).filter(Boolean);
+      if (entries.some((en) => en.isDirectory)) {
+        const found = [];
+        for (const en of entries) await entriesOf(en, '', found);
+        if (!found.length) throw new Error('no file');
+        chosen(found, true);
+      } else {
+        chosen(Array.from(e.dataTransfer.files, (f) => [f.name, f]));
+      }
+    } catch (err) {
+      say('This browser does not let the page read a folder dropped on it. ' +
+          'Choose the folder with the button "A folder of texts" instead.');
     }
   });
 })();

@@ -1,14 +1,19 @@
 // The page's worker: reads the texts in pieces and feeds them to the listing
 // (api.cpp compiled to WebAssembly, whose loader follows this script), so
-// that the page stays responsive and no text is ever held whole. It also
-// reads the lines around a fault back from the file for the page to show.
+// that the page stays responsive and no big text is ever held whole. It also
+// reads the lines around a fault back from the file, and has the listing's
+// decoder turn them into text, for the page to show. Files are read with
+// slices alone, each asked for on its own: a read that fails says so, and
+// none can hang a check.
 'use strict';
 
 const PIECE = 1 << 20;        // bytes fed to the listing at a time
-const READ = 4 << 20;         // bytes read from the file at a time
+const READ = 16 << 20;        // bytes read from the file at a time
 const ROWS = 10000;           // faults sent to the page per check; the downloads have all
 const CHECKPOINT = 1 << 20;   // bytes between the line starts kept for finding a line
 const HEAD = 1 << 16;         // bytes the console looks at to tell what a file is
+const WHOLE = 4 << 20;        // a file this small is read at once, with the others, when a check starts
+const HELD = 64 << 20;        // at most this much of such files held at once
 
 let core = null;
 let api = null;
@@ -26,7 +31,9 @@ const started = createVersecheck().then((m) => {
     useScheme: m.cwrap('vc_use_scheme', 'number', ['string']),
     useReference: m.cwrap('vc_use_reference', 'number', ['string', 'number', 'number']),
     reference: m.cwrap('vc_reference', 'string', []),
-    sniff: m.cwrap('vc_sniff', 'string', ['string', 'number', 'number']),
+    look: m.cwrap('vc_look', 'string', ['string', 'number', 'number', 'number']),
+    decode: m.cwrap('vc_decode', 'number', ['string', 'number', 'number']),
+    decoded: m.cwrap('vc_decoded', 'number', []),
     begin: m.cwrap('vc_begin', 'number', ['string', 'number', 'number']),
     guessBegin: m.cwrap('vc_guess_begin', 'number', ['string', 'number']),
     file: m.cwrap('vc_file', null, ['string', 'number']),
@@ -48,12 +55,34 @@ self.onmessage = async (event) => {
   await started;
   const m = event.data;
   try {
-    if (m.type === 'check') await check(m);
+    if (m.type === 'cancel') { if (current === m.run) current = 0; }
+    else if (m.type === 'check') await check(m);
     else if (m.type === 'context') await context(m);
   } catch (e) {
     self.postMessage({ type: 'failed', run: m.run, message: String(e && e.message || e) });
   }
 };
+
+// A file the browser would not read, in words a user understands: a file
+// chosen is read as it was then, and one changed, moved or deleted since is
+// refused.
+class Unreadable extends Error {}
+
+function refusal(name, e) {
+  if (e && e.name === 'NotReadableError') {
+    return `${name}: the browser no longer lets this page read the file: it was changed, moved or ` +
+      'deleted since it was chosen. Choose it again (or drop it on the page again) to check it as it is now.';
+  }
+  return `${name}: could not be read (${e && e.message || e})`;
+}
+
+async function bytesOf(file, from, to, name) {
+  try {
+    return new Uint8Array(await file.slice(from, to).arrayBuffer());
+  } catch (e) {
+    throw new Unreadable(refusal(name, e));
+  }
+}
 
 function said(text) {
   return text.replace(/^versecheck: /gm, '').trim();
@@ -105,33 +134,23 @@ class Download {
   blob() { this.fold(); return this.folded; }
 }
 
-// A file's bytes in order, a piece at a time. Where the browser can, the
-// pieces are read into one buffer, used again and again, so that reading a
-// text of any size leaves no garbage behind; else each is a slice of its own.
-async function* piecesOf(file) {
-  let reader = null;
-  try {
-    reader = file.stream().getReader({ mode: 'byob' });
-  } catch (e) { /* no reading into a buffer of one's own */ }
-  if (reader) {
-    try {
-      let buffer = new ArrayBuffer(READ);
-      for (;;) {
-        const { value, done } = await reader.read(new Uint8Array(buffer, 0, READ));
-        if (done) return;
-        yield value;
-        buffer = value.buffer;
-      }
-    } finally {
-      reader.cancel().catch(() => {});  // a check stopped half way reads no more
-    }
+// A file's bytes in order, a piece at a time, each a slice of its own; the
+// next is read while the one before is checked. A file read whole when the
+// check began is fed from those bytes.
+async function* piecesOf(file, name, whole) {
+  if (whole) {
+    yield whole;
+    return;
   }
-  // The next piece is read while the one before is checked.
-  let next = file.slice(0, READ).arrayBuffer();
-  for (let at = 0; at < file.size; at += READ) {
-    const bytes = new Uint8Array(await next);
-    if (at + READ < file.size) next = file.slice(at + READ, at + 2 * READ).arrayBuffer();
-    yield bytes;
+  let next = bytesOf(file, 0, READ, name);
+  try {
+    for (let at = 0; at < file.size; at += READ) {
+      const bytes = await next;
+      if (at + READ < file.size) next = bytesOf(file, at + READ, at + 2 * READ, name);
+      yield bytes;
+    }
+  } finally {
+    next.catch(() => {});  // a check stopped half way: the piece read ahead is not wanted
   }
 }
 
@@ -146,15 +165,16 @@ function firstLines(text, n) {
   return out;
 }
 
-// What a file is: USFM or the "__" layout, and the book its \id names, from
-// its name and first bytes as the console tells them; a folder's USFM files
-// are USFM whatever they hold, as in the console.
-async function kindOf(file, name, usfm) {
-  const bytes = new Uint8Array(await file.slice(0, HEAD).arrayBuffer());
-  core.HEAPU8.set(bytes, piece);
-  const kind = JSON.parse(api.sniff(name, piece, bytes.length));
-  if (usfm) kind.usfm = true;
-  return kind;
+// What a file is, as the console tells it from its first bytes: a text or
+// not (and why not), USFM or the "__" layout, the book its \id names, and
+// how it is decoded; a folder's USFM files are USFM whatever they hold, as
+// in the console.
+function lookOf(bytes, name, size, usfm) {
+  const head = bytes.subarray(0, HEAD);
+  core.HEAPU8.set(head, piece);
+  const look = JSON.parse(api.look(name, piece, head.length, size <= HEAD ? 1 : 0));
+  if (usfm) look.usfm = true;
+  return look;
 }
 
 // The runs of a check, as the console makes them: each "__" layout text on
@@ -170,6 +190,7 @@ function runsOf(m, kinds, books) {
   const runs = [];
   let bible = null;
   kinds.forEach((kind, i) => {
+    if (!kind) return;  // no text
     if (!kind.usfm) {
       runs.push({ format: 1, name: m.names[i], files: [i] });
       return;
@@ -189,10 +210,10 @@ function runsOf(m, kinds, books) {
 
 // A run's files fed to the listing, a piece at a time; false when a newer
 // check stopped it.
-async function feedRun(m, r, tick) {
+async function feedRun(m, r, tick, held) {
   for (const i of r.files) {
     api.file(m.names[i], i);
-    for await (const bytes of piecesOf(m.files[i])) {
+    for await (const bytes of piecesOf(m.files[i], m.names[i], held[i])) {
       if (current !== m.run) return false;
       tick(bytes, () => feed(bytes));
     }
@@ -201,18 +222,58 @@ async function feedRun(m, r, tick) {
   return true;
 }
 
+// Each file's first bytes, or all of those that are small, asked for in one
+// read of them all (a read a file costs a Bible of books as much again as
+// its check); a refusal is told of the file refused.
+async function firstBytes(m, whole) {
+  const small = m.files.filter((f, i) => whole[i]);
+  let all = null;
+  if (small.length > 1) {
+    try {
+      all = new Uint8Array(await new Blob(small).arrayBuffer());
+    } catch (e) { /* read one by one, to tell which */ }
+  }
+  let at = 0;
+  return Promise.all(m.files.map((f, i) => {
+    if (all && whole[i]) {
+      at += f.size;
+      return all.subarray(at - f.size, at);
+    }
+    return bytesOf(f, 0, whole[i] ? f.size : HEAD, m.names[i]);
+  }));
+}
+
 async function check(m) {
   const run = m.run;
   current = run;
   const t0 = performance.now();
-  texts = m.files.map((file) => ({ file, encoding: null, checkpoints: [[0, 1]] }));
   const post = (msg) => self.postMessage(Object.assign({ run }, msg));
-  const kinds = [];
-  for (let i = 0; i < m.files.length; ++i) kinds.push(await kindOf(m.files[i], m.names[i], m.usfm[i]));
+  // Every file's first bytes, or the whole of a small one, asked for at
+  // once: a folder of books costs one wait, not one a file.
+  let room = HELD;
+  const whole = m.files.map((f) => f.size <= WHOLE && (room -= f.size) >= 0);
+  const firsts = await firstBytes(m, whole);
+  const read = performance.now() - t0;
   if (current !== run) return;
+  const held = firsts.map((bytes, i) => (whole[i] ? bytes : null));
+  const looks = firsts.map((bytes, i) => lookOf(bytes, m.names[i], m.files[i].size, m.usfm[i]));
+  const looked = performance.now() - t0;
+  texts = m.files.map((file, i) => ({ file, encoding: looks[i].encoding, checkpoints: [[looks[i].skip, 1]] }));
+  // A file that is no text to check is said, as the console says it, and
+  // left out.
+  const refused = [];
+  const kinds = looks.map((look, i) => {
+    if (!look.verdict) return look;
+    refused.push({ file: m.names[i], trouble: `${m.names[i]}: ${look.verdict}` });
+    return null;
+  });
+  if (refused.length === kinds.length) {
+    post({ type: 'failed', message: refused.map((r) => r.trouble).join('\n') });
+    return;
+  }
 
   let done = 0, told = 0, checking = 0;
-  let total = m.files.reduce((n, f) => n + f.size, 0);
+  let total = m.files.reduce((n, f, i) => n + (kinds[i] ? f.size : 0), 0);
   const tick = (bytes, work) => {
     const t = performance.now();
     work();
@@ -239,7 +300,7 @@ async function check(m) {
       post({ type: 'failed', message: said(api.error()) });
       return;
     }
-    if (!(await feedRun(m, first, tick))) return;
+    if (!(await feedRun(m, first, tick, held))) return;
     const ranking = api.guessEnd();
     if (!ranking) {
       post({ type: 'failed', message: said(api.error()) || 'no guess could be made' });
@@ -259,7 +320,7 @@ async function check(m) {
 
   const listed = new Download('text/plain');   // the FILE:LINE:COLUMN: lines
   const jsonl = new Download('application/jsonl');  // the same as JSON Lines, and each summary
-  const summaries = [];
+  const summaries = refused.slice();
   let sent = 0;
   // The faults found so far: to the downloads, and the first ROWS of them,
   // with the page's own fields, to the table.
@@ -286,7 +347,7 @@ async function check(m) {
       for (const i of r.files) done += m.files[i].size;
       continue;
     }
-    if (!(await feedRun(m, r, (bytes, work) => tick(bytes, () => { work(); take(); })))) return;
+    if (!(await feedRun(m, r, (bytes, work) => tick(bytes, () => { work(); take(); }), held))) return;
     const t = performance.now();
     const line = api.end();
     take();
@@ -302,32 +363,19 @@ async function check(m) {
     text: listed.blob(),
     jsonl: jsonl.blob(),
     shown: sent,
-    times: { check: checking, whole: performance.now() - t0 },
+    times: { check: checking, read, looked, whole: performance.now() - t0 },
     heap: core.HEAPU8.length,
   });
 }
 
 // ---- Lines around a fault -------------------------------------------------------
 
-// How the listing reads the file's bytes: as they are (after a UTF-8
-// byte-order mark) or as UTF-16 by its mark.
-async function encodingOf(text) {
-  if (!text.encoding) {
-    const head = new Uint8Array(await text.file.slice(0, 3).arrayBuffer());
-    if (head[0] === 0xff && head[1] === 0xfe) text.encoding = { name: 'utf-16le', skip: 2 };
-    else if (head[0] === 0xfe && head[1] === 0xff) text.encoding = { name: 'utf-16be', skip: 2 };
-    else if (head[0] === 0xef && head[1] === 0xbb && head[2] === 0xbf) text.encoding = { name: 'bytes', skip: 3 };
-    else text.encoding = { name: 'bytes', skip: 0 };
-    text.checkpoints = [[text.encoding.skip, 1]];
-  }
-  return text.encoding;
-}
-
-// The units of a piece: bytes, or UTF-16 code units in their byte order.
+// The units of a piece: bytes, or UTF-16 code units in the file's byte
+// order, as the listing's decoder read the file when it was checked.
 function unitsOf(bytes, encoding) {
-  if (encoding.name === 'bytes') return bytes;
+  if (encoding === 'utf8') return bytes;
   const units = new Uint16Array(bytes.length >> 1);
-  const le = encoding.name === 'utf-16le';
+  const le = encoding === 'utf16le';
   for (let i = 0; i < units.length; ++i)
     units[i] = le ? bytes[2 * i] | bytes[2 * i + 1] << 8 : bytes[2 * i] << 8 | bytes[2 * i + 1];
   return units;
@@ -335,9 +383,9 @@ function unitsOf(bytes, encoding) {
 
 // Lines first..last of a text (as far as it has them), each as its units,
 // with line ends as the listing counts them: LF, CR LF or a lone CR.
-async function linesOf(text, first, last) {
-  const encoding = await encodingOf(text);
-  const width = encoding.name === 'bytes' ? 1 : 2;
+async function linesOf(text, first, last, name) {
+  const encoding = text.encoding;
+  const width = encoding === 'utf8' ? 1 : 2;
   let [offset, line] = text.checkpoints.filter(([, n]) => n <= first).pop();
   const found = [];
   let partial = [];              // pieces of the line being read, when wanted
@@ -345,7 +393,7 @@ async function linesOf(text, first, last) {
   let lastCheckpoint = offset;
   const size = text.file.size - (text.file.size - offset) % width;
   while (offset < size && line <= last) {
-    const bytes = new Uint8Array(await text.file.slice(offset, Math.min(offset + PIECE, size)).arrayBuffer());
+    const bytes = await bytesOf(text.file, offset, Math.min(offset + PIECE, size), name);
     const units = unitsOf(bytes, encoding);
     let start = 0;
     for (let i = 0; i < units.length && line <= last; ++i) {
@@ -374,7 +422,7 @@ async function linesOf(text, first, last) {
     offset += units.length * width;
   }
   if (line >= first && line <= last && partial.some((u) => u.length)) found.push({ n: line, units: partial });
-  return { encoding, found };
+  return found;
 }
 
 function joined(parts) {
@@ -385,57 +433,76 @@ function joined(parts) {
   return out;
 }
 
-// A line's units as text: UTF-16 as it is; bytes as UTF-8 where they are,
-// else as Windows-1252, which gives every byte a character.
-function decoded(units, encoding) {
-  if (encoding.name !== 'bytes') {
-    let s = '';
-    for (let i = 0; i < units.length; i += 8192) s += String.fromCharCode.apply(null, units.subarray(i, i + 8192));
-    return s;
+// A line's units as the listing's decoder gives them to the readers: UTF-8.
+function decodedByCore(units, encoding) {
+  let bytes = units;
+  if (encoding !== 'utf8') {
+    bytes = new Uint8Array(units.length * 2);
+    for (let i = 0; i < units.length; ++i) { bytes[2 * i] = units[i] & 0xff; bytes[2 * i + 1] = units[i] >> 8; }
+    encoding = 'utf16le';
   }
+  const at = core._malloc(Math.max(bytes.length, 1));
   try {
-    return new TextDecoder('utf-8', { fatal: true }).decode(units);
-  } catch (e) {
-    return new TextDecoder('windows-1252').decode(units);
+    core.HEAPU8.set(bytes, at);
+    const p = api.decode(encoding, at, bytes.length);
+    return core.HEAPU8.slice(p, p + api.decoded());
+  } finally {
+    core._free(at);
   }
 }
 
-// Where the listing's column falls in a line: the unit it counts as column
-// col (it counts bytes, or UTF-16 characters with a surrogate pair as one),
-// and, at a digit, the whole number.
-function columnOf(units, col, encoding) {
-  let at = col - 1;
-  if (encoding.name !== 'bytes') {
-    at = 0;
-    for (let counted = 1; at < units.length && counted < col; ++at)
-      if (!(units[at + 1] >= 0xdc00 && units[at + 1] <= 0xdfff)) ++counted;
+const utf8 = new TextDecoder('utf-8', { fatal: true });
+
+// The UTF-8 of a line as text. The bytes of an 8-bit text, which the
+// listing reads as they are, are no UTF-8: they are shown in the code page
+// the user chose for such texts.
+function shown(bytes, eightBit) {
+  try {
+    return { text: utf8.decode(bytes), eightBit: false };
+  } catch (e) {
+    return { text: new TextDecoder(eightBit || 'windows-1252').decode(bytes), eightBit: true };
   }
-  at = Math.min(Math.max(at, 0), units.length);
-  let end = at;
-  while (end < units.length && units[end] >= 48 && units[end] <= 57) ++end;
-  if (end === at && at < units.length) {
-    end = at + 1;
-    if (encoding.name === 'bytes')
-      while (end < units.length && (units[end] & 0xc0) === 0x80) ++end;
-    else if (units[at] >= 0xd800 && units[at] <= 0xdbff) ++end;
-  }
-  return [at, end];
 }
+
+// Where the listing's column falls in a line's UTF-8: it counts bytes, or in
+// a UTF-16 text characters.
+function byteOfColumn(bytes, col, encoding) {
+  if (encoding === 'utf8') return Math.min(Math.max(col - 1, 0), bytes.length);
+  let at = 0;
+  for (let counted = 1; at < bytes.length && counted < col;) {
+    ++at;
+    while (at < bytes.length && (bytes[at] & 0xc0) === 0x80) ++at;
+    ++counted;
+  }
+  return at;
+}
+
+const number = /^\p{Nd}+/u;
 
 async function context(m) {
   const text = texts[m.text];
   if (!text) return;
-  const { encoding, found } = await linesOf(text, Math.max(1, m.line - m.around), m.line + m.around);
+  let found;
+  try {
+    found = await linesOf(text, Math.max(1, m.line - m.around), m.line + m.around, m.name);
+  } catch (e) {
+    self.postMessage({ type: 'context', request: m.request, line: m.line, column: m.column, lines: [],
+                       failed: String(e && e.message || e) });
+    return;
+  }
+  let eightBit = false;
   const lines = found.map(({ n, units }) => {
-    const all = units.length ? joined(units) : new Uint8Array(0);
-    if (n !== m.line) return { n, text: decoded(all, encoding) };
-    const [from, to] = columnOf(all, m.column, encoding);
-    return {
-      n,
-      before: decoded(all.subarray(0, from), encoding),
-      marked: decoded(all.subarray(from, to), encoding),
-      after: decoded(all.subarray(to), encoding),
-    };
+    const all = decodedByCore(units.length ? joined(units) : new Uint8Array(0), text.encoding);
+    const whole = shown(all, m.eightBit);
+    eightBit = eightBit || whole.eightBit;
+    if (n !== m.line) return { n, text: whole.text };
+    // The mark: the whole number at the column, in any script's digits,
+    // else the one character there.
+    const from = byteOfColumn(all, m.column, text.encoding);
+    const before = shown(all.subarray(0, from), m.eightBit).text;
+    const rest = shown(all.subarray(from), m.eightBit).text;
+    const marked = (rest.match(number) || [Array.from(rest)[0] || ''])[0];
+    return { n, before, marked, after: rest.slice(marked.length) };
   });
-  self.postMessage({ type: 'context', request: m.request, line: m.line, column: m.column, lines });
+  self.postMessage({ type: 'context', request: m.request, line: m.line, column: m.column, lines, eightBit });
 }

@@ -26,6 +26,13 @@ bool leftout(const Versification& v, int32_t book, int32_t chap, int32_t first, 
     return true;
 }
 
+bool sameletters(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
 }  // namespace
 
 // ---- The verses of a chapter ------------------------------------------------
@@ -65,10 +72,23 @@ void VerseRun::wrong(int32_t n)
 // ---- The reference ------------------------------------------------------------
 
 Checker::Checker(const Versification& v, Printer& out, CheckOptions o)
-    : v_(v), out_(out), opt_(o), entered_(v.verses.size()), present_(v.verses.size())
+    : v_(v), out_(out), opt_(o), entered_(v.verses.size()), present_(v.verses.size()), inhost_(v.verses.size())
 {
     // "__1 Samuel 3" and "__ISamuel 3" alike find 1 Samuel.
     keys_ = bookkeys(v);
+    for (const BookInside& r : booksinside)
+        inside_.push_back({bookofcode(r.book), bookofcode(r.host), r.chapter});
+    begins_.assign(v.verses.size(), {1, 0});
+    for (const BookAfter& r : booksafter) {
+        const int32_t b = bookofcode(r.book), after = bookofcode(r.after);
+        int32_t c = 1;
+        while (c <= nchaps(b) && versesof(b, c) == 1)
+            ++c;
+        if (b >= 0 && c >= 3 && c <= nchaps(b)) {
+            const int32_t before = versesof(after, c);
+            begins_[static_cast<std::size_t>(b)] = {c, before >= 1 && before < versesof(b, c) ? before : 0};
+        }
+    }
 }
 
 int32_t Checker::nchaps(int32_t b) const
@@ -288,9 +308,17 @@ void Checker::openchapter(int32_t b, int32_t c, const Place& p)
     curchap_ = c;
     open_ = true;
     run_ = {};
+    if (c > 1 && b >= 0 && b < nbooks() && c == begins_[static_cast<std::size_t>(b)].first) {
+        // A book that begins here may begin at a later verse, or at 1.
+        run_.prv = begins_[static_cast<std::size_t>(b)].second;
+        run_.alt = 1;
+    }
     chapverses_ = 0;
     implicit_ = false;
     openat_ = p;
+    const auto m = std::lower_bound(v_.merged.begin(), v_.merged.end(), std::array<int32_t, 4>{b, c, 0, 0});
+    mergedhere_ = m != v_.merged.end() && (*m)[0] == b && (*m)[1] == c;
+    lastbridge_ = false;
     if (doubt_.at.empty())
         entered(b, c, p);
 }
@@ -410,18 +438,45 @@ void Checker::closechapter(const Place& p)
 void Checker::missingbooks(int32_t upto, const Place& p)
 {
     for (int32_t b = lastpresent_ + 1; b < upto && b < nbooks(); ++b)
-        if (!present_[static_cast<std::size_t>(b)])
+        if (!present_[static_cast<std::size_t>(b)] && !inhost_[static_cast<std::size_t>(b)])
             fault(at(Faultkind::bookmissing, p, b, 0));
 }
 
 void Checker::book(std::string_view code, const Place& p)
 {
+    chapshift_ = 0;
+    const int32_t b = bookofcode(code);
+    for (std::size_t i = 0; i < inside_.size(); ++i) {
+        const int32_t host = inside_[i].host, chapter = inside_[i].chapter;
+        if (!sameletters(code, booksinside[i].book) || host < 0 || nchaps(host) < chapter)
+            continue;
+        // The book given apart, the reference having it inside its host:
+        // read as the host's chapter, the host's book going on in it where
+        // it came just before.
+        const bool goeson = curbook_ == host && usfmbook_ == host && curchap_ == chapter - 1;
+        if (b >= 0 && !goeson)
+            break;
+        if (goeson)
+            bookends_ = false;
+        if (filestart_)
+            newfile(p, true);
+        closechapter(p);
+        title_ = false;
+        chapterless_ = false;
+        if (b >= 0)
+            present_[static_cast<std::size_t>(b)] = true;
+        if (present_[static_cast<std::size_t>(host)])
+            usfmbook_ = host;
+        else
+            openbook(host, p);
+        chapshift_ = chapter - 1;
+        return;
+    }
     if (filestart_)
         newfile(p, true);
     closechapter(p);  // the book before ends here
     title_ = false;
     chapterless_ = false;
-    const int32_t b = bookofcode(code);
     if (b < 0 && isperipheral(code)) {
         // Front matter, a glossary ...: read, skipped, counted apart.
         ++tally_.peripheral;
@@ -485,6 +540,7 @@ void Checker::heading(const Heading& h, const Place& p)
     if (opt_.explicitbooks && filestart_)
         newfile(p, false);
     int32_t named = -1;
+    Heading g = h;  // its number as the reference's
     if (h.inbook) {
         if (usfmbook_ == -1 && !nobooksaid_) {
             nobooksaid_ = true;
@@ -493,6 +549,27 @@ void Checker::heading(const Heading& h, const Place& p)
         if (usfmbook_ < 0)
             return;  // a chapter of no book, or of one that is skipped
         named = usfmbook_;
+        if (g.number >= 1) {
+            g.number = static_cast<int32_t>(std::clamp(int64_t{g.number} + chapshift_, int64_t{0}, int64_t{INT32_MAX}));
+            for (const Inside& r : inside_) {
+                if (named != r.host || g.number != r.chapter)
+                    continue;
+                const int32_t apart = r.apart;
+                if (apart < 0)
+                    break;
+                if (nchaps(named) >= r.chapter) {
+                    inhost_[static_cast<std::size_t>(apart)] = true;  // its verses are here
+                    break;
+                }
+                // The host's chapter where the reference gives it apart.
+                if (!present_[static_cast<std::size_t>(apart)])
+                    openbook(apart, p);
+                usfmbook_ = named = apart;
+                chapshift_ -= r.chapter - 1;
+                g.number = 1;
+                break;
+            }
+        }
     } else {
         named = lookup(h.key, h.words);
     }
@@ -504,7 +581,7 @@ void Checker::heading(const Heading& h, const Place& p)
         return;
     }
     title_ = false;
-    placeheading(h, p, named);
+    placeheading(g, p, named);
 }
 
 void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
@@ -562,7 +639,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
     if (curbook_ < 0) {
         const auto [b, c] = candidates(v_, -1, 0, true, named, h.number).at.front();
         ++tally_.chapters;
-        const bool fresh = opt_.explicitbooks || opt_.onlypresent ? c == 1 : b == 0 && c == 1;
+        const bool fresh = opt_.explicitbooks || opt_.onlypresent ? c == 1 || c == beginsat(b) : b == 0 && c == 1;
         if (!fresh) {
             Fault f = at(Faultkind::start, p, b, c);
             f.chapdigits = h.digits;
@@ -607,7 +684,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
             for (int32_t b = due.first; b < named; ++b)
                 fault(at(Faultkind::bookmissing, p, b, 0));
         }
-        due = {named, 1};
+        due = {named, h.number >= 1 && h.number == beginsat(named) ? h.number : 1};
     }
     // A heading that names its book and chapter has one place, unless it
     // is the book due and the number another chapter than the one due: the
@@ -671,7 +748,7 @@ void Checker::verse(const Verse& v, const Place& p)
 {
     // The common case first, and fast: the next verse of an open chapter.
     if (open_ && !title_ && run_.anchor < 0 && v.first == v.last && v.part == 0 && v.zero == script_ &&
-        v.otherzero == 0 && nextverse(run_.prv, v.first) && (!opt_.explicitbooks || usfmbook_ == curbook_)) {
+        v.otherzero == 0 && nextverse(run_.prv, v.first) && (!opt_.explicitbooks || usfmbook_ == curbook_) && !mergedhere_) {
         ++chapverses_;
         ++run_.read;
         run_.prv = v.first;
@@ -739,10 +816,14 @@ void Checker::anyverse(const Verse& v, const Place& p)
         fault(f);
     }
     const int32_t before = run_.prv;
+    const bool afterbridge = lastbridge_;
+    lastbridge_ = bridge;
     if (run_.take(n)) {
         if (bridge)
             run_.prv = last;
         run_.part = v.part;
+        if (mergedhere_ && !bridge && !afterbridge && n >= 2 && before == n - 1)
+            apart(n, p);
         return;
     }
     const int32_t expected = versesof(curbook_, curchap_);
@@ -791,6 +872,23 @@ void Checker::anyverse(const Verse& v, const Place& p)
 
 // The digits of a number keep to one script, and the text's numbers to the
 // script they began in: where they change, one line, not one per verse.
+// Verse n read one by one right after the verse before it: said once, at
+// the second verse, where the reference merges the two.
+void Checker::apart(int32_t n, const Place& p)
+{
+    const auto it = std::upper_bound(v_.merged.begin(), v_.merged.end(),
+                                     std::array<int32_t, 4>{curbook_, curchap_, n - 1, INT32_MAX});
+    if (it == v_.merged.begin())
+        return;
+    const auto& m = *(it - 1);
+    if (m[0] != curbook_ || m[1] != curchap_ || m[2] != n - 1 || m[3] < n)
+        return;
+    Fault f = at(Faultkind::apart, p, curbook_, curchap_);
+    f.found = m[2];
+    f.foundlast = m[3];
+    fault(f);
+}
+
 void Checker::scripts(const Verse& v, const Place& p)
 {
     if (v.otherzero == 0 && v.zero == script_)

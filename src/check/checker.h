@@ -99,9 +99,15 @@ private:
     void placeheading(const Heading& h, const Place& at, int32_t named);
     void missingbooks(int32_t upto, const Place& at);
     void openbook(int32_t b, const Place& at);
+    // The chapter book b begins at (1, or later after placeholders).
+    int32_t beginsat(int32_t b) const
+    {
+        return b >= 0 && b < nbooks() ? begins_[static_cast<std::size_t>(b)].first : 1;
+    }
     void newfile(const Place& at, bool hasid);
     void anyverse(const Verse& v, const Place& at);
     void scripts(const Verse& v, const Place& at);
+    void apart(int32_t n, const Place& at);
     bool part(const Verse& v, const Place& at);
 
     const Versification& v_;
@@ -159,6 +165,9 @@ private:
     bool nobooksaid_ = false;      // a chapter before any book was said
     int32_t lastpresent_ = -1;     // the last book whose code was met
     std::vector<bool> present_;
+    bool mergedhere_ = false;      // the open chapter has verses the reference merges
+    bool lastbridge_ = false;      // the last verse of it read was a bridge
+    std::vector<bool> inhost_;     // books given inside another (LJE as Baruch 6): not missing
     // A book is one file: its first marker tells whether it has its \id,
     // and where the book before ended short of its last chapter, that is
     // said there (the file's end being known only then).
@@ -166,6 +175,16 @@ private:
     bool bookends_ = false;        // the book of the file before ended short
     Place bookendat_;              // where that file ended
     std::string namecode_;         // the book code a file without \id has in its name
+    // A book given apart where the reference has it as a chapter of another
+    // (the Letter of Jeremiah as Baruch 6), or the reverse: what the current
+    // book's chapter numbers are moved by to be the reference's.
+    int32_t chapshift_ = 0;
+    struct Inside {
+        int32_t apart, host, chapter;  // booksinside by the reference's books, -1 where it lacks one
+    };
+    std::vector<Inside> inside_;
+    // Of each book, the chapter it may begin at and the verse before its first there.
+    std::vector<std::pair<int32_t, int32_t>> begins_;
 };
 
 #endif

@@ -36,6 +36,7 @@ enum class Faultkind {
     bookends,     // a USFM book whose file ends before its last chapter
     mistyped,     // a \c or \v glued to its number or in capitals ("\v5", "\V 5")
     notascii,     // USFM: a file's first number in another script's digits
+    apart,        // verses the reference has as one bridge, written one by one
 };
 
 // Where a fault is: the file, and the line and column there (from 1).
@@ -50,7 +51,7 @@ struct Fault {
     int32_t book = 0, chap = 0;  // the chapter it is in (book from 0), or the heading found
     int32_t found = 0;           // the verse number read, or the chapter's last
     bool bridge = false;         // verse, backwards: a bridge was read ("4-6")
-    int32_t foundlast = 0;       // its second number
+    int32_t foundlast = 0;       // its second number; apart: the last of the verses merged
     char part = 0;               // partmissing, mistyped: the part read ('b' of "4b")
     char partbefore = 0;         // partmissing: the part before it of the same verse, or 0
     char32_t zero = 0, otherzero = 0;  // mixedscripts, newscript, notascii: the digits' scripts

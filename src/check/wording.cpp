@@ -191,6 +191,9 @@ std::string message(const Fault& f, const Versification& v)
         return where(f, w) + marker + " " + std::string(f.what) + " is written in " + digits +
                ", where USFM wants ASCII digits; read as " + takenfor(f) + ", as is every such number in this file";
     }
+    case Faultkind::apart:
+        return here + ": verses " + std::to_string(f.found) + "-" + std::to_string(f.foundlast) +
+               " are written one by one, where the reference has them as one bridged verse";
     case Faultkind::backwards:
         return here + ": verses " + std::to_string(f.found) + "-" + std::to_string(f.foundlast) +
                " run backwards (taken for " + std::to_string(f.foundlast) + "-" + std::to_string(f.found) + ")";
@@ -239,6 +242,8 @@ std::array<int32_t, 3> subject(const Fault& f)
     case Faultkind::verse:
         // A verse missing is about the verse due; any other about the number read.
         return {f.book, f.chap, int64_t{f.found} > int64_t{f.after} + 1 ? f.after + 1 : f.found};
+    case Faultkind::apart:
+        return {f.book, f.chap, f.found};
     case Faultkind::bookmissing:
     case Faultkind::booktwice:
     case Faultkind::nochapter:
@@ -314,6 +319,8 @@ const char* kindname(const Fault& f)
         return "marker-mistyped";
     case Faultkind::notascii:
         return "digits-not-ascii";
+    case Faultkind::apart:
+        return "verses-not-merged";
     }
     return "unknown";
 }

@@ -101,6 +101,7 @@ public:
         case Faultkind::nochapter:
             number(j, "verse", f.found, f.founddigits);
             break;
+        case Faultkind::apart:
         case Faultkind::backwards:
         case Faultkind::partmissing:
         case Faultkind::mixedscripts:

@@ -180,6 +180,7 @@ private:
     std::vector<std::string> order_;                             // the books, in the file's order
     std::map<std::string, std::vector<int32_t>> books_;          // each book's chapters
     std::vector<std::pair<Ref, std::size_t>> excluded_;          // and where each is written
+    std::vector<std::pair<Ref, std::size_t>> merged_;
     std::vector<std::pair<std::pair<Ref, std::string>, std::size_t>> segments_;
 };
 
@@ -292,6 +293,8 @@ bool JsonScheme::string(string_t& s)
                             ", not '" + s + "'");
     } else if (top == "excludedVerses") {
         excluded_.emplace_back(r, at);
+    } else if (top == "mergedVerses") {
+        merged_.emplace_back(r, at);
     }
     return true;
 }
@@ -406,8 +409,14 @@ bool JsonScheme::read(Versification& v, const std::function<bool(const std::stri
             segments.push_back({{Ref{v.codes[static_cast<std::size_t>(seg.at[0])], seg.at[1], seg.at[2], seg.at[2]},
                                  seg.parts},
                                 0});
+    std::vector<std::pair<Ref, std::size_t>> merged;
+    for (const auto& [b, c, first, last] : v.merged)
+        if (!given(b, c))
+            merged.push_back({Ref{v.codes[static_cast<std::size_t>(b)], c, first, last}, 0});
+    merged.insert(merged.end(), merged_.begin(), merged_.end());
     v.excluded.clear();
     v.segmented.clear();
+    v.merged.clear();
     excluded.insert(excluded.end(), excluded_.begin(), excluded_.end());
     segments.insert(segments.end(), segments_.begin(), segments_.end());
     // The chapters that this file gives take its counts, the base's later
@@ -457,6 +466,19 @@ bool JsonScheme::read(Versification& v, const std::function<bool(const std::stri
     }
     std::sort(v.excluded.begin(), v.excluded.end());
     v.excluded.erase(std::unique(v.excluded.begin(), v.excluded.end()), v.excluded.end());
+    for (const auto& [r, at] : merged) {
+        const int32_t b = bookof(r.code);
+        const std::string verses = r.code + " " + std::to_string(r.chapter) + ":" + std::to_string(r.first) + "-" +
+                                   std::to_string(r.last);
+        if (r.last <= r.first)
+            return fail(at, "expected verses merged as a bridge like \"GEN 1:2-3\", not '" + r.code + " " +
+                                std::to_string(r.chapter) + ":" + std::to_string(r.first) + "'");
+        if (b < 0 || r.first == 0 || r.last > versesof(b, r.chapter))
+            return fail(at, verses + " are merged, but the versification has no such verses");
+        v.merged.push_back({b, r.chapter, r.first, r.last});
+    }
+    std::sort(v.merged.begin(), v.merged.end());
+    v.merged.erase(std::unique(v.merged.begin(), v.merged.end()), v.merged.end());
     // Segments of a verse the scheme lacks tell nothing of its counts.
     for (const auto& [seg, at] : segments) {
         const int32_t b = bookof(seg.first.code);

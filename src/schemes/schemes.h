@@ -86,4 +86,23 @@ bool isperipheral(std::string_view code);
 // upper case, or after a two-digit number in any case; "" when none does.
 std::string codeinname(std::string_view file);
 
+// Books that some schemes give as a chapter of another, as the standard
+// mappings say (eng, vul: "BAR 6:1-73 = LJE 1:1-73"): a text may give
+// either where the reference has the other.
+struct BookInside {
+    std::string_view book;  // the book given apart, its one chapter
+    std::string_view host;  // the book that holds it
+    int32_t chapter;        // as which chapter
+};
+inline constexpr BookInside booksinside[] = {{"LJE", "BAR", 6}};
+
+// Books that begin at a later chapter where the scheme's chapters before it
+// are placeholders of one verse each, at the verse after the other book's
+// chapter of that number (the additions to Esther from 10:4, Esther 10
+// ending at verse 3).
+struct BookAfter {
+    std::string_view book, after;
+};
+inline constexpr BookAfter booksafter[] = {{"ESG", "EST"}};
+
 #endif

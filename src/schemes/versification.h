@@ -17,6 +17,9 @@ struct Versification {
     // Verses that the scheme does not expect, sorted: {book, chapter, verse},
     // book from 0. A chapter that ends one short at such a verse is whole.
     std::vector<std::array<int32_t, 3>> excluded;
+    // Verses the scheme writes as one bridge, sorted: {book, chapter, first,
+    // last} ("GEN 1:2-3" of a custom JSON scheme's mergedVerses).
+    std::vector<std::array<int32_t, 4>> merged;
     // Verses the scheme gives in segments, sorted by place: their parts in
     // order, '-' for the part without a letter ("4", "4a" is "-a").
     struct Segments {

@@ -116,6 +116,12 @@ async function downloads(stem) {
 // What the page says of a run, from the console's summary.
 function said(s, reference = 'kjv') {
   const n = (k, one, many) => `${k} ${k === 1 ? one : many}`;
+  if (s.faults === 0) {
+    const g = (k, one, many) => `${k.toLocaleString('en-US')} ${k === 1 ? one : many}`;
+    return `No fault found in ${s.file}: ${s.books === 66 ? 'all ' : ''}${g(s.books, 'book', 'books')}, ` +
+      `${g(s.chapters, 'chapter', 'chapters')} and ${g(s.verses, 'verse', 'verses')} as ${reference} numbers them` +
+      (s.accepted > 0 ? `; ${g(s.accepted, 'omitted verse', 'omitted verses')} accepted.` : '.');
+  }
   return `${s.file}: ${n(s.faults, 'fault', 'faults')} in ${n(s.books, 'book', 'books')}, ` +
     `${n(s.chapters, 'chapter', 'chapters')}, ${n(s.verses, 'verse', 'verses')}, checked against ${reference}` +
     (s.accepted > 0 ? `; ${n(s.accepted, 'fault', 'faults')} accepted.` : '.');
@@ -249,16 +255,16 @@ test('the page opens from disk, ready with the shipped versifications', async ()
   const options = await page.$$eval('#scheme option', (os) => os.map((o) => o.value));
   const shipped = fs.readdirSync(path.join(opt.source, 'data', 'versifications'))
     .filter((f) => /\.(txt|vrs)$/.test(f)).map((f) => f.replace(/\.[a-z]+$/, '')).sort();
-  assert.deepEqual(options, [...shipped, '#guess', '#own']);
+  assert.deepEqual([options[0], ...options.slice(1, -1).sort(), options.at(-1)], ['#guess', ...shipped, '#own']);
   // The standard schemes say what they are for; their licence is on the page.
-  assert.match(await page.$eval('#scheme option[value="eng"]', (o) => o.textContent), /^eng: English/);
+  assert.match(await page.$eval('#scheme option[value="eng"]', (o) => o.textContent), /English/);
   assert.match(await page.$eval('footer', (f) => f.textContent), /CC BY-SA 4\.0/);
   assert.equal(await page.$eval('#scheme', (s) => s.value), 'kjv');
 });
 
 test('the clean King James text: no fault, every chapter clean', async () => {
   const run = await open(path.join(work, 'kjv.txt'));
-  assert.match(await summary(), /^kjv\.txt: 0 faults in 66 books, 1189 chapters, 31102 verses/);
+  assert.equal(await summary(), 'No fault found in kjv.txt: all 66 books, 1,189 chapters and 31,102 verses as kjv numbers them.');
   assert.deepEqual(await rows(), []);
   const map = await cells();
   assert.equal(map.length, 1189);
@@ -385,7 +391,7 @@ test('other versifications: a shipped one, the guess, the user\'s own file', asy
   await page.select('#scheme', '#own');
   const own = path.join(opt.source, 'data', 'BibVerNums.txt');
   await checked(async () => (await page.$('#reference')).uploadFile(own));
-  assert.match(await summary(), /checked against BibVerNums\.txt\.$/);
+  assert.match(await summary(), /as BibVerNums\.txt numbers them\.$/);
   assert.deepEqual(await listed(), native('kjv.txt', own).lines);
 
   // A .vrs file of the user's, told by its name or by its first line: the
@@ -474,8 +480,8 @@ test('the King James text less the omitted verses: each listed as such, none whe
     assert.equal(await page.$eval('#faults-note', (e) => e.textContent), 'No fault.');
     assert.deepEqual((await cells()).filter((c) => c.state !== 'clean'), []);
     assert.deepEqual(await summaries(),
-                     ['critical.txt: 0 faults in 66 books, 1189 chapters, 31086 verses, checked against kjv; ' +
-                      '16 faults accepted.']);
+                     ['No fault found in critical.txt: all 66 books, 1,189 chapters and 31,086 verses as kjv ' +
+                      'numbers them; 16 omitted verses accepted.']);
     saved = await downloads('critical');
     assert.equal(saved.text, accepted.stdout);
     assert.equal(saved.json, accepted.json);
@@ -493,7 +499,7 @@ test('the King James text less the omitted verses: each listed as such, none whe
     assert.equal(await page.$eval('#guess', (e) => e.textContent),
                  `Guessed versification: kjv, 0 chapters disagree, 16 omitted verses missing; next: ${next}.`);
     assert.deepEqual(await rows(), []);
-    assert.match(await summary(), /; 16 faults accepted\.$/);
+    assert.match(await summary(), /; 16 omitted verses accepted\.$/);
   } finally {
     if (await page.$eval('#scheme', (e) => e.value) !== 'kjv') await chooseScheme('kjv');
     if (await page.$eval('#accept', (e) => e.checked)) await checked(() => page.click('#accept'));
@@ -561,7 +567,7 @@ test('a folder of USFM books: the King James Bible clean, its chapters\' heading
   const expected = native('usfm');
   assert.deepEqual(expected.lines, []);
   await openFolder('usfm');
-  assert.deepEqual(await summaries(), ['usfm: 0 faults in 66 books, 1189 chapters, 31102 verses, checked against kjv.']);
+  assert.deepEqual(await summaries(), ['No fault found in usfm: all 66 books, 1,189 chapters and 31,102 verses as kjv numbers them.']);
   assert.deepEqual(await rows(), []);
   const map = await cells();
   assert.equal(map.length, 1189);
@@ -616,13 +622,13 @@ test('a folder of USFM books out of their order, damaged, one left out: the cons
   const kinds = expected.json.trim().split('\n').map((l) => JSON.parse(l).kind);
   assert.deepEqual(kinds, ['verse-missing', 'heading-missing', 'number-malformed', 'book-missing', undefined]);
   // Each row in its place, the marker without its number in its chapter too.
-  assert.deepEqual((await rows()).map((r) => r.place), ['Genesis 4:16', 'Exodus 3:1', 'Psalms 23', 'Obadiah']);
+  assert.deepEqual((await rows()).map((r) => r.place), ['Genesis 4:16', 'Exodus 2', 'Psalms 23', 'Obadiah']);
   assert.deepEqual(await summaries(), expected.summaries.map((s) => said(s)));
   const map = await cells();
   const faulty = map.filter((c) => c.state === 'faulty').map((c) => c.chapter).sort();
   assert.deepEqual(faulty, ['Exodus 3', 'Genesis 4', 'Psalms 23']);
   assert.deepEqual(map.filter((c) => c.state === 'missing').map((c) => c.chapter), ['Obadiah 1']);
-  const saved = await downloads('versecheck');
+  const saved = await downloads('usfm-damaged');
   assert.equal(saved.text, expected.stdout);
   assert.equal(saved.json, expected.json);
 });
@@ -723,4 +729,378 @@ test('a fault on every line: the first rows shown, every fault in the downloads'
   await page.click('#save-text');
   await written;
   assert.equal(fs.readFileSync(txt, 'utf8'), expected.stdout);
+});
+
+// ---- The page as its users work: check, fix, check again; wrong files; a phone ----------
+
+// The console's lines on standard error for texts it won't check, without
+// its name before them, as the page says them.
+function refusals(names) {
+  const r = spawnSync(opt.native, ['--all', '-r', 'kjv', ...names], { cwd: work });
+  return r.stderr.toString('utf8').split('\n').filter((l) => /not checked$/.test(l))
+    .map((l) => l.replace(/^versecheck: /, ''));
+}
+
+async function state() { return page.evaluate(() => document.body.dataset.state); }
+
+const png = Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000' + '00'.repeat(64), 'hex');
+const pdf = Buffer.from('%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<< /Type /Catalog >>\nendobj\n' + '\0\x01\x02'.repeat(40), 'latin1');
+
+test('check, fix on disk, check again: the file read anew, a stale one said in words', async () => {
+  const text = (fixed) => `__Genesis 1\r\n 1 In the beginning\r\n ${fixed ? 2 : 4} And the earth\r\n`;
+  const file = write('loop.txt', text(false));
+  const before = native('loop.txt');
+  await open(file);
+  assert.deepEqual(await listed(), before.lines);
+  assert.equal(await page.$eval('#files', (e) => e.value), '', 'the input is emptied, so the same file is a new choice');
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('again').hidden,
+                                              document.getElementById('cancel').hidden]), [false, true]);
+  assert.equal(await page.$eval('#status', (e) => e.textContent),
+               `Checked loop.txt against kjv: ${before.lines.length} faults.`);
+
+  // Check again, the file unchanged: the same rows.
+  await checked(() => page.click('#again'));
+  assert.deepEqual(await listed(), before.lines);
+
+  // Edited on disk: the browser may refuse the file it was given, and the
+  // page says what to do; chosen again, it is checked as it is now.
+  fs.writeFileSync(file, text(true) + ' 3 And God said\r\n');
+  const after = native('loop.txt');
+  assert.notDeepEqual(after.lines, before.lines);
+  const n = await runs();
+  await page.click('#again');
+  await page.waitForFunction((k) => Number(document.body.dataset.run) > k || document.body.dataset.state === 'failed',
+                             { timeout: WAIT }, n);
+  const refused = await state() === 'failed';
+  console.log(`# a file edited on disk and checked again: ${refused ? 'refused by the browser, and said' : 'read anew'}`);
+  if (refused) {
+    assert.equal(await page.$eval('#message', (e) => e.textContent),
+                 'loop.txt: the browser no longer lets this page read the file: it was changed, moved or deleted ' +
+                 'since it was chosen. Choose it again (or drop it on the page again) to check it as it is now.');
+    assert.equal(await page.$eval('#again', (e) => e.hidden), false);
+    await open(file);
+  }
+  assert.deepEqual(await listed(), after.lines);
+  assert.deepEqual(await page.$eval('#message', (e) => e.textContent), '');
+});
+
+test('wrong files: said as the console says them, left out, never a check of their bytes', async () => {
+  write('wrong/picture.png', png);
+  write('wrong/document.pdf', pdf);
+  write('wrong/empty.txt', '');
+  write('wrong/blank.txt', ' \r\n\r\n');
+  write('wrong/picture named.txt', png);
+  write('wrong/good.txt', '__Genesis 1\r\n 1 In the beginning\r\n 3 And God said\r\n');
+  // Alone, each is no result at all: the console's line, and nothing checked.
+  for (const name of ['picture.png', 'document.pdf', 'empty.txt', 'blank.txt', 'picture named.txt']) {
+    const said = refusals([`wrong/${name}`]);
+    assert.equal(said.length, 1, name);
+    const n = await runs();
+    await (await page.$('#files')).uploadFile(path.join(work, 'wrong', name));
+    await page.waitForFunction(() => document.body.dataset.state === 'failed', { timeout: WAIT });
+    assert.equal(await page.$eval('#message', (e) => e.textContent), said[0].replace(/^wrong\//, ''), name);
+    assert.equal(await page.$eval('#result', (e) => e.hidden), true, name);
+    assert.equal(await runs(), n, name);
+  }
+  // Among texts: said in the summary, the texts checked.
+  const names = ['picture.png', 'good.txt', 'empty.txt', 'document.pdf'];
+  await open(...names.map((f) => path.join(work, 'wrong', f)));
+  assert.deepEqual(await listed(), native('wrong/good.txt').lines.map((l) => l.replace(/^wrong\//, '')));
+  const said = await page.$$eval('#summary p.trouble', (ps) => ps.map((p) => p.textContent));
+  assert.deepEqual(said.sort(), refusals(names.map((f) => `wrong/${f}`)).map((l) => l.replace(/^wrong\//, '')).sort());
+});
+
+test('a folder with a picture and a document in it, checked again and again: every check finishes', async () => {
+  fs.copyFileSync(path.join(work, 'kjv.txt'), write('pictures/b kjv.txt', ''));
+  write('pictures/a picture.txt', png);
+  write('pictures/c document.txt', pdf);
+  write('pictures/d.png', png);
+  const expected = refusals(['pictures/a picture.txt', 'pictures/c document.txt']);
+  assert.equal(expected.length, 2);
+  for (let i = 0; i < 12; ++i) {
+    await openFolder('pictures');
+    assert.deepEqual(await page.$$eval('#summary p.trouble', (ps) => ps.map((p) => p.textContent)), expected);
+    assert.match(await page.$eval('#summary p.clean', (e) => e.textContent), /^No fault found in pictures\/b kjv\.txt/);
+  }
+});
+
+test('Cancel: a check stopped half way, nothing shown of it; Check again finishes it', async () => {
+  const big = path.join(work, 'big.txt');
+  const file = fs.existsSync(big) ? big : path.join(work, 'kjv.txt');
+  const name = path.basename(file);
+  await (await page.$('#files')).uploadFile(file);
+  await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: WAIT });
+  assert.equal(await page.$eval('#cancel', (e) => e.hidden), false);
+  assert.equal(await page.$eval('#status', (e) => e.textContent), `Checking ${name}…`);
+  assert.equal(await page.$eval('#save-text', (e) => e.disabled), true);
+  const n = await runs();
+  await page.click('#cancel');
+  assert.equal(await state(), 'cancelled');
+  assert.equal(await page.$eval('#status', (e) => e.textContent), `Check cancelled: ${name} was not checked.`);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
+  await new Promise((ok) => setTimeout(ok, 1500));  // what the worker still sends changes nothing
+  assert.equal(await state(), 'cancelled');
+  assert.equal(await runs(), n);
+  assert.equal(await page.$eval('#result', (e) => e.hidden), true);
+  await checked(() => page.click('#again'));
+  assert.deepEqual(await listed(), native(name).lines);
+  assert.equal(await page.$eval('#save-text', (e) => e.disabled), false);
+});
+
+test('the Place column agrees with the message: a missing heading by the chapter its verse 1 is read in', async () => {
+  await open(path.join(work, 'damaged.txt'));
+  const all = await rows();
+  const heading = all.find((r) => /the heading of Exodus 3 is missing$/.test(r.message));
+  assert.equal(heading.place, 'Exodus 2');
+  assert.ok(heading.message.startsWith('Exodus 2: '));
+  for (const r of all.filter((x) => /^[1-3A-Z][^:]* \d+: /.test(x.message)))
+    assert.ok(r.message.startsWith(r.place.replace(/:\d+$/, '') + ':'), `${r.place} beside ${r.message}`);
+  // The legend counts chapters, those read as the summary counts them.
+  const chapters = Number((await summary()).match(/, (\d+) chapters,/)[1]);
+  const legend = await page.$$eval('.legend li', (ls) => ls.map((l) => l.textContent.trim()));
+  assert.deepEqual(legend, [`no fault (${chapters - 5} chapters)`, 'faults (5 chapters)', 'missing from the text (1 chapter)']);
+  // Its chapter of the map is the one whose heading is missing.
+  await page.click('#map .book:nth-child(2) .cell:nth-child(3)');
+  await page.waitForFunction(() => document.querySelector('#faults tbody tr[aria-selected=true]'), { timeout: WAIT });
+  assert.equal(await page.$eval('#faults tbody tr[aria-selected=true] td.place', (e) => e.textContent), 'Exodus 2');
+
+  // The books' names from the keyboard: left of a first chapter, up and
+  // down, Enter for the book's first fault.
+  await page.focus('#map .book:nth-child(1) .cell:nth-child(1)');
+  await page.keyboard.press('ArrowLeft');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Genesis');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Leviticus');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.querySelector('#faults tbody tr[aria-selected=true] td.place')
+    ?.textContent === 'Leviticus 11', { timeout: WAIT });
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Leviticus 1: no fault');
+});
+
+test('the text around a fault as the listing decoded it: UTF-16 without a mark, an 8-bit text, other digits', async () => {
+  const lines = linesOf(damaged());
+  const v = lines.findIndex((l) => l.startsWith(' 17 And Cain'));
+  lines[v] = ' Ünd 𝔊 ' + lines[v];
+  const text = lines.join('\r\n');
+  for (const [name, bytes] of [['utf16le bare.txt', Buffer.from(text, 'utf16le')],
+                               ['utf16be bare.txt', Buffer.from(text, 'utf16le').swap16()]]) {
+    write(name, bytes);
+    await open(path.join(work, name));
+    assert.deepEqual(await listed(), native(name).lines, name);
+    await page.click('#faults tbody tr:first-child td.msg');
+    const m = await marked();
+    assert.deepEqual([m.line, m.before, m.mark], [v + 1, ' Ünd 𝔊  ', '17'], name);
+    assert.equal(await page.$eval('#eightbit-field', (e) => e.hidden), true);
+  }
+
+  // Windows-1251: the listing reads its bytes as they are; the page shows
+  // them in the code page chosen.
+  const cyrillic = (s) => Buffer.from(Array.from(s, (c) => {
+    const u = c.codePointAt(0);
+    return u >= 0x410 && u <= 0x44f ? u - 0x410 + 0xc0 : u;
+  }));
+  write('cp1251.txt', cyrillic('__Genesis 1\r\n 1 В начале сотворил Бог\r\n 2 И сказал Бог\r\n 4 И увидел\r\n'));
+  await open(path.join(work, 'cp1251.txt'));
+  assert.deepEqual(await listed(), native('cp1251.txt').lines);
+  await page.select('#eightbit', 'windows-1251');
+  await page.click('#faults tbody tr:first-child td.msg');
+  await page.waitForFunction(() => document.querySelector('#context .marked')?.textContent.includes('увидел'),
+                             { timeout: WAIT });
+  assert.equal(await page.$eval('#eightbit-field', (e) => e.hidden), false);
+  const m = await marked();
+  assert.deepEqual([m.line, m.before, m.mark, m.after], [4, ' ', '4', ' И увидел']);
+  assert.match(await page.$eval('#context', (e) => e.textContent), /И сказал Бог/);
+
+  // Devanagari digits: the whole number marked.
+  write('devanagari.txt', '__Genesis 1\r\n १ आदि में\r\n २ और\r\n ३१ फिर\r\n');
+  await open(path.join(work, 'devanagari.txt'));
+  assert.deepEqual(await listed(), native('devanagari.txt').lines);
+  await page.click('#faults tbody tr:first-child td.msg');
+  assert.deepEqual(await marked().then((k) => [k.line, k.before, k.mark, k.after]), [4, ' ', '३१', ' फिर']);
+});
+
+test('a folder dropped: read where the browser allows it, else the folder button named', async () => {
+  // A refusal, as a page opened from disk may meet: said, not thrown.
+  await page.evaluate(() => {
+    const entry = { isFile: false, isDirectory: true, name: 'bible', createReader() { throw new DOMException('refused', 'SecurityError'); } };
+    const data = { items: [{ webkitGetAsEntry: () => entry }], files: [] };
+    const e = new Event('drop', { bubbles: true, cancelable: true });
+    Object.defineProperty(e, 'dataTransfer', { value: data });
+    document.getElementById('drop').dispatchEvent(e);
+  });
+  await page.waitForFunction(() => document.getElementById('message').textContent !== '', { timeout: WAIT });
+  assert.equal(await page.$eval('#message', (e) => e.textContent),
+               'This browser does not let the page read a folder dropped on it. ' +
+               'Choose the folder with the button "A folder of texts" instead.');
+
+  // Where the browser lets the page read it: its USFM files are one Bible,
+  // named by the folder, as the console takes a folder.
+  write('dropped/GEN.usfm', '\\id GEN\r\n\\c 1\r\n\\v 1 a\r\n\\v 3 b\r\n');
+  write('dropped/notes.txt', 'not a book\r\n');
+  const expected = native('dropped', 'kjv', { json: true });
+  await checked(() => page.evaluate((files) => {
+    const file = ([name, text]) => ({ isFile: true, isDirectory: false, name,
+                                       file: (ok) => ok(new File([text], name)) });
+    let given = false;
+    const folder = { isFile: false, isDirectory: true, name: 'dropped',
+                     createReader: () => ({ readEntries: (ok) => { ok(given ? [] : files.map(file)); given = true; } }) };
+    const e = new Event('drop', { bubbles: true, cancelable: true });
+    Object.defineProperty(e, 'dataTransfer', { value: { items: [{ webkitGetAsEntry: () => folder }], files: [] } });
+    document.getElementById('drop').dispatchEvent(e);
+  }, ['GEN.usfm', 'notes.txt'].map((f) => [f, fs.readFileSync(path.join(work, 'dropped', f), 'utf8')])));
+  assert.deepEqual(await listed(), expected.lines);
+  assert.deepEqual(await summaries(), expected.summaries.map((x) => said(x)));
+});
+
+test('the versifications explained, the guess first; the arrow keys start one check, not one a step', async () => {
+  const options = await page.$$eval('#scheme option', (os) => os.map((o) => [o.value, o.textContent]));
+  assert.deepEqual(options[0], ['#guess', 'Guess from the text']);
+  const about = { eng: 'English: most English and Spanish Bibles',
+                  org: 'Original: the Hebrew Old Testament and Greek New Testament, for source texts',
+                  lxx: 'Septuagint: the Greek Old Testament, most Orthodox Bibles',
+                  vul: 'Vulgate: the Latin Bible, mainly Catholic Bibles', rsc: 'Russian Synodal, Protestant edition',
+                  rso: 'Russian Synodal, Orthodox edition', ethiopian: 'Ethiopian Orthodox Church' };
+  for (const [value, label] of options)
+    if (about[value]) assert.equal(label, `${about[value]} (${value})`);
+  assert.match(await page.$eval('#scheme-about', (e) => e.textContent), /A versification is the way a Bible numbers/);
+
+  await open(path.join(work, 'kjv.txt'));
+  const n = await runs();
+  await page.focus('#scheme');
+  for (let i = 0; i < 3; ++i) await page.keyboard.press('ArrowDown');
+  await new Promise((ok) => setTimeout(ok, 300));
+  assert.equal(await runs(), n, 'no check while the arrow keys step');
+  await page.waitForFunction((k) => Number(document.body.dataset.run) === k + 1, { timeout: WAIT }, n);
+  await new Promise((ok) => setTimeout(ok, 300));
+  assert.equal(await runs(), n + 1);
+  // Your own file: shown, not focused, and said (or, one chosen before,
+  // checked against).
+  try {
+    await page.select('#scheme', '#own');
+    assert.equal(await page.$eval('#own-field', (e) => e.hidden), false);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'scheme');
+    assert.match(await page.$eval('#status', (e) => e.textContent), /^Choose your reference file|^Checking|was not checked\.$/);
+  } finally {
+    await chooseScheme('kjv');
+  }
+});
+
+// Nothing sticks out sideways; what a phone's user touches is big enough.
+async function fits(width) {
+  await page.setViewport({ width, height: 800 });
+  await new Promise((ok) => setTimeout(ok, 100));
+  return page.evaluate(() => {
+    const wide = Array.from(document.querySelectorAll('body *')).filter((e) => {
+      const r = e.getBoundingClientRect();
+      return r.width && r.right > document.documentElement.clientWidth + 1 && !e.closest('.table-box, pre');
+    }).map((e) => e.id || e.className || e.tagName);
+    const cell = document.querySelector('#map .cell').getBoundingClientRect();
+    return { scroll: document.documentElement.scrollWidth, width: document.documentElement.clientWidth,
+             wide: wide.slice(0, 5), cell: [cell.width, cell.height],
+             keys: getComputedStyle(document.querySelector('#map-keys .keys')).display };
+  });
+}
+
+test('on a phone: no sideways panning at 320 and 390 px (400% zoom of 1280), the result in view, targets of 24 px', async () => {
+  try {
+    await open(path.join(work, 'damaged.txt'));
+    for (const width of [320, 390]) {
+      const f = await fits(width);
+      assert.ok(f.scroll <= f.width, `${width} px: the page is ${f.scroll} px wide (${f.wide.join(', ')})`);
+      assert.deepEqual(f.wide, [], `${width} px`);
+      assert.ok(f.cell[0] >= 24 && f.cell[1] >= 24, `${width} px: a chapter is ${f.cell} px`);
+      assert.equal(f.keys, 'none', `${width} px: no arrow keys on a phone`);
+    }
+    // The result brought into view after a check.
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await open(path.join(work, 'damaged.txt'));
+    await new Promise((ok) => setTimeout(ok, 200));
+    const top = await page.$eval('#result', (e) => e.getBoundingClientRect().top);
+    assert.ok(top >= -1 && top < 100, `the result is ${top} px from the top`);
+    // A chapter tapped: its text where the user looks.
+    await page.click('#map .book:nth-child(3) .cell:nth-child(11)');
+    await page.waitForSelector('#context .marked', { timeout: WAIT });
+    await new Promise((ok) => setTimeout(ok, 200));
+    const context = await page.$eval('#context-pane', (e) => e.getBoundingClientRect().top);
+    assert.ok(context >= -1 && context < 200, `the text is ${context} px from the top`);
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2 });
+    await page.evaluate(() => document.getElementById('result').scrollIntoView({ block: 'start' }));
+    fs.mkdirSync(opt.out, { recursive: true });
+    await page.screenshot({ path: path.join(opt.out, 'versecheck-phone.png') });
+  } finally {
+    await page.setViewport({ width: 1280, height: 900 });
+  }
+});
+
+test('dark mode: dark, and no accessibility fault', async () => {
+  try {
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+    await open(path.join(work, 'damaged.txt'));
+    const index = (await rows()).findIndex((r) => r.place.startsWith('Psalms 119'));
+    await page.click(`#faults tbody tr:nth-child(${index + 1}) td.msg`);
+    await page.waitForFunction(() => document.querySelector('#context .marked mark')?.textContent === '1000',
+                               { timeout: WAIT });
+    const bg = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    assert.equal(bg, 'rgb(21, 23, 26)');
+    if (!(await page.evaluate(() => !!window.axe)))
+      await page.addScriptTag({ path: path.join(here, '..', 'node_modules', 'axe-core', 'axe.min.js') });
+    for (const width of [1280, 390]) {
+      await page.setViewport({ width, height: 900 });
+      const result = await page.evaluate(() => window.axe.run(document));
+      assert.deepEqual(result.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(' ')})`), [],
+                       `${width} px`);
+    }
+    await page.setViewport({ width: 1280, height: 900 });
+    await page.screenshot({ path: path.join(opt.out, 'versecheck-page-dark.png') });
+  } finally {
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+    await page.setViewport({ width: 1280, height: 900 });
+  }
+});
+
+test('the speed of a 66-book USFM folder against the console tool, and no script failed', async () => {
+  let best = null;
+  for (let i = 0; i < 5; ++i) {
+    const run = await openFolder('usfm');
+    if (!best || run.chosenToLastRow < best.chosenToLastRow) best = run;
+  }
+  const tool = native('usfm').ms;
+  timings.usfm = `a 66-book USFM folder: ${best.chosenToLastRow.toFixed(0)} ms from choosing it to the result ` +
+    `drawn, ${best.worker.toFixed(0)} ms in the worker (${best.read.toFixed(0)} ms reading the files at first, ${best.looked.toFixed(0)} ms with looking at them, ` +
+    `${best.check.toFixed(1)} ms the check), ${best.drawn.toFixed(0)} ms drawing the result; ` +
+    `${tool.toFixed(1)} ms for the console tool (${(best.worker / tool).toFixed(1)} times; the goal is at most 3)`;
+  console.log(`# ${timings.usfm}`);
+  assert.deepEqual(errors, []);
+});
+
+// Last, in a page of its own: a drag that Chromium's protocol starts may
+// leave its page's frames waiting.
+test('a folder dragged from disk onto the page: read, or the refusal said', async () => {
+  const other = await browser.newPage();
+  try {
+    other.on('pageerror', (e) => errors.push(e.message));
+    await other.goto(pathToFileURL(path.resolve(opt.page)).href);
+    await other.waitForFunction(() => document.body.dataset.state === 'ready', { timeout: WAIT });
+    const cdp = await other.createCDPSession();
+    const data = { items: [], files: [path.join(work, 'usfm')], dragOperationsMask: 1 };
+    for (const type of ['dragEnter', 'dragOver', 'drop'])
+      await cdp.send('Input.dispatchDragEvent', { type, x: 100, y: 200, data });
+    await other.waitForFunction(() => document.getElementById('message').textContent ||
+                                      /^Checked /.test(document.getElementById('status').textContent),
+                                { timeout: WAIT });
+    const message = await other.$eval('#message', (e) => e.textContent);
+    if (message) {
+      assert.equal(message, 'This browser does not let the page read a folder dropped on it. ' +
+                            'Choose the folder with the button "A folder of texts" instead.');
+    } else {
+      assert.deepEqual(await other.$$eval('#summary p', (ps) => ps.map((p) => p.textContent)),
+                       [said(native('usfm').tally)]);
+    }
+    console.log(`# a folder dragged from disk: ${message ? 'refused, and said' : 'read'}`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await other.close();
+  }
 });
