@@ -2,6 +2,7 @@
 #include "guess.h"
 
 #include "schemes/omitted.h"
+#include "schemes/schemes.h"
 #include "versecheck.h"
 
 #include <algorithm>
@@ -126,14 +127,6 @@ void Collector::endfile(const Place&)
 
 namespace {
 
-std::string lower(const std::string& s)
-{
-    std::string k;
-    for (const char c : s)
-        k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return k;
-}
-
 // A chapter of the text that ends on the scheme's count (at its last
 // number, or at its last verse in order).
 bool agrees(int32_t expected, const TextChapter& t)
@@ -178,10 +171,7 @@ int64_t lacking(const std::vector<Verseref>& omitted, Chapter at, int32_t expect
 Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text, std::size_t books)
 {
     const Versification& v = s.v;
-    std::vector<std::pair<std::string, int32_t>> keys;
-    for (std::size_t b = 0; b < v.names.size(); ++b)
-        keys.emplace_back(lower(v.names[b]), static_cast<int32_t>(b));
-    std::sort(keys.begin(), keys.end());
+    const std::vector<std::pair<std::string, int32_t>> keys = bookkeys(v);
     const auto lookup = [&](const std::string& key) {
         const auto it = std::lower_bound(keys.begin(), keys.end(), std::make_pair(key, int32_t{-1}));
         return !key.empty() && it != keys.end() && it->first == key ? it->second : -1;

@@ -175,6 +175,32 @@ TEST(AcceptList, BookCodesAndShortNames)
     EXPECT_EQ(unknownbook(v, "Jöhn"), "Jöhn" + none);
 }
 
+// A reference whose books are shown as people write them takes them so,
+// by the names of the shipped files, by code and by a start; an unknown
+// name's hint names them as shown.
+TEST(AcceptList, BookNamesAsShown)
+{
+    Versification v;
+    v.codes = {"1SA", "2SA", "SNG", "LJE", "ESG", "3JN"};
+    v.names.resize(v.codes.size());
+    peoplesnames(v);
+    ASSERT_EQ(v.names[0], "1 Samuel");
+    const std::vector<std::pair<std::string, int32_t>> cases = {
+        {"1 Samuel", 0},        {"ISamuel", 0},           {"I Samuel", 0},           {"1SA", 0},
+        {"1 Sam", 0},           {"2 Sam", 1},             {"Song of Solomon", 2},    {"SongofSolomon", 2},
+        {"Song", 2},            {"SNG", 2},               {"Letter of Jeremiah", 3}, {"EpistleofJeremiah", 3},
+        {"Esther Greek", 4},    {"AdditionstoEsther", 4}, {"3 John", 5},             {"IIIJohn", 5},
+        {"3 Jn", 5},            {"Samuel", -1},
+    };
+    for (const auto& [name, book] : cases)
+        EXPECT_EQ(bookofname(v, name), book) << name;
+    EXPECT_EQ(unknownbook(v, "1 Samule"),
+              "1 Samule: the reference has no book of that name; did you mean 1 Samuel (1SA)?");
+    EXPECT_EQ(unknownbook(v, "Xyzzy"), "Xyzzy: the reference has no book of that name; write a book as the "
+                                       "reference names it (1 Samuel), by its code (1SA) or by the start of its "
+                                       "name (1 Sam)");
+}
+
 TEST(AcceptList, ResolvedByTheReferencesNames)
 {
     const Versification v = refs();

@@ -69,7 +69,7 @@ TEST(Books, LetterOfJeremiahEitherWay)
     EXPECT_EQ(lines(vul, without(books({"baruch-5.usfm", "letter.usfm"}), "\\v 40\n")),
               "letter.usfm:42:1: Baruch 6: verse 41 follows verse 39, expected verse 40\n");
     EXPECT_EQ(lines(org, without(books({"baruch-6.usfm"}), "\\v 72\n")),
-              "baruch-6.usfm:219:1: EpistleofJeremiah 1: the chapter ends at verse 71, expected 72 verses\n");
+              "baruch-6.usfm:219:1: Letter of Jeremiah 1: the chapter ends at verse 71, expected 72 verses\n");
 }
 
 TEST(Books, LetterOfJeremiahNotMissing)
@@ -110,7 +110,7 @@ TEST(Books, EstherAdditionsFromTheirStart)
     const Versification kjva = scheme("kjva");
     EXPECT_EQ(lines(kjva, books({"esther-additions.usfm"})), "");
     EXPECT_EQ(lines(kjva, without(books({"esther-additions.usfm"}), "\\v 7\n")),
-              "esther-additions.usfm:6:1: AdditionstoEsther 10: verse 8 follows verse 6, expected verse 7\n");
+              "esther-additions.usfm:6:1: Esther (Greek) 10: verse 8 follows verse 6, expected verse 7\n");
     // The same chapter from its verse 1 is right too.
     Files whole = books({"esther-additions.usfm"});
     whole.front().second.insert(whole.front().second.find("\\v 4"), "\\v 1\n\\v 2\n\\v 3\n");

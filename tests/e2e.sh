@@ -300,6 +300,25 @@ lcheck "peripheral books" 0 "" $'versecheck: */peripheral: 0 faults in 1 book, 1
 lcheck "peripheral books in JSON" 0 $'{"type":"summary",*"verses":25,"peripheral":3}\n' "*" \
     -a --json --only-present -r kjv "$here/data/peripheral"
 
+# Books as people write them for a shipped scheme, a .vrs and a JSON one,
+# in the lines and in JSON, whichever name the headings give; a reference
+# file of the user's keeps its own names.
+printf '__I Samuel 1\r\n 1 a\r\n 3 c\r\n__Song of Solomon 1\r\n 1 a\r\n__IIIJohn 1\r\n 1 a\r\n' > names.txt
+printf '1SA 1:3\nSNG 1:1\n3JN 1:2\n' > names.vrs
+printf '{"maxVerses": {"1SA": ["3"], "SNG": ["1"], "3JN": ["2"]}}' > names.json
+printf 'ISamuel 1:3\r\nSongofSolomon 1:1\r\nIIIJohn 1:2\r\n' > names-refs.txt
+for r in kjv names.vrs names.json; do
+    lcheck "books as people write them: $r" 1 $'*names.txt:3:2: 1 Samuel 1: verse 3 follows verse 1, expected verse 2\n*names.txt:7:1: 3 John 1: the chapter ends at verse 1, expected * verses\n*' \
+        "*" -a -r $r names.txt
+    lcheck "books as people write them in JSON: $r" 1 $'{"type":"fault",*"book":"1 Samuel","code":"1SA",*"message":"1 Samuel 1: verse 3*\n*"book":"3 John","code":"3JN",*{"type":"summary",*}\n' \
+        "*" -a --json -r $r names.txt
+done
+lcheck "a reference file's own names" 1 $'names.txt:3:2: ISamuel 1: verse 3 follows verse 1, expected verse 2\nnames.txt:7:1: IIIJohn 1: the chapter ends at verse 1, expected 2 verses\n' \
+    "*" -a -r names-refs.txt names.txt
+lcheck "a reference file's own names in JSON" 1 $'{"type":"fault",*"book":"ISamuel","code":"1SA",*"book":"IIIJohn","code":"3JN",*' \
+    "*" -a --json -r names-refs.txt names.txt
+rm names.txt names.vrs names.json names-refs.txt
+
 # Standard input as "-", named so in the lines; a name with a line break
 # quoted, so that each fault stays one line.
 lcheck "standard input" 1 $'-:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' $'versecheck: -: 1 fault in *\n' \

@@ -75,6 +75,21 @@ std::string asvrstext(const Versification& v)
     return s;
 }
 
+// The name a heading writes book b by: its own, or, where that holds a
+// number no heading can carry ("Psalm 151", "5 Ezra"), another name of its
+// code ("additionalpsalm", "vezra").
+std::string headed(const Versification& v, std::size_t b)
+{
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const std::string own = bookkey(v.names[b]);
+    if (std::none_of(own.begin(), own.end(), digit))
+        return v.names[b];
+    for (const auto& [key, book] : bookkeys(v))
+        if (book == static_cast<int32_t>(b) && std::none_of(key.begin(), key.end(), digit))
+            return key;
+    return v.names[b];
+}
+
 // The scheme as a skeleton text in the `__` layout (its verses in segments
 // as their parts), a verse missing in the middle of one chapter and one
 // chapter's first verse missing.
@@ -84,7 +99,7 @@ std::string damaged(const Versification& v)
     const std::size_t mid = v.verses.size() / 2;
     for (std::size_t b = 0; b < v.verses.size(); ++b)
         for (std::size_t c = 0; c < v.verses[b].size(); ++c) {
-            text += "__" + v.names[b] + " " + std::to_string(c + 1) + "\r\n";
+            text += "__" + headed(v, b) + " " + std::to_string(c + 1) + "\r\n";
             for (int32_t n = 1; n <= v.verses[b][c]; ++n)
                 if (!(b == 1 && c == 2 && n == 4) && !(b == mid && c == 0 && n == 1)) {
                     // A verse in segments written as its parts.

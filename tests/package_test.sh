@@ -46,7 +46,7 @@ out=$(cd "$work/run" && "$work/root/usr/bin/versecheck")
 # installed to another prefix.
 for tool in "$work/root/usr/bin/versecheck" "$work/prefix/bin/versecheck"; do
     out=$(cd "$work/run" && "$tool" -a -r nrsv 2>&1 || true)
-    [[ "$out" == *"IIIJohn 1: the chapter ends at verse 14, expected 15 verses"* ]] && ok ||
+    [[ "$out" == *"3 John 1: the chapter ends at verse 14, expected 15 verses"* ]] && ok ||
         fail "$tool found no nrsv: $out"
     [ "$(cd "$work/run" && "$tool" --list-references | wc -l)" -eq 25 ] && ok ||
         fail "$tool lists no 25 versifications"

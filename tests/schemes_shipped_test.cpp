@@ -222,6 +222,33 @@ TEST_F(Shipped, WhatAReferenceNames)
 #endif
 }
 
+// A shipped scheme, of the form of BibVerNums.txt too, shows its books as
+// people write them, and so does a scheme it bases one on; the same file
+// given as the user's keeps its own names.
+TEST_F(Shipped, ShippedSchemesShowBooksAsPeopleWriteThem)
+{
+    const std::string mine = "ISamuel 1:3\r\nSongofSolomon 1:2\r\nIIIJohn 1:4\r\nAa 1:2\r\n";
+    write(folder / "mine.txt", mine);
+    write("mine.txt", mine);
+    write("based.json", R"({"basedOn": "mine", "maxVerses": {"GEN": ["31"]}})");
+    const auto names = [&](const std::string& arg, const fs::path& from) {
+        Versification v;
+        std::ostringstream err;
+        EXPECT_TRUE(loadreference(arg, from, v, err)) << err.str();
+        return v.names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names("mine", folder), (Names{"1 Samuel", "Song of Solomon", "3 John", "Aa"}));
+    EXPECT_EQ(names("mine.txt", folder), (Names{"ISamuel", "SongofSolomon", "IIIJohn", "Aa"}));
+    EXPECT_EQ(names("mine.txt", fs::path()), (Names{"ISamuel", "SongofSolomon", "IIIJohn", "Aa"}));
+    EXPECT_EQ(names("based.json", folder), (Names{"1 Samuel", "Song of Solomon", "3 John", "Aa", "Genesis"}));
+    std::vector<Scheme> all;
+    std::ostringstream err;
+    ASSERT_TRUE(readschemes(folder, all, err)) << err.str();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].v.names, (Names{"1 Samuel", "Song of Solomon", "3 John", "Aa"}));
+}
+
 // A .vrs file by its name or its first line goes to the .vrs reader; any
 // other file, however short, to the reference reader, which gets every byte.
 // (Until the .vrs reader is built in, its files are refused with one line.)

@@ -299,9 +299,6 @@ TEST(BookCodes, AreTheDataFile)
                 EXPECT_TRUE(alpha(c)) << name;
             EXPECT_TRUE(names.insert(name).second) << name << " twice";
             EXPECT_EQ(codeofname(name), code) << name;
-            if (first) {
-                EXPECT_EQ(nameofcode(code), name) << code;
-            }
             first = false;
         }
         EXPECT_FALSE(first) << code << " has no name";
@@ -309,11 +306,81 @@ TEST(BookCodes, AreTheDataFile)
     EXPECT_GE(lines, 66u + 20u);
     EXPECT_EQ(codeofname("isamuel"), "1SA");
     EXPECT_EQ(codeofname("SONGOFSOLOMON"), "SNG");
-    EXPECT_EQ(nameofcode("1sa"), "ISamuel");
-    for (const char* none : {"", "Genesi", "Genesiss", "1Samuel", "GEN"})
+    EXPECT_EQ(nameofcode("1sa"), "1 Samuel");
+    EXPECT_EQ(codeofname("1Samuel"), "1SA");
+    for (const char* none : {"", "Genesi", "Genesiss", "GEN"})
         EXPECT_EQ(codeofname(none), "") << none;
     for (const char* none : {"", "GE", "GENE", "XYZ", "Genesis", "FRT"})
         EXPECT_EQ(nameofcode(none), "") << none;
+}
+
+// Every code has the one name it is shown by, found again by that name;
+// a heading's or a list's spelling of it finds it too.
+TEST(BookCodes, NamesAsShownAreTheDataFile)
+{
+    std::istringstream table(slurp(schemes.parent_path() / "booknames.txt"));
+    std::set<std::string> codes;
+    for (std::string line; std::getline(table, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::string code = line.substr(0, line.find(' ')), name = line.substr(line.find(' ') + 1);
+        EXPECT_TRUE(codes.insert(code).second) << code << " twice";
+        EXPECT_EQ(nameofcode(code), name) << code;
+        EXPECT_EQ(codeofname(name), code) << name;
+    }
+    std::istringstream all(slurp(schemes.parent_path() / "bookcodes.txt"));
+    for (std::string line; std::getline(all, line);) {
+        if (!line.empty() && line[0] != '#') {
+            EXPECT_EQ(codes.count(line.substr(0, line.find(' '))), 1u) << line << ": no name to show";
+        }
+    }
+    const std::pair<const char*, const char*> shown[] = {
+        {"1SA", "1 Samuel"}, {"SNG", "Song of Solomon"}, {"PSA", "Psalms"},         {"3JN", "3 John"},
+        {"REV", "Revelation"}, {"TOB", "Tobit"},         {"1MA", "1 Maccabees"},    {"LJE", "Letter of Jeremiah"},
+        {"ESG", "Esther (Greek)"}, {"MAN", "Prayer of Manasseh"}, {"PS2", "Psalm 151"},
+    };
+    for (const auto& [code, name] : shown)
+        EXPECT_EQ(nameofcode(code), name) << code;
+    const std::pair<const char*, const char*> keys[] = {
+        {"1 Samuel", "isamuel"},          {"ISamuel", "isamuel"}, {"Song of Solomon", "songofsolomon"},
+        {"Esther (Greek)", "esthergreek"}, {"Psalm 151", "psalm151"}, {"10 Words", "10words"},
+    };
+    for (const auto& [name, key] : keys)
+        EXPECT_EQ(bookkey(name), key) << name;
+    for (const char* old : {"ISamuel", "EpistleofJeremiah", "SongofSolomon", "PrayerofManasses"})
+        EXPECT_NE(codeofname(old), "") << old;
+}
+
+// A reference of codes only (or a shipped one) shows its books as people
+// write them; the headings of a text still find each book by either name,
+// and by the words of a longer heading. A reference file of the user's keeps
+// its own names, and its books are found by the table's other names too.
+TEST(BookCodes, HeadingsFindBooksShownAsPeopleWriteThem)
+{
+    const Read vrs = asvrs("1SA 1:2 2:2 3:2\nSNG 1:2 2:2\nLJE 1:2\n3JN 1:3\n");
+    ASSERT_TRUE(vrs.ok) << vrs.err;
+    EXPECT_EQ(vrs.v.names, (Names{"1 Samuel", "Song of Solomon", "Letter of Jeremiah", "3 John"}));
+    const Read mine = asreference("ISamuel 1:2\r\n2:2\r\n3:2\r\nSongofSolomon 1:2\r\n2:2\r\n"
+                                  "EpistleofJeremiah 1:2\r\nIIIJohn 1:3\r\n");
+    ASSERT_TRUE(mine.ok) << mine.err;
+    EXPECT_EQ(mine.v.names, (Names{"ISamuel", "SongofSolomon", "EpistleofJeremiah", "IIIJohn"}));
+    const std::string text = "__1 Samuel 1\r\n 1 a\r\n 2 b\r\n__ISamuel 2\r\n 1 a\r\n 2 b\r\n"
+                             "__I Samuel 3\r\n 1 a\r\n 2 b\r\n__Song of Solomon 1\r\n 1 a\r\n 2 b\r\n"
+                             "__SongofSolomon 2\r\n 1 a\r\n 2 b\r\n__The Letter of Jeremiah 1\r\n 1 a\r\n 2 b\r\n"
+                             "__IIIJohn 1\r\n 1 a\r\n 3 c\r\n";
+    const std::pair<const Read*, const char*> cases[] = {
+        {&vrs, "t.txt:21:2: 3 John 1: verse 3 follows verse 1, expected verse 2\n"},
+        {&mine, "t.txt:21:2: IIIJohn 1: verse 3 follows verse 1, expected verse 2\n"},
+    };
+    for (const auto& [r, line] : cases) {
+        const Listing l = listtext(r->v, text);
+        EXPECT_EQ(l.out, line);
+        EXPECT_EQ(l.tally.faults, 1);
+    }
+    // The user's names stay where the table's other names would be theirs.
+    const Read other = asreference("Aa 1:2\r\nSongofSolomon 1:2\r\n");
+    ASSERT_TRUE(other.ok);
+    EXPECT_EQ(bookkeys(other.v), (std::vector<std::pair<std::string, int32_t>>{{"aa", 0}, {"songofsolomon", 1}}));
 }
 
 // ---- .vrs files -----------------------------------------------------------------------
@@ -337,15 +404,8 @@ std::string vrstext(const Versification& v, const std::string& eol = "\n")
     return s;
 }
 
-// The names a .vrs file's books get where a shipped scheme spells its book
-// another way.
-const std::map<std::string, std::string> aliases = {
-    {"AdditionstoEsther", "EstherGreek"},
-    {"AdditionstoDaniel", "DanielGreek"},
-};
-
 // Each shipped scheme written as a .vrs file reads back as the same
-// versification: books by the names of the shipped files, codes, counts.
+// versification: books by the names they are shown by, codes, counts.
 TEST(Vrs, ReadsEveryShippedSchemeBack)
 {
     for (const auto& entry : fs::directory_iterator(schemes)) {
@@ -354,10 +414,9 @@ TEST(Vrs, ReadsEveryShippedSchemeBack)
         const std::string name = entry.path().filename().string();
         const Read shipped = asreference(slurp(entry.path()));
         ASSERT_TRUE(shipped.ok) << name << ": " << shipped.err;
-        Names names = shipped.v.names;
-        for (std::string& n : names)
-            if (aliases.count(n))
-                n = aliases.at(n);
+        Versification shown = shipped.v;
+        peoplesnames(shown);
+        const Names& names = shown.names;
         for (const char* eol : {"\n", "\r\n"}) {
             const Read r = asvrs(vrstext(shipped.v, eol));
             ASSERT_TRUE(r.ok) << name << ": " << r.err;

@@ -36,6 +36,16 @@ def names():
     return table
 
 
+def shown():
+    """The name each book code's book is shown by (data/booknames.txt)."""
+    table = {}
+    for line in open(os.path.join(TOP, "data", "booknames.txt"), encoding="ascii"):
+        if line.strip() and not line.startswith("#"):
+            code, name = line.rstrip("\r\n").split(" ", 1)
+            table[code] = name
+    return table
+
+
 def read(path):
     """([(code, [verses of each chapter])], {(code, chapter, verse): parts}) of a .vrs file."""
     books, segments = [], {}
@@ -125,7 +135,7 @@ def main():
             lines = out.splitlines()
             check("%s as %s: one chapter short" % (scheme, layout),
                   (len(lines), lines and lines[0].endswith(
-                      "%s %d: the chapter ends at verse %d, expected %d verses" % (table[code], c, counts[c - 1] - 1,
+                      "%s %d: the chapter ends at verse %d, expected %d verses" % (shown()[code], c, counts[c - 1] - 1,
                                                                                     counts[c - 1])), status),
                   (1, True, 1))
 

@@ -45,6 +45,20 @@ def read(path):
     return books
 
 
+def shown():
+    """The name a shipped scheme's book is shown by, by the name its file gives it."""
+    codes, names = {}, {}
+    for line in open(os.path.join(TOP, "data", "bookcodes.txt"), encoding="ascii"):
+        if line.strip() and not line.startswith("#"):
+            words = line.split()
+            codes.update((n.lower(), words[0]) for n in words[1:])
+    for line in open(os.path.join(TOP, "data", "booknames.txt"), encoding="ascii"):
+        if line.strip() and not line.startswith("#"):
+            code, name = line.rstrip("\r\n").split(" ", 1)
+            names[code] = name
+    return lambda name: names.get(codes.get(name.lower()), name)
+
+
 def text(books):
     lines = []
     for name, counts in books:
@@ -95,7 +109,7 @@ def main():
         closing = heading + counts[c - 1] + 1  # the next heading, counted from 1
         check(scheme + ": one chapter short", run(["-a", "-r", scheme.upper(), "mine.txt"], {"mine.txt": short}),
               ("mine.txt:%d:1: %s %d: the chapter ends at verse %d, expected %d verses\n"
-               % (closing, name, c, counts[c - 1] - 1, counts[c - 1]), 1))
+               % (closing, shown()(name), c, counts[c - 1] - 1, counts[c - 1]), 1))
         # First of libsword's schemes; only a standard scheme that numbers
         # the text alike may stand before it.
         out, status = run(["--guess", "mine.txt"], {"mine.txt": whole})
@@ -118,7 +132,7 @@ def main():
           "kjva: 0 chapters disagree, the text covers 1189 of its 1371 chapters")
     nrsv = [l for l in out.split(EOL) if l.startswith("nrsv:")][0]
     check("and is two chapters off nrsv", nrsv,
-          "nrsv: 2 chapters disagree: IIIJohn 1 (text 14, nrsv 15), Revelation 12 (text 17, nrsv 18)")
+          "nrsv: 2 chapters disagree: 3 John 1 (text 14, nrsv 15), Revelation 12 (text 17, nrsv 18)")
 
     if REMAKE:
         with tempfile.TemporaryDirectory(prefix="versecheck-remake-") as d:

@@ -43,7 +43,7 @@ bible -l100000 "Gen1:1-Rev22:21" | python3 "$src/scripts/kjv.py" text > "$top/Pa
 out=$(cd "$top" && "$@" ./versecheck.exe; printf x)
 [ "$out" == $'Seems Pretty Good\r\nx' ] && ok || fail "the unzipped program said: $out"
 out=$(cd "$top" && "$@" ./versecheck.exe -a -r nrsv 2>&1 || true)
-[[ "$out" == *"IIIJohn 1: the chapter ends at verse 14, expected 15 verses"* ]] && ok ||
+[[ "$out" == *"3 John 1: the chapter ends at verse 14, expected 15 verses"* ]] && ok ||
     fail "the unzipped program found no nrsv: $out"
 out=$(cd "$top" && "$@" ./versecheck.exe --list-references 2>&1 || true)
 [ "$(printf '%s' "$out" | grep -c ' books, ')" -eq 25 ] && ok || fail "the unzipped program listed: $out"

@@ -74,13 +74,8 @@ void VerseRun::wrong(int32_t n)
 Checker::Checker(const Versification& v, Printer& out, CheckOptions o)
     : v_(v), out_(out), opt_(o), entered_(v.verses.size()), present_(v.verses.size()), inhost_(v.verses.size())
 {
-    for (std::size_t b = 0; b < v.names.size(); ++b) {
-        std::string key;
-        for (const char c : v.names[b])
-            key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        keys_.emplace_back(key, static_cast<int32_t>(b));
-    }
-    std::sort(keys_.begin(), keys_.end());
+    // "__1 Samuel 3" and "__ISamuel 3" alike find 1 Samuel.
+    keys_ = bookkeys(v);
     for (const BookInside& r : booksinside)
         inside_.push_back({bookofcode(r.book), bookofcode(r.host), r.chapter});
     begins_.assign(v.verses.size(), {1, 0});

@@ -1,10 +1,12 @@
-// The USFM book codes and the names the shipped versifications give their
-// books. The table is data/bookcodes.txt, built into the program, since the
-// Windows zip and the web page carry no data folder of codes.
+// The USFM book codes, the names the shipped versifications give their
+// books, and the names books are shown by. The tables are data/bookcodes.txt
+// and data/booknames.txt, built into the program, since the Windows zip and
+// the web page carry no data folder of codes.
 #include "schemes/schemes.h"
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <string_view>
 #include <unordered_map>
 
@@ -14,9 +16,14 @@ constexpr std::string_view table =
 #include "bookcodes.inc"
     ;
 
+constexpr std::string_view shown =
+#include "booknames.inc"
+    ;
+
 struct Codes {
-    std::unordered_map<std::string, std::string> byname;  // name, lower case: its code
-    std::unordered_map<std::string, std::string> bycode;  // code: its first name
+    std::unordered_map<std::string, std::string> byname;  // name, as bookkey has it: its code
+    std::unordered_map<std::string, std::string> bycode;  // code: its name as shown
+    std::unordered_map<std::string, std::vector<std::string>> keys;  // code: its names, as bookkey has them
 };
 
 std::string lowered(std::string_view s)
@@ -37,9 +44,43 @@ std::string raised(std::string_view s)
     return k;
 }
 
+// Each line of a table that is not blank or a comment.
+template <typename F>
+void eachline(std::string_view text, F f)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (!line.empty() && line.front() != '#')
+            f(line);
+    }
+}
+
+void addkey(Codes& c, const std::string& key, const std::string& code)
+{
+    c.byname.emplace(key, code);
+    auto& keys = c.keys[code];
+    if (std::find(keys.begin(), keys.end(), key) == keys.end())
+        keys.push_back(key);
+}
+
 Codes parsed()
 {
     Codes c;
+    eachline(shown, [&](std::string_view line) {
+        const std::size_t space = std::min(line.find(' '), line.size());
+        const std::string code(line.substr(0, space));
+        const std::string name(line.substr(std::min(space + 1, line.size())));
+        if (code.empty() || name.empty())
+            return;
+        c.bycode.emplace(code, name);
+        addkey(c, bookkey(name), code);
+    });
     for (std::size_t at = 0; at < table.size();) {
         std::size_t end = table.find('\n', at);
         if (end == std::string_view::npos)
@@ -60,8 +101,8 @@ Codes parsed()
             if (code.empty()) {
                 code = word;
             } else {
-                c.byname.emplace(lowered(word), code);
-                c.bycode.emplace(code, word);
+                addkey(c, lowered(word), code);
+                c.bycode.emplace(code, std::string(word));  // where no name is shown
             }
         }
     }
@@ -76,11 +117,73 @@ const Codes& codes()
 
 }  // namespace
 
-// Names are matched as the headings of a text are: regardless of case.
+std::string bookkey(std::string_view name)
+{
+    std::string k;
+    std::size_t at = 0;
+    while (at < name.size() && (name[at] == ' ' || name[at] == '\t'))
+        ++at;
+    // "1 Samuel", as a heading's number before the name is read.
+    if (at < name.size() && name[at] >= '1' && name[at] <= '4' &&
+        (at + 1 == name.size() || name[at + 1] < '0' || name[at + 1] > '9')) {
+        static constexpr std::string_view roman[] = {"", "i", "ii", "iii", "iv"};
+        k = roman[name[at] - '0'];
+        ++at;
+    }
+    for (; at < name.size(); ++at) {
+        const char c = name[at];
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            k += static_cast<char>(c | 0x20);
+        else if (c >= '0' && c <= '9')
+            k += c;  // "Psalm 151": no heading's name spells it, none is taken for "Psalm"
+    }
+    return k;
+}
+
+// Names are matched as the headings of a text are: regardless of case,
+// whichever of its names a book is written by.
 std::string codeofname(const std::string& name)
 {
-    const auto it = codes().byname.find(lowered(name));
+    const auto it = codes().byname.find(bookkey(name));
     return it == codes().byname.end() ? "" : it->second;
+}
+
+void peoplesnames(Versification& v)
+{
+    for (std::size_t b = 0; b < v.names.size() && b < v.codes.size(); ++b) {
+        const auto it = codes().bycode.find(raised(v.codes[b]));
+        if (it != codes().bycode.end())
+            v.names[b] = it->second;
+    }
+}
+
+std::vector<std::pair<std::string, int32_t>> bookkeys(const Versification& v)
+{
+    std::vector<std::pair<std::string, int32_t>> keys;
+    for (std::size_t b = 0; b < v.names.size(); ++b)
+        keys.emplace_back(bookkey(v.names[b]), static_cast<int32_t>(b));
+    // The other names of a book its code tells ("ISamuel" for "1 Samuel",
+    // "EpistleofJeremiah" for "Letter of Jeremiah"), where no book of v has
+    // that name itself.
+    std::sort(keys.begin(), keys.end());
+    const auto own = [&](const std::string& k) {
+        const auto it = std::lower_bound(keys.begin(), keys.end(), std::make_pair(k, int32_t{-1}));
+        return it != keys.end() && it->first == k;
+    };
+    std::vector<std::pair<std::string, int32_t>> more;
+    for (std::size_t b = 0; b < v.codes.size() && b < v.names.size(); ++b) {
+        const auto it = codes().keys.find(raised(v.codes[b]));
+        if (it == codes().keys.end())
+            continue;
+        for (const std::string& k : it->second)
+            if (!own(k))
+                more.emplace_back(k, static_cast<int32_t>(b));
+    }
+    keys.insert(keys.end(), more.begin(), more.end());
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+               keys.end());
+    return keys;
 }
 
 std::string nameofcode(const std::string& code)

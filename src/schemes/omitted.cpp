@@ -287,9 +287,7 @@ bool written(std::string_view name, Written& w)
 // case without the numeral. Without a code, the whole name, unnumbered.
 std::pair<int32_t, std::string> numbered(const Versification& v, std::size_t b)
 {
-    std::string name;
-    for (const char c : v.names[b])
-        name += lowercase(c);
+    std::string name = bookkey(v.names[b]);
     const std::string code = b < v.codes.size() ? v.codes[b] : "";
     if (code.empty() || code[0] < '1' || code[0] > '4')
         return {0, name};
@@ -357,10 +355,12 @@ int32_t bookofname(const Versification& v, std::string_view name)
     Written w;
     if (!written(name, w))
         return -1;
+    // By any of a book's names: "1 Samuel", "ISamuel", "I Samuel".
     const std::string key = roman[w.number] + w.letters;
-    for (std::size_t b = 0; b < v.names.size(); ++b)
-        if (sameletters(v.names[b], key))
-            return static_cast<int32_t>(b);
+    const auto keys = bookkeys(v);
+    const auto it = std::lower_bound(keys.begin(), keys.end(), std::make_pair(key, int32_t{-1}));
+    if (it != keys.end() && it->first == key)
+        return it->second;
     // A USFM code, as JSON Lines give the book ("ROM", "1SA").
     std::string code;
     for (const char c : name)
@@ -389,10 +389,7 @@ std::string unknownbook(const Versification& v, std::string_view name)
     std::vector<int32_t> near;
     std::size_t best = std::max<std::size_t>(1, key.size() / 3);
     for (std::size_t b = 0; b < v.names.size(); ++b) {
-        std::string lower;
-        for (const char c : v.names[b])
-            lower += lowercase(c);
-        const std::size_t d = distance(key, lower);
+        const std::size_t d = distance(key, bookkey(v.names[b]));
         if (d < best)
             near.clear(), best = d;
         if (d == best && near.size() < 3)
@@ -416,7 +413,7 @@ std::string unknownbook(const Versification& v, std::string_view name)
     begins = start(first);
     if (first < v.codes.size() && !v.codes[first].empty())
         codes = v.codes[first];
-    if (nth < v.names.size()) {
+    if (nth < v.names.size() && nth != first) {  // a first book numbered is said once
         names += ", " + v.names[nth];
         begins += ", " + start(nth);
         if (!codes.empty())

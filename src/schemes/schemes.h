@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Reads a reference file ("Name 1:31" CR LF "2:25" ...), or, readvrs, a
@@ -61,10 +62,21 @@ bool loadreference(const std::string& arg, const std::filesystem::path& folder, 
 int listschemes(const std::filesystem::path& folder, std::ostream& out, std::ostream& err);
 
 // The USFM code (GEN, MAT, TOB ...) of a book name of a reference ("ISamuel"
-// -> "1SA"), or "" when the table has none; and the name a .vrs file's book
-// gets, in the style of the shipped files ("1SA" -> "ISamuel").
+// or "1 Samuel" -> "1SA"), or "" when the table has none; and the name a
+// book is shown by, as people write it ("1SA" -> "1 Samuel").
 std::string codeofname(const std::string& name);
 std::string nameofcode(const std::string& code);
+// A book's name as a heading's is looked up: its letters in lower case, a
+// number 1-4 before them as a Roman numeral ("1 Samuel", "ISamuel" ->
+// "isamuel"; "Song of Solomon" -> "songofsolomon").
+std::string bookkey(std::string_view name);
+// The books of v that have a USFM code get the names they are shown by,
+// for a reference that carries codes only or is a shipped one.
+void peoplesnames(Versification& v);
+// The keys the books of v are found by, sorted, each once: each book's own
+// name, and the other names of its code ("isamuel" for "1 Samuel",
+// "epistleofjeremiah" for "Letter of Jeremiah") where no book has it.
+std::vector<std::pair<std::string, int32_t>> bookkeys(const Versification& v);
 // Whether a USFM book code is of a book that is no Scripture text (FRT,
 // INT, BAK, CNC, GLO, TDX, OTH, XXA to XXG), in any case.
 bool isperipheral(std::string_view code);

@@ -249,7 +249,10 @@ static bool readbase(const std::string& base, Versification& v, std::ostream& er
     std::ostringstream quiet;
     const auto file = findscheme(folder, base, ok, quiet);
     Source in;
-    return file && in.open(nameof(*file), err) && readreference(in.stream(), nameof(*file), v, err, folder, depth + 1);
+    if (!file || !in.open(nameof(*file), err) || !readreference(in.stream(), nameof(*file), v, err, folder, depth + 1))
+        return false;
+    peoplesnames(v);
+    return true;
 }
 
 // Reads the reference in: a .vrs file when its name ends in .vrs (in any
@@ -305,7 +308,13 @@ bool loadreference(const std::string& arg, const fs::path& folder, Versification
         }
     }
     Source in;
-    return in.open(file, err) && readreference(in.stream(), file, v, err, folder);
+    if (!in.open(file, err) || !readreference(in.stream(), file, v, err, folder))
+        return false;
+    // A shipped scheme shows its books as people write them; a reference
+    // file of the user's keeps its own names.
+    if (file != arg)
+        peoplesnames(v);
+    return true;
 }
 
 // ---- All of them -----------------------------------------------------------------------
@@ -327,8 +336,10 @@ bool readschemes(const fs::path& folder, std::vector<Scheme>& all, std::ostream&
     for (const Schemefile& f : files) {
         Scheme s{f.name, Versification{}, originof(f.name, f.path), folded(nameof(f.path.extension())) == ".txt"};
         Source in;
-        if (in.open(nameof(f.path), err) && readreference(in.stream(), nameof(f.path), s.v, err, folder))
+        if (in.open(nameof(f.path), err) && readreference(in.stream(), nameof(f.path), s.v, err, folder)) {
+            peoplesnames(s.v);
             all.push_back(std::move(s));
+        }
     }
     if (all.empty()) {
         complain(err, "no shipped versification found in " + nameof(folder));
