@@ -374,6 +374,9 @@ test('no accessibility fault with a result loaded', async () => {
   const said = result.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(' ')})`);
   assert.deepEqual(said, []);
   fs.mkdirSync(opt.out, { recursive: true });
+  // The whole page in the window at once: the map's books are drawn as they
+  // come into view.
+  await page.setViewport({ width: 1280, height: await page.evaluate(() => document.documentElement.scrollHeight) });
   await page.screenshot({ path: path.join(opt.out, 'versecheck-page.png'), fullPage: true });
   // A phone's width (without a phone's touch, whose change would reload the page).
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2 });
@@ -1085,21 +1088,26 @@ test('the speed of a 66-book USFM folder against the console tool, and no script
 });
 
 // The hints follow the input, not the width: a touch screen's are taps,
-// a laptop's (a page zoomed to a phone's width too) the arrow keys.
+// a laptop's (a page zoomed to a phone's width too) the arrow keys. In a
+// page of its own: a touch screen's emulation reloads its page.
 test('hints that fit the device: taps on a touch screen, arrow keys with a mouse at any width', async () => {
-  const hints = () => page.evaluate(() => ['#faults-keys', '#map-keys'].map((id) => {
-    const shown = (c) => getComputedStyle(document.querySelector(`${id} .${c}`)).display !== 'none';
-    return shown('keys') && !shown('taps') ? 'keys' : shown('taps') && !shown('keys') ? 'taps' : 'both or none';
-  }));
+  const other = await browser.newPage();
   try {
-    await open(path.join(work, 'damaged.txt'));
+    other.on('pageerror', (e) => errors.push(e.message));
+    await other.goto(pathToFileURL(path.resolve(opt.page)).href);
     for (const [width, hasTouch, want] of [[1280, false, 'keys'], [320, false, 'keys'], [390, true, 'taps'],
                                            [1024, true, 'taps']]) {
-      await page.setViewport({ width, height: 800, hasTouch });
-      assert.deepEqual(await hints(), [want, want], `${width} px, ${hasTouch ? 'a touch screen' : 'a mouse'}`);
+      await other.setViewport({ width, height: 800, hasTouch });
+      await other.waitForFunction(() => document.body.dataset.state === 'ready', { timeout: WAIT });
+      const hints = await other.evaluate(() => ['#faults-keys', '#map-keys'].map((id) => {
+        const shown = (c) => getComputedStyle(document.querySelector(`${id} .${c}`)).display !== 'none';
+        return shown('keys') && !shown('taps') ? 'keys' : shown('taps') && !shown('keys') ? 'taps' : 'both or none';
+      }));
+      assert.deepEqual(hints, [want, want], `${width} px, ${hasTouch ? 'a touch screen' : 'a mouse'}`);
     }
+    assert.deepEqual(errors, []);
   } finally {
-    await page.setViewport({ width: 1280, height: 900 });
+    await other.close();
   }
 });
 
