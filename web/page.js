@@ -144,6 +144,11 @@
     selected = -1;
     reference = null;
     result = null;
+    // The worker first, reading while the page clears what it showed; what
+    // it sends is taken once this is done.
+    worker.postMessage({ type: 'check', run, files: texts, names, operands, usfm, scheme,
+                         accept: $('accept').checked });
+    $('save-text').disabled = $('save-json').disabled = true;
     say('');
     $('faults').tBodies[0].textContent = '';
     clearContext();
@@ -153,19 +158,19 @@
     $('guess').hidden = true;
     $('faults-note').textContent = '';
     $('result').hidden = false;
-    $('save-text').disabled = $('save-json').disabled = true;
     progress(0, texts.reduce((n, f) => n + f.size, 0));
     status(`Checking ${chosenName()}…`);
     $('cancel').hidden = false;
     $('again').hidden = true;
     setState('running');
-    worker.postMessage({ type: 'check', run, files: texts, names, operands, usfm, scheme,
-                         accept: $('accept').checked });
   }
 
   function progress(done, total) {
     const field = $('progress-field');
     field.hidden = total < BIG || done >= total;
+    // A bar not shown is left alone: a value given it has the browser bring
+    // the page's style up to date at once.
+    if (field.hidden) return;
     $('progress').max = total || 1;
     $('progress').value = done;
     $('progress-label').textContent = `Reading: ${Math.floor(100 * done / (total || 1))}%`;

@@ -135,22 +135,29 @@ class Download {
 }
 
 // A file's bytes in order, a piece at a time, each a slice of its own; the
-// next is read while the one before is checked. A file read whole when the
-// check began is fed from those bytes.
+// next AHEAD are read while the one before is checked, so that the check
+// seldom waits for the disk. A file read whole when the check began is fed
+// from those bytes.
+const AHEAD = 2;
 async function* piecesOf(file, name, whole) {
   if (whole) {
     yield whole;
     return;
   }
-  let next = bytesOf(file, 0, READ, name);
+  const reads = [];
+  let asked = 0;
+  const ask = () => {
+    for (; reads.length < AHEAD && asked < file.size; asked += READ)
+      reads.push(bytesOf(file, asked, asked + READ, name));
+  };
   try {
-    for (let at = 0; at < file.size; at += READ) {
-      const bytes = await next;
-      if (at + READ < file.size) next = bytesOf(file, at + READ, at + 2 * READ, name);
+    for (ask(); reads.length; ask()) {
+      const bytes = await reads.shift();
+      ask();
       yield bytes;
     }
   } finally {
-    next.catch(() => {});  // a check stopped half way: the piece read ahead is not wanted
+    for (const r of reads) r.catch(() => {});  // a check stopped half way: the pieces read ahead are not wanted
   }
 }
 
@@ -222,24 +229,41 @@ async function feedRun(m, r, tick, held) {
   return true;
 }
 
-// Each file's first bytes, or all of those that are small, asked for in one
-// read of them all (a read a file costs a Bible of books as much again as
-// its check); a refusal is told of the file refused.
-async function firstBytes(m, whole) {
-  const small = m.files.filter((f, i) => whole[i]);
-  let all = null;
+// Each file's first bytes, or all of those that are small, asked for in a
+// few reads of several files each, at once (a read a file costs a Bible of
+// books as much again as its check); each file is looked at as soon as its
+// part has come, while the others are still read. A refusal is told of the
+// file refused.
+const PARTS = 4;
+async function firstBytes(m, whole, look) {
+  const small = m.files.map((f, i) => i).filter((i) => whole[i]);
+  const parts = new Map();  // a small file's index: [its part's read, its offset in it]
   if (small.length > 1) {
-    try {
-      all = new Uint8Array(await new Blob(small).arrayBuffer());
-    } catch (e) { /* read one by one, to tell which */ }
-  }
-  let at = 0;
-  return Promise.all(m.files.map((f, i) => {
-    if (all && whole[i]) {
-      at += f.size;
-      return all.subarray(at - f.size, at);
+    const size = small.reduce((n, i) => n + m.files[i].size, 0);
+    let group = [], bytes = 0;
+    const flush = () => {
+      const read = new Blob(group.map((i) => m.files[i])).arrayBuffer().then((b) => new Uint8Array(b), () => null);
+      let at = 0;
+      for (const i of group) { parts.set(i, [read, at]); at += m.files[i].size; }
+      group = [];
+      bytes = 0;
+    };
+    for (const i of small) {
+      group.push(i);
+      bytes += m.files[i].size;
+      if (bytes >= size / PARTS) flush();
     }
-    return bytesOf(f, 0, whole[i] ? f.size : HEAD, m.names[i]);
+    if (group.length) flush();
+  }
+  return Promise.all(m.files.map(async (f, i) => {
+    let bytes = null;
+    if (parts.has(i)) {
+      const [read, at] = parts.get(i);
+      const all = await read;
+      if (all) bytes = all.subarray(at, at + f.size);  // else read on its own, to tell which was refused
+    }
+    if (!bytes) bytes = await bytesOf(f, 0, whole[i] ? f.size : HEAD, m.names[i]);
+    return [bytes, current === m.run ? look(bytes, i) : null];
   }));
 }
 
@@ -252,11 +276,14 @@ async function check(m) {
   // once: a folder of books costs one wait, not one a file.
   let room = HELD;
   const whole = m.files.map((f) => f.size <= WHOLE && (room -= f.size) >= 0);
-  const firsts = await firstBytes(m, whole);
-  const read = performance.now() - t0;
+  let read = 0;
+  const firsts = await firstBytes(m, whole, (bytes, i) => {
+    read = Math.max(read, performance.now() - t0);
+    return lookOf(bytes, m.names[i], m.files[i].size, m.usfm[i]);
+  });
   if (current !== run) return;
-  const held = firsts.map((bytes, i) => (whole[i] ? bytes : null));
-  const looks = firsts.map((bytes, i) => lookOf(bytes, m.names[i], m.files[i].size, m.usfm[i]));
+  const held = firsts.map(([bytes], i) => (whole[i] ? bytes : null));
+  const looks = firsts.map(([, look]) => look);
   const looked = performance.now() - t0;
   texts = m.files.map((file, i) => ({ file, encoding: looks[i].encoding, checkpoints: [[looks[i].skip, 1]] }));
   // A file that is no text to check is said, as the console says it, and

@@ -45,6 +45,11 @@ const requests = [];
 const errors = [];
 const timings = {};
 
+// How many times the console tool's whole run the page may take, from
+// choosing the texts to the result drawn, before a test fails: the goal is
+// 3, this leaves room for a machine busy with other work.
+const SLOWEST = 5;
+
 // ---- Texts and the console tool ----------------------------------------------
 
 function kjvText() {
@@ -369,6 +374,9 @@ test('no accessibility fault with a result loaded', async () => {
   const said = result.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(' ')})`);
   assert.deepEqual(said, []);
   fs.mkdirSync(opt.out, { recursive: true });
+  // The whole page in the window at once: the map's books are drawn as they
+  // come into view.
+  await page.setViewport({ width: 1280, height: await page.evaluate(() => document.documentElement.scrollHeight) });
   await page.screenshot({ path: path.join(opt.out, 'versecheck-page.png'), fullPage: true });
   // A phone's width (without a phone's touch, whose change would reload the page).
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2 });
@@ -710,7 +718,9 @@ test('a big generated text, read in pieces', async () => {
     `${(run.check / 1000).toFixed(1)} s of it the check ` +
     `(${(size / (1 << 20) / (run.chosenToLastRow / 1000)).toFixed(0)} MiB/s), ${expected.ms.toFixed(0)} ms for the ` +
     `console tool; WebAssembly memory ${mb(run.heap)}, page script heap ${heap ? mb(heap) : 'not told'}, ` +
-    `renderer resident ${peak ? `${mb(baseline)} before, ${mb(peak)} at most` : 'not told'}`;
+    `renderer resident ${peak ? `${mb(baseline)} before, ${mb(peak)} at most` : 'not told'}; ` +
+    `${(run.chosenToLastRow / expected.ms).toFixed(1)} times the console (the goal is at most 3)`;
+  assert.ok(run.chosenToLastRow <= SLOWEST * expected.ms, timings.big);
 });
 
 test('a fault on every line: the first rows shown, every fault in the downloads', async () => {
@@ -1011,7 +1021,6 @@ test('on a phone: no sideways panning at 320 and 390 px (400% zoom of 1280), the
       assert.ok(f.scroll <= f.width, `${width} px: the page is ${f.scroll} px wide (${f.wide.join(', ')})`);
       assert.deepEqual(f.wide, [], `${width} px`);
       assert.ok(f.cell[0] >= 24 && f.cell[1] >= 24, `${width} px: a chapter is ${f.cell} px`);
-      assert.equal(f.keys, 'none', `${width} px: no arrow keys on a phone`);
     }
     // The result brought into view after a check.
     await page.evaluate(() => window.scrollTo(0, 0));
@@ -1070,9 +1079,36 @@ test('the speed of a 66-book USFM folder against the console tool, and no script
   timings.usfm = `a 66-book USFM folder: ${best.chosenToLastRow.toFixed(0)} ms from choosing it to the result ` +
     `drawn, ${best.worker.toFixed(0)} ms in the worker (${best.read.toFixed(0)} ms reading the files at first, ${best.looked.toFixed(0)} ms with looking at them, ` +
     `${best.check.toFixed(1)} ms the check), ${best.drawn.toFixed(0)} ms drawing the result; ` +
-    `${tool.toFixed(1)} ms for the console tool (${(best.worker / tool).toFixed(1)} times; the goal is at most 3)`;
+    `${tool.toFixed(1)} ms for the console tool (${(best.chosenToLastRow / tool).toFixed(1)} times; the goal is at most 3)`;
   console.log(`# ${timings.usfm}`);
   assert.deepEqual(errors, []);
+  // Far beyond the goal, as a machine loaded with other work may be, but
+  // never again the books read one by one.
+  assert.ok(best.chosenToLastRow <= SLOWEST * tool, timings.usfm);
+});
+
+// The hints follow the input, not the width: a touch screen's are taps,
+// a laptop's (a page zoomed to a phone's width too) the arrow keys. In a
+// page of its own: a touch screen's emulation reloads its page.
+test('hints that fit the device: taps on a touch screen, arrow keys with a mouse at any width', async () => {
+  const other = await browser.newPage();
+  try {
+    other.on('pageerror', (e) => errors.push(e.message));
+    await other.goto(pathToFileURL(path.resolve(opt.page)).href);
+    for (const [width, hasTouch, want] of [[1280, false, 'keys'], [320, false, 'keys'], [390, true, 'taps'],
+                                           [1024, true, 'taps']]) {
+      await other.setViewport({ width, height: 800, hasTouch });
+      await other.waitForFunction(() => document.body.dataset.state === 'ready', { timeout: WAIT });
+      const hints = await other.evaluate(() => ['#faults-keys', '#map-keys'].map((id) => {
+        const shown = (c) => getComputedStyle(document.querySelector(`${id} .${c}`)).display !== 'none';
+        return shown('keys') && !shown('taps') ? 'keys' : shown('taps') && !shown('keys') ? 'taps' : 'both or none';
+      }));
+      assert.deepEqual(hints, [want, want], `${width} px, ${hasTouch ? 'a touch screen' : 'a mouse'}`);
+    }
+    assert.deepEqual(errors, []);
+  } finally {
+    await other.close();
+  }
 });
 
 // Last, in a page of its own: a drag that Chromium's protocol starts may
