@@ -214,6 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
         JsonErr{"an array at the top", "[1]", "x.json:1:1: expected an object in the versification, not an array\n"},
         JsonErr{"an unknown code", "{\"maxVerses\": {\n  \"GEN\": [\"3\"],\n  \"XYZ\": [\"1\"]}}",
                 "x.json:3:3: unknown book code 'XYZ'\n"},
+        // A code of line breaks and terminal controls, as JSON escapes give them, stays one line.
+        JsonErr{"an unknown code with controls", "{\"maxVerses\": {\"GEN\": [\"3\"], \"X\\nY\\u001b[2J\": [\"1\"]}}",
+                "x.json:1:30: unknown book code 'X\\x0aY\\x1b[2J'\n"},
         JsonErr{"a book twice", "{\"maxVerses\": {\"GEN\": [\"3\"], \"GEN\": [\"1\"]}}",
                 "x.json:1:30: a second entry for GEN in maxVerses\n"},
         JsonErr{"a count not a number", "{\"maxVerses\": {\"GEN\": [\"3\", \"x1\"]}}",

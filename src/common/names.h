@@ -23,6 +23,11 @@ std::string nameof(const std::filesystem::path& path);
 // break the line; then in double quotes with C escapes ("a\nb.txt").
 std::string shown(const std::string& name);
 
+// A message as it may go to a terminal, with the text's control
+// characters written as C escapes (\x1b, \u009b): what it quotes of a file
+// can neither break its line nor steer the terminal.
+std::string escaped(std::string s);
+
 // "versecheck: NAME: reason" and "versecheck: reason", a line on err.
 void complain(std::ostream& err, const std::string& name, const std::string& reason);
 void complain(std::ostream& err, const std::string& reason);

@@ -10,39 +10,6 @@
 
 namespace {
 
-// A message as it may go to a terminal: what it quotes of the text (a
-// marker's word, a book code) may hold control characters, which would
-// move the cursor, clear the screen or set the window's title there. Those
-// of ASCII and the C1 ones (U+0080-U+009F), and bytes that are no UTF-8 in
-// that range, are written as C escapes (\x1b, \u009b); the rest as it is.
-std::string escaped(std::string s)
-{
-    const auto control = [](unsigned char u) { return u < 0x20 || u == 0x7f || (u >= 0x80 && u <= 0x9f); };
-    // A C1 character's UTF-8 form begins with 0xC2.
-    if (std::none_of(s.begin(), s.end(), [&](char c) { return control(static_cast<unsigned char>(c)) || c == '\xC2'; }))
-        return s;
-    std::string out;
-    const char* p = s.data();
-    const char* const e = p + s.size();
-    while (p != e) {
-        const auto u = static_cast<unsigned char>(*p);
-        char32_t cp = u;
-        const std::size_t n = u < 0x80 ? 1 : decodeutf8(p, e, cp);
-        char hex[8];
-        if (n <= 1 && control(u)) {
-            std::snprintf(hex, sizeof hex, "\\x%02x", u);
-            out += hex;
-        } else if (n > 1 && cp <= 0x9f) {
-            std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned>(cp));
-            out += hex;
-        } else {
-            out.append(p, n == 0 ? 1 : n);
-        }
-        p += n == 0 ? 1 : n;
-    }
-    return out;
-}
-
 std::string plural(int64_t n, const char* one, const char* many)
 {
     return std::to_string(n) + " " + (n == 1 ? one : many);

@@ -155,7 +155,7 @@ private:
         for (std::size_t i = 0; i < at && i < text_.size(); ++i)
             if (text_[i] == '\n')
                 ++line, start = i + 1;
-        err_ << shown(name_) << ':' << line << ':' << (at - start + 1) << ": " << what << '\n';
+        err_ << shown(name_) << ':' << line << ':' << (at - start + 1) << ": " << escaped(what) << '\n';
         failed_ = true;
         return false;
     }

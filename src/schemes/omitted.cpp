@@ -192,7 +192,7 @@ public:
 private:
     void say(int64_t col, const std::string& what)
     {
-        err_ << shown(name_) << ':' << lineno_ + 1 << ':' << col << ": " << what << '\n';
+        err_ << shown(name_) << ':' << lineno_ + 1 << ':' << col << ": " << escaped(what) << '\n';
         ok_ = false;
     }
     void endline()
@@ -442,7 +442,7 @@ bool acceptlines(const std::vector<Acceptline>& lines, const std::string& name, 
     const std::string file = shown(name);
     for (const Acceptline& r : lines) {
         const auto fail = [&](int64_t col, const std::string& what) {
-            err << file << ':' << r.line << ':' << col << ": " << what << '\n';
+            err << file << ':' << r.line << ':' << col << ": " << escaped(what) << '\n';
             return false;
         };
         const int32_t b = bookofname(v, r.book);

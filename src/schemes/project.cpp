@@ -130,7 +130,7 @@ int readproject(const fs::path& folder, Project& p, std::ostream& err)
     } catch (const rapidxml::parse_error& e) {
         int64_t line = 0, col = 0;
         where(text, text.data() + (e.where<char>() - parsed.data()), line, col);
-        err << shown(name) << ':' << line << ':' << col << ": not XML: " << e.what() << '\n';
+        err << shown(name) << ':' << line << ':' << col << ": not XML: " << escaped(e.what()) << '\n';
         return -1;
     }
     const rapidxml::xml_node<>* root = doc.first_node();
@@ -144,7 +144,7 @@ int readproject(const fs::path& folder, Project& p, std::ostream& err)
         if (!known) {
             int64_t line = 0, col = 0;
             where(text, text.data() + (v->name() - parsed.data()) - 1, line, col);
-            err << shown(name) << ':' << line << ':' << col << ": <Versification> " << number
+            err << shown(name) << ':' << line << ':' << col << ": <Versification> " << escaped(number)
                 << ": expected 1 to 6 (1 org, 2 lxx, 3 vul, 4 eng, 5 rsc, 6 rso)\n";
             return -1;
         }
@@ -162,7 +162,7 @@ int readproject(const fs::path& folder, Project& p, std::ostream& err)
             if (!std::isalnum(static_cast<unsigned char>(c))) {
                 int64_t line = 0, col = 0;
                 where(text, text.data() + (n->name() - parsed.data()) - 1, line, col);
-                err << shown(name) << ':' << line << ':' << col << ": BookNameForm '" << p.form
+                err << shown(name) << ':' << line << ':' << col << ": BookNameForm '" << escaped(p.form)
                     << "': expected a form like 41MAT, MAT or 41\n";
                 return -1;
             }

@@ -238,7 +238,7 @@ private:
 
     bool fail(int64_t line, int64_t col, const std::string& what)
     {
-        err_ << shown(name_) << ':' << line << ':' << col << ": " << what << '\n';
+        err_ << shown(name_) << ':' << line << ':' << col << ": " << escaped(what) << '\n';
         return false;
     }
     bool failnotletter(const Char& c)
