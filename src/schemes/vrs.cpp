@@ -114,6 +114,7 @@ private:
     bool fail(const Word& w, const std::string& what) { return fail(w.line, w.col, what); }
     bool line();
     bool book(const std::vector<Word>& words);
+    bool markedverse(const std::vector<Word>& words, const std::string& expected, std::vector<Word>& w, Excluded& x);
     bool excluded(const std::vector<Word>& words);
     bool excludeall();
     bool segments(const std::vector<Word>& words);
@@ -175,24 +176,37 @@ bool VrsReader::book(const std::vector<Word>& words)
     return true;
 }
 
-// "-GEN 31:55", or "-ACT 8:37-38" for a run of verses; "- GEN 31:55" too.
-bool VrsReader::excluded(const std::vector<Word>& words)
+// The book and verse of a line marked by its first character ("-" a verse
+// left out, "*" one in segments), the mark standing alone or not: w gets
+// the two words after it, x the book. False, said, when the line is no such.
+bool VrsReader::markedverse(const std::vector<Word>& words, const std::string& expected, std::vector<Word>& w,
+                            Excluded& x)
 {
-    std::vector<Word> w = words;
-    if (w.front().text == "-")
+    w = words;
+    if (w.front().text.size() == 1)
         w.erase(w.begin());
     else
         w.front().text.erase(0, 1), ++w.front().col;
-    const std::string expected = "expected an excluded verse like -MAT 17:21, not ";
     if (w.size() != 2) {
         std::string all;
-        for (const Word& x : words)
-            all += (all.empty() ? "" : " ") + x.text;
+        for (const Word& word : words)
+            all += (all.empty() ? "" : " ") + word.text;
         return fail(words.front(), expected + inquotes(all));
     }
-    Excluded x{raised(w[0].text), 0, 0, 0, w[0].line, w[0].col, w[0].text + " " + w[1].text};
+    x = {raised(w[0].text), 0, 0, 0, w[0].line, w[0].col, w[0].text + " " + w[1].text};
     if (nameofcode(x.code).empty())
         return fail(w[0], "unknown book code " + inquotes(w[0].text));
+    return true;
+}
+
+// "-GEN 31:55", or "-ACT 8:37-38" for a run of verses; "- GEN 31:55" too.
+bool VrsReader::excluded(const std::vector<Word>& words)
+{
+    const std::string expected = "expected an excluded verse like -MAT 17:21, not ";
+    std::vector<Word> w;
+    Excluded x{};
+    if (!markedverse(words, expected, w, x))
+        return false;
     const std::string_view t = w[1].text;
     const std::size_t colon = t.find(':'), dash = t.find('-');
     const std::string_view first = t.substr(colon + 1, dash == std::string_view::npos ? t.npos : dash - colon - 1);
@@ -241,21 +255,11 @@ bool VrsReader::excludeall()
 // letter.
 bool VrsReader::segments(const std::vector<Word>& words)
 {
-    std::vector<Word> w = words;
-    if (w.front().text == "*")
-        w.erase(w.begin());
-    else
-        w.front().text.erase(0, 1), ++w.front().col;
     const std::string expected = "expected a verse in segments like *EXO 28:29,-,a, not ";
-    if (w.size() != 2) {
-        std::string all;
-        for (const Word& x : words)
-            all += (all.empty() ? "" : " ") + x.text;
-        return fail(words.front(), expected + inquotes(all));
-    }
-    Excluded x{raised(w[0].text), 0, 0, 0, w[0].line, w[0].col, w[0].text + " " + w[1].text};
-    if (nameofcode(x.code).empty())
-        return fail(w[0], "unknown book code " + inquotes(w[0].text));
+    std::vector<Word> w;
+    Excluded x{};
+    if (!markedverse(words, expected, w, x))
+        return false;
     const std::string_view t = w[1].text;
     const std::size_t colon = t.find(':'), comma = t.find(',');
     if (colon == std::string_view::npos || comma == std::string_view::npos || comma < colon ||
