@@ -3,7 +3,6 @@
 
 #include "schemes/omitted.h"
 #include "schemes/schemes.h"
-#include "versecheck.h"
 
 #include <algorithm>
 #include <cctype>
@@ -86,7 +85,7 @@ void Collector::heading(const Heading& h, const Place& at)
         return;  // a chapter of no book, or of a book given before
     }
     close();
-    if (chapters.size() < mostchapters)
+    if (chapters.size() < maxchapters)
         open(h.inbook ? std::string() : std::string(h.key), h.inbook ? code_ : "", h.number);
 }
 
@@ -97,7 +96,7 @@ void Collector::verse(const Verse& v, const Place& at)
     if (title_) {
         title_ = false;
         close();
-        if (chapters.size() < mostchapters)
+        if (chapters.size() < maxchapters)
             open(titlekey_, "", -1);
     }
     if (!open_)

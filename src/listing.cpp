@@ -47,16 +47,10 @@ void Session::endfile()
 
 // ---- What a file is -------------------------------------------------------------------
 
-static std::string lower(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 static bool usfmname(const std::string& name)
 {
-    const std::string ext = lower(nameof(pathof(name).extension()));
+    const std::string ext = lowered(nameof(pathof(name).extension()));
     return ext == ".usfm" || ext == ".sfm" || ext == ".ptx";
 }
 
@@ -175,7 +169,7 @@ bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err)
             const auto project = job.projects.find(k);
             for (; !ec && it != end; it.increment(ec)) {
                 const std::string name = nameof(it->path().filename());
-                const bool istxt = lower(nameof(pathof(name).extension())) == ".txt";
+                const bool istxt = lowered(nameof(pathof(name).extension())) == ".txt";
                 const bool book = project != job.projects.end()
                                       ? project->second.bookfile(name)
                                       : usfmname(name) || (istxt && job.format == Format::usfm);
@@ -288,7 +282,7 @@ std::vector<Run> runsof(const Job& job, std::vector<Input> inputs, const Versifi
             const std::string code = in.code.empty() ? codeinname(in.name) : in.code;
             if (v && !code.empty())
                 for (std::size_t b = 0; b < v->codes.size(); ++b)
-                    if (lower(v->codes[b]) == lower(code)) {
+                    if (lowered(v->codes[b]) == lowered(code)) {
                         at = b;
                         break;
                     }

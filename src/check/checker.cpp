@@ -1,17 +1,14 @@
 // The checker: events in, faults out.
 #include "check/checker.h"
-#include "schemes/schemes.h"
 
 #include "schemes/schemes.h"
-#include "versecheck.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cctype>
 
 namespace {
-
-int32_t inc(int32_t x) { return x < INT32_MAX ? x + 1 : x; }
 
 // Every verse from `first` to `last` of the chapter is one the reference
 // leaves out: a text may go past them all, as past one.
@@ -26,12 +23,9 @@ bool leftout(const Versification& v, int32_t book, int32_t chap, int32_t first, 
     return true;
 }
 
-bool sameletters(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
-}
+// A verse number must be one more than the last one accepted: the rule the
+// run without arguments keeps too, each mode with its own copy.
+bool nextverse(int32_t prv, int32_t nw) { return int64_t{nw} == int64_t{prv} + 1; }
 
 }  // namespace
 
@@ -50,7 +44,7 @@ bool VerseRun::take(int32_t n)
     // two swapped verses, the one after it may come next too.
     if (anchor >= 0 && (nextverse(anchor, n) || nextverse(anchor, n - 1))) {
         strays += nextverse(anchor, n) ? wrongs : wrongs - 1;
-        alt = lastwrong > n ? inc(lastwrong) : -1;
+        alt = lastwrong > n ? plusone(lastwrong) : -1;
         prv = n;
         anchor = -1;
         wrongs = 0;
@@ -110,7 +104,7 @@ Chapter Checker::following(const Versification& v, int32_t b, int32_t c)
                        : 0;
     if (c < n)
         return {b, c + 1};
-    return {inc(b), 1};
+    return {plusone(b), 1};
 }
 
 int32_t Checker::lookup(std::string_view key, std::string_view words)
@@ -176,7 +170,7 @@ Places Checker::candidates(const Versification& v, int32_t cb, int32_t cc, bool 
     const Chapter due = following(v, cb, cc);
     if (number < 0)  // no number: the next chapter by order
         return one({named >= 0 ? named : due.first, named < 0 || named == due.first ? due.second
-                                                  : named == cb                 ? inc(cc)
+                                                  : named == cb                 ? plusone(cc)
                                                                                 : 1});
     if (named >= 0)
         return one({named, number});
@@ -184,12 +178,12 @@ Places Checker::candidates(const Versification& v, int32_t cb, int32_t cc, bool 
     // number tells the chapter, the counts the book.
     if (curempty && number == cc)
         return one({cb, cc});
-    if (number == inc(cc) && number <= chaps(cb))
+    if (number == plusone(cc) && number <= chaps(cb))
         return one({cb, number});
     if (due.first >= nb)  // past the reference's end
-        return one({number == 1 ? inc(cb) : cb, number});
+        return one({number == 1 ? plusone(cb) : cb, number});
     Places c;
-    const Chapter same{cb, number}, next{inc(cb), number}, skip{inc(inc(cb)), 1};
+    const Chapter same{cb, number}, next{plusone(cb), number}, skip{plusone(plusone(cb)), 1};
     const bool samefits = number >= 1 && number <= chaps(cb);
     const bool nextfits = next.first < nb && number >= 1 && number <= chaps(next.first);
     const bool skipfits = number == 1 && skip.first < nb;
@@ -419,7 +413,7 @@ void Checker::closechapter(const Place& p)
     const int32_t expected = versesof(curbook_, curchap_);
     if (expected < 0)
         return;  // no count to compare with
-    const auto shortby = [&](int32_t end) { return leftout(v_, curbook_, curchap_, inc(end), expected); };
+    const auto shortby = [&](int32_t end) { return leftout(v_, curbook_, curchap_, plusone(end), expected); };
     const bool lastexcluded = shortby(run_.prv) || (run_.anchor >= 0 && shortby(run_.anchor));
     // Wrong numbers after the chapter's last verse stood beside it: no verses.
     if (run_.anchor >= 0 && run_.anchor == expected && run_.prv != expected)
@@ -448,7 +442,7 @@ void Checker::book(std::string_view code, const Place& p)
     const int32_t b = bookofcode(code);
     for (std::size_t i = 0; i < inside_.size(); ++i) {
         const int32_t host = inside_[i].host, chapter = inside_[i].chapter;
-        if (!sameletters(code, booksinside[i].book) || host < 0 || nchaps(host) < chapter)
+        if (!samefolded(code, booksinside[i].book) || host < 0 || nchaps(host) < chapter)
             continue;
         // The book given apart, the reference having it inside its host:
         // read as the host's chapter, the host's book going on in it where
@@ -593,7 +587,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
             n += fitof(v_, c, read) == 3;
         return n;
     };
-    if (!doubt_.at.empty() && !second_ && named < 0 && h.number >= 1 && h.number == inc(curchap_) &&
+    if (!doubt_.at.empty() && !second_ && named < 0 && h.number >= 1 && h.number == plusone(curchap_) &&
         (fitof(v_, choose(v_, doubt_, read), read) < 3 || exact() > 1)) {
         // The chapter in doubt fits no place exactly, or more than one, and
         // the next heading goes on in it: the next chapter's count tells too.
@@ -806,7 +800,7 @@ void Checker::anyverse(const Verse& v, const Place& p)
     const bool bridge = v.first >= 0 && v.last != v.first;
     // A bridge stands for the verses from its first number to its second;
     // one that runs backwards is taken the right way round.
-    const int32_t n = v.first < 0 ? inc(run_.prv) : std::min(v.first, v.last);
+    const int32_t n = v.first < 0 ? plusone(run_.prv) : std::min(v.first, v.last);
     const int32_t last = std::max(v.first, v.last);
     if (bridge && v.last < v.first) {
         Fault f = at(Faultkind::backwards, p, curbook_, curchap_);
@@ -856,8 +850,8 @@ void Checker::anyverse(const Verse& v, const Place& p)
         chapverses_ = 1;
         return;
     }
-    const std::array<int32_t, 3> missing{curbook_, curchap_, inc(before)};
-    if (int64_t{n} > int64_t{before} + 1 && leftout(v_, curbook_, curchap_, inc(before), n - 1)) {
+    const std::array<int32_t, 3> missing{curbook_, curchap_, plusone(before)};
+    if (int64_t{n} > int64_t{before} + 1 && leftout(v_, curbook_, curchap_, plusone(before), n - 1)) {
         run_.prv = n;  // a verse the reference does not expect
         return;
     }

@@ -8,8 +8,6 @@
 
 namespace {
 
-int32_t inc(int32_t x) { return x < INT32_MAX ? x + 1 : x; }
-
 struct Words {
     const Versification& v;
 
@@ -31,11 +29,6 @@ struct Words {
         return "chapter " + n + " of book " + std::to_string(int64_t{b} + 1);
     }
 };
-
-std::string plural(int64_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 // A verse number as read: an overlong one is told by its length.
 std::string versenumber(int32_t n, int32_t digits)
@@ -63,7 +56,7 @@ std::string orderhint(const Fault& f, const Words& w)
     if (int64_t{b} > int64_t{pb} + 1 && b < w.nbooks())
         hints.push_back(b == pb + 2 ? w.bookname(pb + 1) + " missing"
                                     : w.bookname(pb + 1) + " to " + w.bookname(b - 1) + " missing");
-    const int32_t first = b == pb ? inc(f.prevchap) : 1;  // the chapter due in book b
+    const int32_t first = b == pb ? plusone(f.prevchap) : 1;  // the chapter due in book b
     if (b >= 0 && b < w.nbooks() && f.chap > w.nchaps(b))
         hints.push_back(w.bookname(b) + " has " + plural(w.nchaps(b), "chapter", "chapters"));
     else if (b >= pb && f.chap > first && !f.takenfordue)
@@ -226,7 +219,7 @@ std::string message(const Fault& f, const Versification& v)
     }
     case Faultkind::bookends: {
         return "the book ends in " + here + ", expected it to end with " + due + " (" +
-               span("chapter", "chapters", inc(f.chap), f.duechap) + ")";
+               span("chapter", "chapters", plusone(f.chap), f.duechap) + ")";
     }
     case Faultkind::none:
         break;

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "schemes/versification.h"
 
 // SSE2, which every x86-64 machine has, speeds up the census and the scan
 // over verse text; VERSECHECK_PORTABLE builds the plain C++ forms instead.
@@ -112,11 +111,6 @@ void refend();
 // More chapters than any Bible has by far: a bigger reference is not one,
 // and reading it must not take all memory.
 constexpr std::size_t mostchapters = 100000;
-
-// Reads a reference for the listing. False, with "name:LINE:COLUMN: ..." or
-// "versecheck: name: ..." written to err, when it is malformed or can't be
-// read.
-bool readversification(std::istream& in, const std::string& name, Versification& v, std::ostream& err);
 
 // ---- Text phase (textcheck.cpp) ----------------------------------------------
 // Reads the text file to its end or to its first numbering error and writes

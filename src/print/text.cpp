@@ -10,11 +10,6 @@
 
 namespace {
 
-std::string plural(int64_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 class TextPrinter : public Printer {
 public:
     TextPrinter(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}

@@ -6,7 +6,8 @@
 #include "read/underscore.h"
 
 #include "text/digits.h"
-#include "versecheck.h"
+#include "text/ascii.h"
+#include "text/simd.h"
 
 #include <bit>
 
@@ -22,7 +23,7 @@ namespace {
 // ASCII, as most are, never stops for the last.
 const char* nextnumber(const char* p, const char* e)
 {
-#if VERSECHECK_SSE2
+#if VERSECHECK_READ_SSE2
     const __m128i below = _mm_set1_epi8('0' - 1), above = _mm_set1_epi8('9' + 1);
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
     while (e - p >= 16) {
@@ -36,7 +37,7 @@ const char* nextnumber(const char* p, const char* e)
         p += 16;
     }
 #endif
-    while (p != e && !numeric(*p) && *p != '\r' && *p != '\n' && static_cast<unsigned char>(*p) < 0x80)
+    while (p != e && !asciidigit(*p) && *p != '\r' && *p != '\n' && static_cast<unsigned char>(*p) < 0x80)
         ++p;
     return p;
 }
@@ -110,7 +111,7 @@ private:
 int32_t countdigit(int32_t n) { return n < INT32_MAX ? n + 1 : n; }
 
 // One more decimal digit (0-9) onto acc, saturating as multi does.
-int32_t pushdigit(int32_t acc, int value) { return multi(acc, static_cast<char>('0' + value)); }
+int32_t pushdigit(int32_t acc, int value) { return withdigit(acc, static_cast<char>('0' + value)); }
 
 void Underscore::headingstart()
 {
@@ -150,7 +151,7 @@ void Underscore::headingdigit(int value)
 void Underscore::headingchar(char c)
 {
     headnumber();
-    if (!alpha(c)) {
+    if (!asciiletter(c)) {
         hgap_ = true;
         return;
     }
@@ -267,13 +268,13 @@ void Underscore::text(const char* p, const char* const e)
             p = nextnumber(p, e);
             if (p == e)
                 break;
-            if (numeric(*p)) {
+            if (asciidigit(*p)) {
                 // An ASCII number ended by an ASCII character that bridges
                 // or parts nothing, as nearly every one is: at once.
                 const char* from = p;
                 int32_t n = 0;
-                for (; p != e && numeric(*p); ++p)
-                    n = multi(n, *p);
+                for (; p != e && asciidigit(*p); ++p)
+                    n = withdigit(n, *p);
                 if (p != e && static_cast<unsigned char>(*p) < 0x80 && *p != '-' && !lower(*p)) {
                     at_.line = lines_.line();
                     at_.col = lines_.column(from);
@@ -313,7 +314,7 @@ void Underscore::text(const char* p, const char* const e)
             break;
         case lhead:
             while (p != e && *p != '\r' && *p != '\n') {
-                if (numeric(*p)) {
+                if (asciidigit(*p)) {
                     headingdigit(*p++ - '0');
                 } else if (const std::size_t n = utf8digit(p, e, value, zero)) {
                     headingdigit(value);
@@ -334,8 +335,8 @@ void Underscore::text(const char* p, const char* const e)
             // ASCII digits, the most of any text, first and fast.
             const char* from = p;
             int32_t n = *reading_;
-            for (; p != e && numeric(*p); ++p)
-                n = multi(n, *p);
+            for (; p != e && asciidigit(*p); ++p)
+                n = withdigit(n, *p);
             *reading_ = n;
             if (p != from) {
                 if (reading_ == &verse_.first)
@@ -384,7 +385,7 @@ void Underscore::text(const char* p, const char* const e)
         case ldash:  // a dash after a number: the bridge's second number may follow
             if (const std::size_t r = directionmark(p, e)) {
                 p += r;
-            } else if (numeric(*p) || utf8digit(p, e, value, zero)) {
+            } else if (asciidigit(*p) || utf8digit(p, e, value, zero)) {
                 verse_.last = 0;
                 reading_ = &verse_.last;
                 step_ = lsecond;
@@ -393,7 +394,7 @@ void Underscore::text(const char* p, const char* const e)
             }
             break;
         case lpart:  // one letter after a number: a part, unless a letter follows
-            if (alpha(*p))
+            if (asciiletter(*p))
                 letter_ = 0;  // a word such as "2nd": the number alone
             numberdone();
             break;

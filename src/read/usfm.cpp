@@ -6,7 +6,8 @@
 #include "text/decode.h"
 #include "text/digits.h"
 #include "text/lines.h"
-#include "versecheck.h"
+#include "text/ascii.h"
+#include "text/simd.h"
 
 #include <algorithm>
 #include <array>
@@ -36,7 +37,7 @@ bool maycount(const char* p, const char* e) { return p + 1 == e || counting[stat
 // text, 16 bytes at a time where SSE2 serves.
 const char* nextmark(const char* p, const char* e)
 {
-#if VERSECHECK_SSE2
+#if VERSECHECK_READ_SSE2
     const __m128i bs = _mm_set1_epi8('\\');
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
@@ -69,7 +70,7 @@ const char* nextbackslash(const char* p, const char* e)
 }
 
 bool space(char c) { return c == ' ' || c == '\t'; }
-bool alnum(char c) { return alpha(c) || numeric(c); }
+bool alnum(char c) { return asciiletter(c) || asciidigit(c); }
 bool linebreak(char c) { return c == '\r' || c == '\n'; }
 bool lower(char c) { return c >= 'a' && c <= 'z'; }
 
@@ -133,12 +134,12 @@ bool readnumber(std::string_view w, std::size_t& i, Number& n, Scripts& s)
         int value = 0;
         char32_t zero = U'0';
         std::size_t k = 1;
-        if (numeric(w[i]))
+        if (asciidigit(w[i]))
             value = w[i] - '0';
         else if ((k = utf8digit(w.data() + i, e, value, zero)) == 0)
             break;
         s.saw(zero);
-        n.value = multi(n.value, static_cast<char>('0' + value));
+        n.value = withdigit(n.value, static_cast<char>('0' + value));
         n.digits = n.digits < INT32_MAX ? n.digits + 1 : n.digits;
         i += k;
     }
@@ -453,11 +454,11 @@ void Usfm::newline(const char* p)
 // nullptr.
 const char* plainverse(const char* p, const char* e)
 {
-    if (e - p < 5 || p[1] != 'v' || p[2] != ' ' || !numeric(p[3]))
+    if (e - p < 5 || p[1] != 'v' || p[2] != ' ' || !asciidigit(p[3]))
         return nullptr;
     const char* d = p + 4;
     const char* const most = e - p > 13 ? p + 13 : e;
-    while (d != most && numeric(*d))
+    while (d != most && asciidigit(*d))
         ++d;
     return d != most && (space(*d) || linebreak(*d)) ? d : nullptr;
 }
@@ -467,7 +468,7 @@ const char* plainverse(const char* p, const char* e)
 // (either case) is its number, typed without the space.
 bool ofname(char c, std::size_t length, char first)
 {
-    return (alnum(c) && !(length == 1 && numeric(c) && chapterorverse(first))) || (c == '+' && length == 0);
+    return (alnum(c) && !(length == 1 && asciidigit(c) && chapterorverse(first))) || (c == '+' && length == 0);
 }
 
 void Usfm::text(const char* p, const char* const e)
@@ -560,7 +561,7 @@ void Usfm::text(const char* p, const char* const e)
                 aftercr_ = false;
                 int value = 0;
                 char32_t zero = 0;
-                const bool digit = numeric(*p) || utf8digit(p, e, value, zero) > 0;
+                const bool digit = asciidigit(*p) || utf8digit(p, e, value, zero) > 0;
                 if (number && w.capital && !digit) {
                     w.want = Word::none;  // \C or \V before no number: text
                     step_ = intext;

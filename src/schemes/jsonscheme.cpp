@@ -6,7 +6,6 @@
 // parser goes, so that a fault can say where it is.
 #include "common/names.h"
 #include "schemes/schemes.h"
-#include "versecheck.h"
 
 #include <nlohmann/json.hpp>
 
@@ -445,7 +444,7 @@ bool JsonScheme::read(Versification& v, const std::function<bool(const std::stri
     std::size_t chapters = 0;
     for (const auto& b : v.verses)
         chapters += b.size();
-    if (chapters > mostchapters) {
+    if (chapters > maxchapters) {
         complain(err_, name_, "more than 100000 chapters: not a versification file");
         return false;
     }

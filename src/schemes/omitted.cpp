@@ -141,10 +141,6 @@ int32_t versesof(const Versification& v, int32_t b, int32_t c)
                : 0;
 }
 
-std::string plural(std::size_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 }  // namespace
 

@@ -7,9 +7,9 @@
 #include "common/names.h"
 #include "schemes/chars.h"
 #include "schemes/schemes.h"
+#include "text/ascii.h"
 #include "text/decode.h"
 #include "text/digits.h"
-#include "versecheck.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -178,8 +178,8 @@ namespace {
 
 constexpr std::size_t longestname = 64;  // letters; a longer name is no book's
 
-bool letter(const Char& c) { return !c.stray && c.code < 0x80 && alpha(static_cast<char>(c.code)); }
-bool digit(const Char& c) { return !c.stray && c.code < 0x80 && numeric(static_cast<char>(c.code)); }
+bool letter(const Char& c) { return !c.stray && c.code < 0x80 && asciiletter(static_cast<char>(c.code)); }
+bool digit(const Char& c) { return !c.stray && c.code < 0x80 && asciidigit(static_cast<char>(c.code)); }
 bool linebreak(const Char& c) { return !c.stray && (c.code == '\r' || c.code == '\n'); }
 bool beyondascii(const Char& c) { return c.stray || c.code >= 0x80; }
 
@@ -330,7 +330,7 @@ bool Reader::entrydone(int64_t line, int64_t col)
 {
     if (count_ == 0)
         return fail(countline_, countcol_, "a chapter of 0 verses: every chapter has a verse at least");
-    if (++chapters_ > mostchapters)
+    if (++chapters_ > maxchapters)
         return fail(line, col, "more than 100000 chapters: not a reference file");
     v_.verses.back().push_back(count_);
     count_ = 0;
@@ -343,7 +343,7 @@ bool Reader::numberedname()
 {
     int32_t n = 0;
     for (const char d : number_)
-        n = multi(n, d);
+        n = withdigit(n, d);
     const std::string r = number_.size() <= 4 && rest_.size() <= longestname ? roman(n) : "";
     if (r.empty())
         return fail(digitline_, digitcol_, "book names hold letters A-Z only: '" + number_.substr(0, 1) + "' is not one");
@@ -424,14 +424,14 @@ bool Reader::step(const Char& c)
     case State::colon:
         if (!digit(c))
             return fail(c.line, c.col, "expected the number of verses after ':'");
-        count_ = multi(0, static_cast<char>(c.code));
+        count_ = withdigit(0, static_cast<char>(c.code));
         countline_ = c.line;
         countcol_ = c.col;
         state_ = State::count;
         return true;
     case State::count:
         if (digit(c)) {
-            count_ = multi(count_, static_cast<char>(c.code));
+            count_ = withdigit(count_, static_cast<char>(c.code));
             return true;
         }
         // What ends the count is no part of the next entry, unless it is a

@@ -5,6 +5,7 @@
 
 #include "schemes/versification.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -21,6 +22,10 @@
 // ..." on err, when it is malformed or can't be read. Either way the books
 // get their USFM codes: from the book-code table by name (where it knows
 // them), or from the .vrs file, with the table's name for each.
+// More chapters than any Bible has by far: a bigger reference is not one,
+// and reading it must not take all memory.
+constexpr std::size_t maxchapters = 100000;
+
 bool readversification(std::istream& in, const std::string& name, Versification& v, std::ostream& err);
 bool readvrs(std::istream& in, const std::string& name, Versification& v, std::ostream& err);
 // A project's custom.vrs read as amending base into v: its counts replace

@@ -2,7 +2,6 @@
 // them all, listing them; and what --reference names.
 #include "common/names.h"
 #include "schemes/schemes.h"
-#include "versecheck.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -353,11 +352,11 @@ bool readschemes(const fs::path& folder, std::vector<Scheme>& all, std::ostream&
 // chapters, the first chapter of 31 verses and the last book of 22.
 static bool servesnoargs(const Versification& v)
 {
-    if (v.verses.size() != nobooks || v.verses.front().empty() || v.verses.front().front() != 31 ||
+    if (v.verses.size() != 66 || v.verses.front().empty() || v.verses.front().front() != 31 ||
         v.verses.back().size() != 22)
         return false;
     for (const auto& book : v.verses)
-        if (book.size() > nochaps)
+        if (book.size() > 150)
             return false;
     return true;
 }

@@ -4,10 +4,13 @@
 #ifndef VERSECHECK_SCHEMES_VERSIFICATION_H
 #define VERSECHECK_SCHEMES_VERSIFICATION_H
 
+#include "text/ascii.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Versification {
@@ -27,6 +30,39 @@ struct Versification {
         std::string parts;
     };
     std::vector<Segments> segmented;
+
+    // The books, their chapters and verses, asked for by number: books from
+    // 0, chapters from 1. A book or chapter the scheme lacks asks nothing of
+    // the caller: it has 0 chapters, -1 verses, and an empty name and code.
+    int32_t books() const { return static_cast<int32_t>(verses.size()); }
+    bool hasbook(int32_t b) const { return b >= 0 && b < books(); }
+    int32_t chapters(int32_t b) const
+    {
+        return hasbook(b) ? static_cast<int32_t>(verses[static_cast<std::size_t>(b)].size()) : 0;
+    }
+    bool haschapter(int32_t b, int32_t c) const { return c >= 1 && c <= chapters(b); }
+    int32_t versesin(int32_t b, int32_t c) const
+    {
+        return haschapter(b, c) ? verses[static_cast<std::size_t>(b)][static_cast<std::size_t>(c - 1)] : -1;
+    }
+    std::string_view name(int32_t b) const
+    {
+        return b >= 0 && static_cast<std::size_t>(b) < names.size() ? std::string_view(names[static_cast<std::size_t>(b)])
+                                                                     : std::string_view();
+    }
+    std::string_view code(int32_t b) const
+    {
+        return b >= 0 && static_cast<std::size_t>(b) < codes.size() ? std::string_view(codes[static_cast<std::size_t>(b)])
+                                                                     : std::string_view();
+    }
+    // The book of a USFM code, case ignored ("rom" is ROM); -1 where none.
+    int32_t bookofcode(std::string_view c) const
+    {
+        for (std::size_t b = 0; b < codes.size(); ++b)
+            if (!codes[b].empty() && samefolded(codes[b], c))
+                return static_cast<int32_t>(b);
+        return -1;
+    }
 
     // Puts segmented in order of place; of a verse given twice (a custom
     // scheme amending its base, a line written again) the last one stays.

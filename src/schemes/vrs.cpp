@@ -5,9 +5,9 @@
 // segments of verses (lines opening with "*") are no counts and are passed
 // over.
 #include "common/names.h"
+#include "text/ascii.h"
 #include "schemes/chars.h"
 #include "schemes/schemes.h"
-#include "versecheck.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -74,9 +74,9 @@ bool number(std::string_view s, int32_t& n)
     if (s.empty())
         return false;
     for (const char c : s) {
-        if (!numeric(c))
+        if (!asciidigit(c))
             return false;
-        n = multi(n, c);
+        n = withdigit(n, c);
     }
     return true;
 }
@@ -169,7 +169,7 @@ bool VrsReader::book(const std::vector<Word>& words)
                                std::to_string(i));
         if (verses == 0)
             return fail(w, "a chapter of 0 verses: every chapter has a verse at least");
-        if (++chapters_ > mostchapters)
+        if (++chapters_ > maxchapters)
             return fail(w, "more than 100000 chapters: not a versification file");
         v_.verses.back().push_back(verses);
     }
