@@ -1,19 +1,29 @@
 #!/usr/bin/env python3
-"""Writes the fuzzers' seed corpora from the cases the unit tests hold.
+"""Writes the fuzz targets' seeds into fuzz/corpus/, from the unit tests'
+tables of cases in tests/cases/ and from texts made here; the seeds already
+there (those the fuzzers found and that were kept) stay.
 
-    fuzz/make_corpus.py        (run from anywhere; rewrites fuzz/corpus/)
+    fuzz/make_corpus.py        (run from anywhere)
 
-reference/: reference files. text/ and run/: a reference file, a NUL, a text.
-listing/: the same behind an even byte, and, behind an odd byte, a shape and
-a list of damages (each an operation and a line number) for a generated text.
+reference/: reference files. text/ and run/: a reference file, a NUL, a text
+(the cases of tests/cases/textcheck.txt, and whole canons). listing/: the
+same behind an even byte, with the cases of tests/cases/listing.txt; behind
+an odd byte, a shape and a list of damages (each an operation and a line
+number) for a generated text. usfm/: behind an even byte, the books of each
+case of tests/cases/usfm.txt, one after another with a NUL between them.
+scheme/: versifications as JSON and as .vrs files.
 """
 import base64
 import hashlib
 import os
-import shutil
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests"))
+import cases  # noqa: E402  (tests/cases.py)
 
+# The reference files of tests/reference_test.cpp, whose cases say what
+# lands in the reference's table rather than lines: kept here as bytes.
 REFS = [
     b"Aa 1:31\r\n2:25\r\nBb 1:4\r\n", b"", b"Aa 1 :31\r\n", b"Aa:31\r\n", b"Aa1:31\r\n",
     b"Aa :31\r\n", b"Aa 1:\r\n", b"Aa 1:31\r\n \r\n2:25\r\n", b"Aa 1:31\r\n ", b"Aa 1:31\r\n  ",
@@ -49,23 +59,8 @@ def minicanon():
     return canon
 
 
-def verses(first, last):
-    return b"".join(b" %d x\r\n" % v for v in range(first, last + 1))
-
-
 def texts():
-    ref2 = b"Aa 1:31\r\n2:25\r\n"
-    chap1 = b"__Aa 1\r\n" + verses(1, 31)
-    under = b"__Aa 1\r\n" + b"".join(b" %d x" % v for v in range(1, 31))
-    under += b" 31__Aa 2\r\n 1 x 2 x\r\n__Aa 3\r\n 1 x 2 x\r\n__Aa 4\r\n"
-    small = [
-        b"__A\r\n 1 x 3 ", b"__A\r\n 1 2 __B\r\n", b"__A\r\n 1 x 3", b"", b"__Aa 1\r\n1 In 1 x 2 y __",
-        b"__Aa 1\n 1 In 2 x\n 1 more __", b"__Aa 1\r\n 1 the 12 tribes", b"__Aa 1\r\n\t1 x 2 x ", under,
-        chap1 + b"__Aa 2\r\n x\r\n__Aa 3", b"__Aa 1\r\n x\r\n__Aa 2", chap1 + b"__Aa 2\r\n\r\n__Aa 3\r\n 1 x",
-        b"__Aa 1\r\n 001 x 02 __", b"__Aa 1\r\n 1 x 99999999999999999999999999999 ",
-        b"__\xc3\xa9a 1\r\n 1 \xb2\xb3 2 __",
-    ]
-    out = [ref2 + b"\0" + t for t in small]
+    out = [c.bytes("ref") + b"\0" + c.bytes("text") for c in cases.read("textcheck.txt")]
     ref, text = canon_files(minicanon())
     out.append(ref + b"\0" + text)
     out.append(ref + b"\0" + canon_files(minicanon(), b"\n")[1])
@@ -79,8 +74,7 @@ def texts():
 
 def write(folder, inputs):
     path = os.path.join(HERE, "corpus", folder)
-    shutil.rmtree(path, ignore_errors=True)
-    os.makedirs(path)
+    os.makedirs(path, exist_ok=True)
     for data in inputs:
         with open(os.path.join(path, hashlib.sha1(data).hexdigest()), "wb") as f:
             f.write(data)
@@ -93,6 +87,7 @@ write("run", texts())
 
 def listings():
     out = [b"\0" + t for t in texts()]
+    out += [b"\0" + c.bytes("ref") + b"\0" + c.bytes("text") for c in cases.read("listing.txt")]
     out.append(b"\0" + b"\xff\xfe" + "__Aa 1\r\n 1 x \u00e9 3\r\n".encode("utf-16-le"))
     out.append(b"\0" + b"\xef\xbb\xbf__Aa 1\r 1 x\r 2 x\n")
     for op in range(16):
@@ -105,6 +100,7 @@ def listings():
 
 
 write("listing", listings())
+write("usfm", [b"\0" + b"\0".join(f.bytes() for f in c.all("file")) for c in cases.read("usfm.txt")])
 
 
 # Versifications as JSON and as .vrs files, for the scheme readers.

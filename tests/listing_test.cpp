@@ -1,5 +1,6 @@
 // The listing: for small damaged texts of each kind, the exact lines it
 // prints; how it reads line ends and encodings; how a shipped scheme is named.
+#include "cases.h"
 #include "common/names.h"
 #include "listed.h"
 #include "phases.h"
@@ -20,10 +21,10 @@ const std::string ref =
     "IIDd 1:1\r\n"
     "Cc 1:2\r\n2:2\r\n";
 
-Versification refs()
+Versification refs(const std::string& bytes = ref)
 {
     Versification v;
-    std::istringstream in(ref);
+    std::istringstream in(bytes);
     std::ostringstream err;
     EXPECT_TRUE(readversification(in, "ref.txt", v, err)) << err.str();
     return v;
@@ -65,139 +66,31 @@ std::string joined(const Lines& t, const std::string& eol = "\r\n")
 // The listing of text, fed in pieces of the given size (0: whole).
 Listing list(const std::string& text, std::size_t piece = 0) { return listtext(refs(), text, piece); }
 
-struct Damage {
-    const char* what;
-    std::function<void(Lines&)> edit;
-    std::string lines;  // what the listing prints
-    friend void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
-};
-
-class Damaged : public ::testing::TestWithParam<Damage> {};
+// The cases of tests/cases/listing.txt: a reference, a text and the lines
+// its listing prints.
+class Damaged : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Damaged, ListsEachFaultOnce)
 {
-    const Damage& d = GetParam();
-    Lines t = goodtext();
-    d.edit(t);
-    const std::string text = joined(t);
-    const Listing whole = list(text);
-    EXPECT_EQ(whole.out, d.lines);
-    EXPECT_EQ(whole.tally.faults, std::count(d.lines.begin(), d.lines.end(), '\n'));
+    const Case& c = GetParam();
+    ASSERT_EQ(c.error, "");
+    const Section* text = c.find("text");
+    ASSERT_NE(text, nullptr);
+    const Versification v = refs(c.bytes("ref"));
+    const std::string lines = c.bytes("lines");
+    const Listing whole = listtext(v, text->bytes("\r\n"), 0, text->arg);
+    EXPECT_EQ(whole.out, lines);
+    EXPECT_EQ(whole.tally.faults, std::count(lines.begin(), lines.end(), '\n'));
     // Where one piece ends and the next begins changes nothing; nor do the
     // line ends.
     for (std::size_t piece : {1, 2, 3, 7})
-        EXPECT_EQ(list(text, piece).out, d.lines) << "pieces of " << piece;
-    EXPECT_EQ(list(joined(t, "\n")).out, d.lines) << "LF";
-    EXPECT_EQ(list(joined(t, "\r")).out, d.lines) << "CR";
+        EXPECT_EQ(listtext(v, text->bytes("\r\n"), piece, text->arg).out, lines) << "pieces of " << piece;
+    EXPECT_EQ(listtext(v, text->bytes("\n"), 0, text->arg).out, lines) << "LF";
+    EXPECT_EQ(listtext(v, text->bytes("\r"), 0, text->arg).out, lines) << "CR";
 }
 
-void nothing(Lines&) {}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Damaged,
-    ::testing::Values(
-        Damage{"clean", nothing, ""},
-        Damage{"verse deleted", [](Lines& t) { t.erase(t.begin() + at(t, "Bb 2", 4)); },
-               "t.txt:18:2: Bb 2: verse 5 follows verse 3, expected verse 4\n"},
-        Damage{"last verse of a chapter deleted", [](Lines& t) { t.erase(t.begin() + at(t, "Aa 1", 3)); },
-               "t.txt:4:1: Aa 1: the chapter ends at verse 2, expected 3 verses\n"},
-        Damage{"last verse of the text deleted", [](Lines& t) { t.pop_back(); },
-               "t.txt:33:1: Cc 2: the chapter ends at verse 1, expected 2 verses\n"},
-        Damage{"verse number repeated", [](Lines& t) { t.insert(t.begin() + at(t, "Bb 2", 3), " 3 x"); },
-               "t.txt:18:2: Bb 2: verse 3 follows verse 3, expected verse 4 (repeated)\n"},
-        Damage{"two verses swapped", [](Lines& t) { std::swap(t[at(t, "Bb 2", 3)], t[at(t, "Bb 2", 4)]); },
-               "t.txt:17:2: Bb 2: verse 4 follows verse 2, expected verse 3\n"},
-        Damage{"verse number dropped", [](Lines& t) { t[at(t, "Bb 2", 4)] = " x"; },
-               "t.txt:19:2: Bb 2: verse 5 follows verse 3, expected verse 4\n"},
-        Damage{"verse number split", [](Lines& t) { t[at(t, "Bb 2", 11)] = " 1 1 x"; },
-               "t.txt:25:2: Bb 2: verse 1 follows verse 10, expected verse 11\n"
-               "t.txt:25:4: Bb 2: verse 1 follows verse 1, expected verse 2 (repeated)\n"},
-        Damage{"letter for a digit", [](Lines& t) { t[at(t, "Bb 2", 11)] = " 1l x"; },
-               "t.txt:25:2: Bb 2: verse 1 follows verse 10, expected verse 11\n"},
-        Damage{"O for a zero", [](Lines& t) { t[at(t, "Bb 2", 10)] = " 1O x"; },
-               "t.txt:24:2: Bb 2: verse 1 follows verse 9, expected verse 10\n"},
-        Damage{"stray digits", [](Lines& t) { t[at(t, "Bb 2", 5)] = " 5 the 12 tribes"; },
-               "t.txt:19:8: Bb 2: verse 12 follows verse 5, expected verse 6\n"},
-        Damage{"heading deleted", [](Lines& t) { t.erase(t.begin() + at(t, "Aa 2")); },
-               "t.txt:5:2: Aa 1: verse 1 follows verse 3, the chapter's last: the heading of Aa 2 is missing\n"},
-        Damage{"first heading of a book deleted", [](Lines& t) { t.erase(t.begin() + at(t, "Bb 1")); },
-               "t.txt:11:2: Aa 3: verse 1 follows verse 2, the chapter's last: the heading of Bb 1 is missing\n"},
-        Damage{"chapter number mistyped", [](Lines& t) { t[at(t, "Bb 2")] = "__Bb 1"; },
-               "t.txt:14:1: Bb 1 follows Bb 1, expected Bb 2 (taken for Bb 2)\n"},
-        Damage{"chapter number mistyped as a chapter of as many verses", [](Lines& t) { t[at(t, "Aa 2")] = "__Aa 3"; },
-               "t.txt:5:1: Aa 3 follows Aa 1, expected Aa 2 (taken for Aa 2)\n"},
-        Damage{"chapter number past the book's chapters", [](Lines& t) { t[at(t, "Aa 3")] = "__Aa 7"; },
-               "t.txt:8:1: Aa 7 follows Aa 2, expected Aa 3 (taken for Aa 3; Aa has 3 chapters)\n"},
-        Damage{"heading repeated", [](Lines& t) { t.insert(t.begin() + at(t, "Aa 2"), "__Aa 2"); },
-               "t.txt:6:1: Aa 2: heading repeated\n"},
-        Damage{"chapter deleted",
-               [](Lines& t) { t.erase(t.begin() + at(t, "Aa 2"), t.begin() + at(t, "Aa 3")); },
-               "t.txt:5:1: Aa 3 follows Aa 1, expected Aa 2 (chapter 2 missing)\n"},
-        Damage{"chapter repeated",
-               [](Lines& t) {
-                   const Lines copy(t.begin() + at(t, "Aa 2"), t.begin() + at(t, "Aa 3"));
-                   t.insert(t.begin() + at(t, "Aa 3"), copy.begin(), copy.end());
-               },
-               "t.txt:8:1: Aa 2 follows Aa 2, expected Aa 3 (repeated)\n"},
-        Damage{"chapters out of order",
-               [](Lines& t) {
-                   const Lines two(t.begin() + at(t, "Aa 2"), t.begin() + at(t, "Aa 3"));
-                   t.erase(t.begin() + at(t, "Aa 2"), t.begin() + at(t, "Aa 3"));
-                   t.insert(t.begin() + at(t, "Bb 1"), two.begin(), two.end());
-               },
-               "t.txt:5:1: Aa 3 follows Aa 1, expected Aa 2 (chapter 2 missing)\n"
-               "t.txt:8:1: Aa 2 follows Aa 3, expected Bb 1 (out of order)\n"
-               "t.txt:11:1: Bb 1 follows Aa 2, expected Aa 3 (Aa has 3 chapters)\n"},
-        Damage{"last chapter of a book deleted",
-               [](Lines& t) { t.erase(t.begin() + at(t, "Aa 3"), t.begin() + at(t, "Bb 1")); },
-               "t.txt:8:1: Bb 1 follows Aa 2, expected Aa 3 (Aa has 3 chapters)\n"},
-        Damage{"a book deleted",
-               [](Lines& t) { t.erase(t.begin() + at(t, "Bb 1"), t.begin() + at(t, "2 Dd 1")); },
-               "t.txt:11:1: Bb: book missing\n"},
-        Damage{"two books deleted",
-               [](Lines& t) { t.erase(t.begin() + at(t, "Bb 1"), t.begin() + at(t, "Cc 1")); },
-               "t.txt:11:1: Bb: book missing\n"
-               "t.txt:11:1: IIDd: book missing\n"},
-        Damage{"a chapter past the book's last",
-               [](Lines& t) { t.insert(t.begin() + at(t, "Bb 1"), {"__Aa 4", " 1 x"}); },
-               "t.txt:11:1: Aa 4 follows Aa 3, expected Bb 1 (Aa has 3 chapters)\n"},
-        Damage{"a chapter without verses", [](Lines& t) { t[at(t, "Aa 2", 1)] = t[at(t, "Aa 2", 2)] = " x"; },
-               "t.txt:8:1: Aa 2: no verse after the heading, expected 2 verses\n"},
-        Damage{"a chapter that starts late", [](Lines& t) { t.erase(t.begin() + at(t, "Aa 2", 1)); },
-               "t.txt:6:2: Aa 2: verse 2 opens the chapter, expected verse 1\n"},
-        Damage{"text ends early", [](Lines& t) { t.erase(t.begin() + at(t, "Cc 1"), t.end()); },
-               "t.txt:28:1: the text ends in IIDd 1, expected it to end with Cc 2\n"},
-        Damage{"text ends inside a chapter", [](Lines& t) { t.erase(t.begin() + at(t, "Cc 1", 2), t.end()); },
-               "t.txt:30:1: Cc 1: the chapter ends at verse 1, expected 2 verses\n"
-               "t.txt:30:1: the text ends in Cc 1, expected it to end with Cc 2\n"},
-        Damage{"text goes on past the end",
-               [](Lines& t) { t.insert(t.end(), {"__Aa 1", " 1 x", " 7 x", "__Cc 3"}); },
-               "t.txt:35:1: the text goes on past Cc 2, where the reference ends: 2 headings after it\n"},
-        Damage{"text starts late", [](Lines& t) { t.erase(t.begin(), t.begin() + at(t, "Aa 2")); },
-               "t.txt:1:1: the text starts at Aa 2, expected Aa 1\n"},
-        Damage{"no heading at all", [](Lines& t) { t = {" 1 x", " 2 x"}; },
-               "t.txt:2:1: no chapter heading (a line that starts with __), expected Aa 1 first\n"},
-        // What breaks no numbering gives no line.
-        Damage{"preface with numbers", [](Lines& t) { t.insert(t.begin(), {"Printed 1611", "_ 7 _"}); }, ""},
-        Damage{"two verses on one line",
-               [](Lines& t) {
-                   const std::size_t i = at(t, "Bb 2", 3);
-                   t[i] += t[i + 1];
-                   t.erase(t.begin() + i + 1);
-               },
-               ""},
-        Damage{"a verse wrapped", [](Lines& t) { t.insert(t.begin() + at(t, "Bb 2", 4), "   and so on"); }, ""},
-        Damage{"blank lines", [](Lines& t) { t.insert(t.begin() + at(t, "Bb 2", 4), {"", "", ""}); }, ""},
-        Damage{"headings renamed or upper-cased",
-               [](Lines& t) {
-                   t[at(t, "Aa 2")] = "__AA 2";
-                   t[at(t, "Bb 1")] = "__Livre 1";
-                   t[at(t, "2 Dd 1")] = "__II DD 1";
-                   t[at(t, "Cc 2")] = "__  Chapter 2";
-               },
-               ""},
-        Damage{"heading without a number", [](Lines& t) { t[at(t, "Aa 2")] = "__Aa"; }, ""}),
-    [](const auto& info) { return casename(info); });
+INSTANTIATE_TEST_SUITE_P(Cases, Damaged, ::testing::ValuesIn(readcases("listing.txt")),
+                         [](const auto& info) { return casename(info); });
 
 // Every damage of each kind, wherever it can be done: one to three lines,
 // the first within a line of the damage, and nothing for what breaks no

@@ -1,6 +1,7 @@
 // The verse-numbering checker and its end verdicts, on small texts against a
 // small reference, and on whole generated canons.
 #include "canon.h"
+#include "cases.h"
 #include "phases.h"
 
 #include <gtest/gtest.h>
@@ -21,27 +22,24 @@ std::string verses(int first, int last)
 
 const std::string chap1 = "__Aa 1\r\n" + verses(1, 31);  // a correct first chapter
 
-const std::string wrongver = "wrong nwBver\n";
-const std::string shortchap = "err 3 wr # vrss\n";
-
-struct TextCase {
-    const char* what;
-    std::string ref;
-    std::string text;
-    std::string con;
-    std::string rep;  // empty: the same as con
-    friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.what; }
-};
-
-class Checker : public ::testing::TestWithParam<TextCase> {};
+// The cases of tests/cases/textcheck.txt: a reference, a text, what the
+// console shows and, where it differs, what the report receives.
+class Checker : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Checker, GivesItsVerdict)
 {
-    const TextCase& c = GetParam();
-    const TextRun r = runboth(c.ref, c.text);
-    EXPECT_EQ(r.con, c.con);
-    EXPECT_EQ(r.rep, c.rep.empty() ? c.con : c.rep);
+    const Case& c = GetParam();
+    ASSERT_EQ(c.error, "");
+    const TextRun r = runboth(c.bytes("ref"), c.bytes("text"));
+    EXPECT_EQ(r.con, c.bytes("console"));
+    EXPECT_EQ(r.rep, c.bytes(c.find("report") ? "report" : "console"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, Checker, ::testing::ValuesIn(readcases("textcheck.txt")),
+                         [](const auto& info) { return casename(info); });
+
+const std::string wrongver = "wrong nwBver\n";
+const std::string shortchap = "err 3 wr # vrss\n";
 
 std::string underscoreend()
 {
@@ -50,44 +48,6 @@ std::string underscoreend()
         s += " " + std::to_string(v) + " x";
     return s + " 31__Aa 2\r\n 1 x 2 x\r\n__Aa 3\r\n 1 x 2 x\r\n__Aa 4\r\n";
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Checker,
-    ::testing::Values(
-        TextCase{"gap in the verses", ref2, "__A\r\n 1 x 3 ", wrongver, record(1, 1, 3, 1)},
-        TextCase{"short first chapter", ref2, "__A\r\n 1 2 __B\r\n", shortchap, record(1, 1, 2, 2)},
-        TextCase{"gap at the very end is never checked", ref2, "__A\r\n 1 x 3", "not 66", ""},
-        TextCase{"short chapter at the very end", ref2, "__A\r\n 1 2", "not 66", ""},
-        TextCase{"empty text", ref2, "", "not 66", ""},
-        TextCase{"first chapter is always 31", "Aa 1:2\r\n2:25\r\n", "__A\r\n 1 x 2 x\r\n__A 2\r\n",
-                 shortchap, record(1, 1, 2, 2)},
-        TextCase{"digits before the first space are skipped", ref2, "__Aa 1\r\n1 In 1 x 2 y __",
-                 shortchap, record(1, 1, 2, 2)},
-        TextCase{"LF only: the line after the heading is skipped", ref2,
-                 "__Aa 1\n 1 In 2 x\n 1 more __", shortchap, record(1, 1, 1, 1)},
-        TextCase{"digits in verse text are verse numbers", ref2, "__Aa 1\r\n 1 the 12 tribes",
-                 wrongver, record(1, 1, 12, 1)},
-        TextCase{"a tab does not start verse scanning", ref2, "__Aa 1\r\n\t1 x 2 x ", wrongver,
-                 record(1, 1, 2, 0)},
-        TextCase{"an underscore after a verse number only ends it", ref2, underscoreend(),
-                 shortchap, record(1, 2, 2, 2)},
-        TextCase{"chapter without verses", ref2, chap1 + "__Aa 2\r\n x\r\n__Aa 3", shortchap,
-                 record(1, 2, 31, 0)},
-        TextCase{"first chapter without verses", ref2, "__Aa 1\r\n x\r\n__Aa 2", shortchap,
-                 record(1, 1, 0, 0)},
-        TextCase{"heading right after heading", ref2, chap1 + "__Aa 2\r\n\r\n__Aa 3\r\n 1 x",
-                 wrongver, record(1, 2, 3, 0)},
-        TextCase{"chapter without reference entry expects 999", "Aa 1:31\r\n",
-                 chap1 + "__Aa 2\r\n 1 x\r\n__", shortchap, record(2, 1, 1, 1)},
-        TextCase{"a repeated verse", ref2, "__Aa 1\r\n 1 x 2 x 2 x", wrongver, record(1, 1, 2, 2)},
-        TextCase{"verses out of order", ref2, "__Aa 1\r\n 2 x 1 x", wrongver, record(1, 1, 2, 0)},
-        TextCase{"leading zeros", ref2, "__Aa 1\r\n 001 x 02 __", shortchap, record(1, 1, 2, 2)},
-        TextCase{"an overlong verse number saturates", ref2,
-                 "__Aa 1\r\n 1 x 999999999999999999999999999999 ", wrongver,
-                 record(1, 1, 2147483647, 1)},
-        TextCase{"high bytes are neither letters nor digits", ref2,
-                 "__\xC3\xA9" "a 1\r\n 1 \xB2\xB3 2 __", shortchap, record(1, 1, 2, 2)}),
-    [](const auto& info) { return casename(info); });
 
 // ---- Census ------------------------------------------------------------------
 
