@@ -32,6 +32,8 @@ import subprocess
 import sys
 import tempfile
 
+import kingjames
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(HERE)
 DATA = os.path.join(HERE, "data", "docs")
@@ -130,25 +132,9 @@ def join_wrapped(block):
 
 # ---- The fixtures -------------------------------------------------------------------
 
-_kjv = {}
-
-
-def kjv_raw():
-    if "raw" not in _kjv:
-        if shutil.which("bible") is None:
-            sys.exit("the bible command is missing: run scripts/install-deps")
-        _kjv["raw"] = subprocess.run(["bible", "-l100000", "Gen1:1-Rev22:21"], check=True,
-                                     stdout=subprocess.PIPE).stdout
-    return _kjv["raw"]
-
-
 def kjv_lines():
     """The King James text in the __ layout, a list of lines without their ends."""
-    if "text" not in _kjv:
-        text = subprocess.run([sys.executable, os.path.join(TOP, "scripts", "kjv.py"), "text"],
-                              input=kjv_raw(), check=True, stdout=subprocess.PIPE).stdout
-        _kjv["text"] = text.decode("utf-8").split("\r\n")[:-1]
-    return list(_kjv["text"])
+    return kingjames.text().decode("utf-8").split("\r\n")[:-1]
 
 
 def write(folder, name, lines_or_bytes):
@@ -300,8 +286,7 @@ def usfm_bible(folder):
     """The King James USFM books less Ruth, Matthew 5:21 deleted, Luke 2:14's
     marker typed "\\v l4", and a second file of John."""
     bible = os.path.join(folder, "bible")
-    subprocess.run([sys.executable, os.path.join(TOP, "scripts", "kjv.py"), "usfm", bible],
-                   input=kjv_raw(), check=True)
+    kingjames.usfm(bible)
     os.remove(os.path.join(bible, "08RUTKJV.usfm"))
 
     def edit(name, change):

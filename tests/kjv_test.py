@@ -14,11 +14,11 @@ the verse number the damage puts where another was due, and the last verse
 accepted before it.
 """
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 
+import kingjames
 from checks import Checks
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -26,19 +26,6 @@ TOP = os.path.dirname(HERE)
 TOOL = sys.argv[2:] + [os.path.abspath(sys.argv[1])]
 EOL = "\r\n" if len(sys.argv) > 2 else "\n"
 GOOD = "Seems Pretty Good\n"
-
-
-def bible():
-    if shutil.which("bible") is None:
-        sys.exit("the bible command is missing: run scripts/install-deps")
-    out = subprocess.run(["bible", "-l100000", "Gen1:1-Rev22:21"], check=True,
-                         stdout=subprocess.PIPE).stdout
-    return out
-
-
-def kjv(mode, raw):
-    return subprocess.run([sys.executable, os.path.join(TOP, "scripts", "kjv.py"), mode],
-                          input=raw, check=True, stdout=subprocess.PIPE).stdout
 
 
 def census(text):
@@ -209,9 +196,8 @@ def listed(text):
 def main():
     check = Checks(EOL)
 
-    raw = bible()
-    reference = kjv("reference", raw)
-    text = kjv("text", raw)
+    reference = kingjames.reference()
+    text = kingjames.text()
     with open(os.path.join(TOP, "data", "BibVerNums.txt"), "rb") as f:
         check("the shipped reference is what the script makes", reference == f.read(), True)
 

@@ -13,11 +13,11 @@ whole text gives none of that.
 """
 import json
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 
+import kingjames
 from checks import Checks
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -25,14 +25,6 @@ TOP = os.path.dirname(HERE)
 TOOL = sys.argv[2:] + [os.path.abspath(sys.argv[1])]
 EOL = "\r\n" if len(sys.argv) > 2 else "\n"
 WORDS = "missing (a verse that Bibles from the Greek critical text leave out)"
-
-
-def kjvtext():
-    if shutil.which("bible") is None:
-        sys.exit("the bible command is missing: run scripts/install-deps")
-    raw = subprocess.run(["bible", "-l100000", "Gen1:1-Rev22:21"], check=True, stdout=subprocess.PIPE).stdout
-    return subprocess.run([sys.executable, os.path.join(TOP, "scripts", "kjv.py"), "text"],
-                          input=raw, check=True, stdout=subprocess.PIPE).stdout
 
 
 def omitted():
@@ -61,7 +53,7 @@ def run(args, files):
 
 def main():
     check = Checks(EOL)
-    text = kjvtext()
+    text = kingjames.text()
     lines = text.splitlines(keepends=True)
     verses = omitted()
     check("the shipped list has sixteen verses", len(verses), 16)

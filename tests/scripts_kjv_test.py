@@ -19,12 +19,12 @@ Exits 77 (skipped) while the tool reads no verse number in Devanagari digits.
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 import unicodedata
 
+import kingjames
 from checks import Checks
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -52,13 +52,6 @@ DAMAGES = [
     ("a verse repeated", "repeat_verse", ("Exodus", 12, 40)),
     ("a chapter heading deleted", "delete_heading", ("Isaiah", 40)),
 ]
-
-
-def bible():
-    if shutil.which("bible") is None:
-        sys.exit("the bible command is missing: run scripts/install-deps")
-    return subprocess.run(["bible", "-l100000", "Gen1:1-Rev22:21"], check=True,
-                          stdout=subprocess.PIPE).stdout
 
 
 class Text:
@@ -137,8 +130,7 @@ def same(check, what, got, want):
 
 def main():
     check = Checks("\n")
-    raw = subprocess.run([sys.executable, os.path.join(TOP, "scripts", "kjv.py"), "text"],
-                         input=bible(), check=True, stdout=subprocess.PIPE).stdout
+    raw = kingjames.text()
     clean = Text(raw)
 
     # The copies are what they claim: the script's ten digits in order, no

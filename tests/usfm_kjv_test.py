@@ -17,11 +17,11 @@ nature. The clean forms give no fault.
 import json
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 
+import kingjames
 from checks import Checks
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -35,18 +35,6 @@ CODES = ("GEN EXO LEV NUM DEU JOS JDG RUT 1SA 2SA 1KI 2KI 1CH 2CH EZR NEH EST JO
          "ROM 1CO 2CO GAL EPH PHP COL 1TH 2TH 1TI 2TI TIT PHM HEB JAS 1PE 2PE 1JN 2JN 3JN JUD "
          "REV").split()
 FILES = ["%02d%sKJV.usfm" % (i + 1 if i < 39 else i + 2, c) for i, c in enumerate(CODES)]
-
-
-def bible():
-    if shutil.which("bible") is None:
-        sys.exit("the bible command is missing: run scripts/install-deps")
-    return subprocess.run(["bible", "-l100000", "Gen1:1-Rev22:21"], check=True,
-                          stdout=subprocess.PIPE).stdout
-
-
-def kjv(raw, *args):
-    return subprocess.run([sys.executable, os.path.join(TOP, "scripts", "kjv.py")] + list(args),
-                          input=raw, check=True, stdout=subprocess.PIPE).stdout
 
 
 # ---- The two forms, read back -------------------------------------------
@@ -480,10 +468,9 @@ def both(text, usfm):
 
 def main():
     check = Checks("\n")
-    raw = bible()
-    text = kjv(raw, "text")
+    text = kingjames.text()
     with tempfile.TemporaryDirectory(prefix="versecheck-usfm-") as d:
-        kjv(raw, "usfm", d)
+        kingjames.usfm(d)
         books = {}
         for file in os.listdir(d):
             with open(os.path.join(d, file), "rb") as f:

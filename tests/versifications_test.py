@@ -19,6 +19,7 @@ import subprocess
 import sys
 import tempfile
 
+import kingjames
 from checks import Checks
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -120,9 +121,7 @@ def main():
               [l for l in lines[:first] if not l.split(":")[1].startswith(" 0 chapters disagree,")], [])
 
     # The whole King James text, as the bible command gives it.
-    raw = subprocess.run(["bible", "-l100000", "Gen1:1-Rev22:21"], check=True, stdout=subprocess.PIPE).stdout
-    kjv = subprocess.run([sys.executable, os.path.join(TOP, "scripts", "kjv.py"), "text"], input=raw,
-                         check=True, stdout=subprocess.PIPE).stdout
+    kjv = kingjames.text()
     out, status = run(["-g"], {"PastedQWIL.txt": kjv})
     check("the King James text is guessed as kjv", (out.split(EOL)[0], status), ("kjv: 0 chapters disagree", 0))
     # kjva agrees in every chapter the text has and holds books the text
