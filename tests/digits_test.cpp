@@ -1,6 +1,7 @@
 // The digits of every script: which characters are decimal digits, their
 // values and runs, and the UTF-8 reading that finds them, on well-formed,
-// malformed and cut-off bytes.
+// malformed and cut-off bytes. The table itself is digits_test.py's to
+// check: it remakes the table from the Unicode data and compares.
 #include "text/digits.h"
 
 #include <gtest/gtest.h>
@@ -80,17 +81,6 @@ TEST(Digits, EachScriptReadsItsTenDigitsAsOneRun)
     }
 }
 
-// A digit of any script beside an ASCII one has another zero: that is how a
-// number that mixes scripts ("1٢") is told.
-TEST(Digits, ScriptsHaveDistinctZeros)
-{
-    for (const Script& a : scripts)
-        for (const Script& b : scripts)
-            if (&a != &b) {
-                EXPECT_NE(digitat(a.digits).zero, digitat(b.digits).zero) << a.name << " " << b.name;
-            }
-}
-
 TEST(Digits, NotDigits)
 {
     const char32_t others[] = {
@@ -117,31 +107,6 @@ TEST(Digits, NotDigits)
     EXPECT_STREQ(scriptofzero(U'1'), "");
     EXPECT_STREQ(scriptofzero(0x0661), "");
     EXPECT_STREQ(scriptofzero(U'a'), "");
-}
-
-// Every digit of the table, not only the scripts above: its value and zero,
-// and its first byte among the digit lead bytes. Runs may touch (the
-// mathematical digits follow one another): the code point after a run is
-// no digit of it.
-TEST(Digits, EveryRunOfTheTable)
-{
-    EXPECT_GE(std::size(digitruns), 60U);
-    for (const DigitRun& run : digitruns) {
-        SCOPED_TRACE(run.script);
-        EXPECT_STRNE(run.script, "");
-        for (char32_t d = 0; d < 10; ++d) {
-            int value = -1;
-            char32_t zero = 0;
-            ASSERT_TRUE(decimaldigit(run.zero + d, value, zero));
-            EXPECT_EQ(value, static_cast<int>(d));
-            EXPECT_EQ(zero, run.zero);
-            EXPECT_EQ(digitat(utf8(run.zero + d)).value, static_cast<int>(d));
-        }
-        int value = -1;
-        char32_t zero = 0;
-        EXPECT_FALSE(decimaldigit(run.zero + 10, value, zero) && zero == run.zero);
-        EXPECT_FALSE(decimaldigit(run.zero - 1, value, zero) && zero == run.zero);
-    }
 }
 
 // The bytes that begin most of a text's letters and punctuation are no
