@@ -20,6 +20,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests"))
+sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 import cases  # noqa: E402  (tests/cases.py)
 
 # The reference files of tests/reference_test.cpp, whose cases say what

@@ -1,5 +1,6 @@
-// The listing: for small damaged texts of each kind, the exact lines it
-// prints; how it reads line ends and encodings; how a shipped scheme is named.
+// The listing: for small damaged texts of each kind (tests/cases/listing.txt),
+// the exact lines it prints; how it reads line ends and encodings; how a
+// shipped scheme is named.
 #include "cases.h"
 #include "common/names.h"
 #include "listed.h"

@@ -251,7 +251,6 @@ TEST_F(Shipped, ShippedSchemesShowBooksAsPeopleWriteThem)
 
 // A .vrs file by its name or its first line goes to the .vrs reader; any
 // other file, however short, to the reference reader, which gets every byte.
-// (Until the .vrs reader is built in, its files are refused with one line.)
 TEST_F(Shipped, ReaderByNameOrFirstLine)
 {
     const std::string vrs = "# Versification \"Tiny\"\r\nGEN 1:31 2:25\r\n";

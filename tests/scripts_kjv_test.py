@@ -14,8 +14,6 @@ every copy, give the same lines, byte for byte, with the same summary and
 exit status: the tool says its numbers in ASCII digits whatever the text's
 script, and the faults stand at the starts of lines and numbers, so their
 columns do not move.
-
-Exits 77 (skipped) while the tool reads no verse number in Devanagari digits.
 """
 import os
 import re
@@ -30,7 +28,6 @@ from checks import Checks
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(HERE)
 TOOL = sys.argv[2:] + [os.path.abspath(sys.argv[1])]
-SKIP = 77
 
 # Each script by the code point of its digit zero; its digits run from there.
 SCRIPTS = [
@@ -154,12 +151,6 @@ def main():
         check("the ASCII text, %s: exit status, one line, about the chapter" % what,
               (listed[0], len(lines), all("%s %d" % place[:2] in line for line in lines)), (1, 1, True))
         damaged.append((what, text, listed))
-
-    probe = listing(clean.written(0x0966))
-    if probe[:2] != (0, ""):
-        first = (probe[1] or probe[2]).split("\n")[0]
-        print("SKIP: the tool does not read verse numbers in Devanagari digits yet: " + first)
-        return check.done() or SKIP
 
     for name, zero in SCRIPTS:
         for headings, form in ((False, "verse numbers"), (True, "verse and chapter numbers")):

@@ -1,5 +1,6 @@
-// The verse-numbering checker and its end verdicts, on small texts against a
-// small reference, and on whole generated canons.
+// The verse-numbering checker of the run without arguments and its end
+// verdicts, on small texts against a small reference (tests/cases/
+// textcheck.txt), and on whole generated canons.
 #include "canon.h"
 #include "cases.h"
 #include "phases.h"

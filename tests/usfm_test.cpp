@@ -1,6 +1,7 @@
-// USFM: for small books with each kind of damage and markup, the exact
-// lines the listing prints; the hand-written books of tests/data/usfm,
-// whose digits outside \c and \v are all text.
+// USFM: for small books with each kind of damage and markup
+// (tests/cases/usfm.txt), the exact lines the listing prints; the
+// hand-written books of tests/data/usfm, whose digits outside \c and \v are
+// all text.
 #include "cases.h"
 #include "listed.h"
 #include "phases.h"
