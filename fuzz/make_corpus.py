@@ -5,11 +5,11 @@ there (those the fuzzers found and that were kept) stay.
 
     fuzz/make_corpus.py        (run from anywhere)
 
-reference/: reference files. text/ and run/: a reference file, a NUL, a text
-(the cases of tests/cases/textcheck.txt, and whole canons). listing/: the
-same behind an even byte, with the cases of tests/cases/listing.txt; behind
-an odd byte, a shape and a list of damages (each an operation and a line
-number) for a generated text. usfm/: behind an even byte, the books of each
+reference/: the reference files of tests/cases/reference.txt. text/ and
+run/: a reference file, a NUL, a text (the cases of tests/cases/
+textcheck.txt, and whole canons). listing/: the same behind an even byte,
+with the cases of tests/cases/listing.txt; behind an odd byte, a shape and a
+list of damages (each an operation and a line number) for a generated text. usfm/: behind an even byte, the books of each
 case of tests/cases/usfm.txt, one after another with a NUL between them.
 scheme/: versifications as JSON and as .vrs files.
 """
@@ -22,18 +22,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests"))
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 import cases  # noqa: E402  (tests/cases.py)
-
-# The reference files of tests/reference_test.cpp, whose cases say what
-# lands in the reference's table rather than lines: kept here as bytes.
-REFS = [
-    b"Aa 1:31\r\n2:25\r\nBb 1:4\r\n", b"", b"Aa 1 :31\r\n", b"Aa:31\r\n", b"Aa1:31\r\n",
-    b"Aa :31\r\n", b"Aa 1:\r\n", b"Aa 1:31\r\n \r\n2:25\r\n", b"Aa 1:31\r\n ", b"Aa 1:31\r\n  ",
-    b"Aa 1:31 2:25\r\n", b"Aa 1:31  2:25\r\n", b"Aa 1:31   2:25\r\n", b"Aa 1:31\r\n:25\r\n",
-    b"Aa Bb 1:31\r\n", b"Aa2 1:31\r\n", b"\xef\xbb\xbfAa 1:31\r\n", b"Aa 1:31\r\n22:21", b"Aa 1:",
-    b"Aa 1:31\r\n7:25\r\n", b"Aa\r\n1:31\r\n", b"Aa\r\nBb\r\n1:4\r\n", b"Aa 1:31Bb 1:4\r\n",
-    b"Aa 1:31\r\nBb", b"Aa 1:31\r\n2:999\r\n", b"1:5\r\nAa 1:6\r\n", b"Aa 1:031\r\n",
-    b"Aa 1:2147483648\r\n2:999999999999999999999999999999\r\n",
-]
 
 
 def name(b):
@@ -81,7 +69,7 @@ def write(folder, inputs):
             f.write(data)
 
 
-write("reference", REFS)
+write("reference", [c.bytes("ref") for c in cases.read("reference.txt")])
 write("text", texts())
 write("run", texts())
 

@@ -1,89 +1,45 @@
 // The reference reader: which entries land in which cell, and which bytes
-// stop the run with a format error.
+// stop the run with a format error (tests/cases/reference.txt).
+#include "cases.h"
 #include "phases.h"
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <vector>
 
 namespace {
 
-struct Cell {
-    int book, chap, verses;
-};
-
-struct RefCase {
-    const char* what;
-    std::string bytes;
-    const char* con;         // "" when the file is well formed
-    std::vector<Cell> cells; // cells that must hold these values afterwards
-    std::vector<int> last;   // Chapary[1], Chapary[2], ... afterwards
-    friend void PrintTo(const RefCase& c, std::ostream* os) { *os << c.what; }
-};
-
-class RefTable : public ::testing::TestWithParam<RefCase> {};
+// The cases of tests/cases/reference.txt: a reference file, what the
+// console shows, cells of the table ("BOOK CHAPTER VERSES") and each book's
+// last chapter afterwards.
+class RefTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RefTable, StoresEntriesOrStops)
 {
-    const RefCase& c = GetParam();
-    const RefRun r = runref(c.bytes);
-    EXPECT_EQ(r.con, c.con);
-    EXPECT_EQ(r.goon, std::string(c.con).empty());
-    for (const Cell& cell : c.cells)
-        EXPECT_EQ(arry[cell.book][cell.chap], cell.verses) << cell.book << ":" << cell.chap;
+    const Case& c = GetParam();
+    ASSERT_EQ(c.error, "");
+    const std::string con = c.bytes("console");
+    const RefRun r = runref(c.bytes("ref"));
+    EXPECT_EQ(r.con, con);
+    EXPECT_EQ(r.goon, con.empty());
+    std::istringstream cells(c.bytes("cells"));
+    for (std::size_t book, chap; cells >> book >> chap;) {
+        int verses = 0;
+        ASSERT_TRUE(cells >> verses && book < 67 && chap < 151) << book << ":" << chap;
+        EXPECT_EQ(arry[book][chap], verses) << book << ":" << chap;
+    }
     if (!r.goon)
         return;  // no derivation after a format error
-    for (std::size_t b = 0; b < c.last.size(); ++b)
-        EXPECT_EQ(Chapary[b + 1], c.last[b]) << "book " << b + 1;
-    for (std::size_t b = c.last.size() + 1; b <= 66; ++b)
+    std::istringstream last(c.bytes("last"));
+    std::size_t b = 1;
+    for (int chapters; last >> chapters; ++b)
+        EXPECT_EQ(Chapary[b], chapters) << "book " << b;
+    for (; b <= 66; ++b)
         EXPECT_EQ(Chapary[b], 0) << "book " << b;
 }
 
-const char* const colon = "err 1 no colon\n";
-const char* const nonum = "err 2 no # after :\n";
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefTable,
-    ::testing::Values(
-        RefCase{"example", "Aa 1:31\r\n2:25\r\nBb 1:4\r\n", "",
-                {{1, 1, 31}, {1, 2, 25}, {2, 1, 4}, {1, 3, 999}, {2, 2, 999}}, {2, 1}},
-        RefCase{"empty", "", "", {{1, 1, 999}, {66, 150, 999}, {0, 0, 999}}, {}},
-        RefCase{"space before colon", "Aa 1 :31\r\n", colon, {}, {}},
-        RefCase{"colon right after the name", "Aa:31\r\n", colon, {}, {}},
-        RefCase{"no space after the name", "Aa1:31\r\n", "", {{1, 1, 31}}, {1}},
-        RefCase{"colon opens the entry", "Aa :31\r\n", "", {{1, 1, 31}}, {1}},
-        RefCase{"no count after colon", "Aa 1:\r\n", nonum, {}, {}},
-        RefCase{"line of one space", "Aa 1:31\r\n \r\n2:25\r\n", colon, {}, {}},
-        RefCase{"one space at the very end", "Aa 1:31\r\n ", "", {{1, 1, 31}}, {1}},
-        RefCase{"two spaces at the very end", "Aa 1:31\r\n  ", colon, {}, {}},
-        RefCase{"two entries, one space", "Aa 1:31 2:25\r\n", "", {{1, 1, 31}, {1, 2, 25}}, {2}},
-        RefCase{"two entries, two spaces", "Aa 1:31  2:25\r\n", "", {{1, 1, 31}, {1, 2, 25}}, {2}},
-        RefCase{"two entries, three spaces", "Aa 1:31   2:25\r\n", colon, {}, {}},
-        RefCase{"entry line opening with a colon", "Aa 1:31\r\n:25\r\n", colon, {}, {}},
-        RefCase{"space in a name", "Aa Bb 1:31\r\n", colon, {}, {}},
-        RefCase{"digit in a name", "Aa2 1:31\r\n", colon, {}, {}},
-        RefCase{"byte-order mark", "\xEF\xBB\xBF" "Aa 1:31\r\n", colon, {}, {}},
-        // A count cut off by the end of the file is stored; an entry cut off
-        // earlier is not.
-        RefCase{"last entry without terminator", "Aa 1:31\r\n22:21", "", {{1, 1, 31}, {1, 2, 21}}, {2}},
-        RefCase{"last count of one digit", "Aa 1:31\r\n2:5", "", {{1, 2, 5}}, {2}},
-        RefCase{"cut off after the colon", "Aa 1:", "", {{1, 1, 999}}, {0}},
-        RefCase{"cut off in the chapter digits", "Aa 1:31\r\n22", "", {{1, 2, 999}}, {1}},
-        RefCase{"chapter digits are not read", "Aa 1:31\r\n7:25\r\n", "", {{1, 2, 25}, {1, 7, 999}}, {2}},
-        RefCase{"line break inside a name", "Aa\r\n1:31\r\n", "", {{1, 1, 31}}, {1}},
-        RefCase{"two names are one", "Aa\r\nBb\r\n1:4\r\n", "", {{1, 1, 4}, {2, 1, 999}}, {1}},
-        RefCase{"letter as terminator", "Aa 1:31Bb 1:4\r\n", "", {{1, 1, 31}, {2, 1, 4}}, {1, 1}},
-        RefCase{"name at the very end", "Aa 1:31\r\nBb", "", {{1, 1, 31}}, {1, 0}},
-        RefCase{"999 is no entry", "Aa 1:31\r\n2:999\r\n", "", {{1, 2, 999}}, {1}},
-        RefCase{"entry before any name", "1:5\r\nAa 1:6\r\n", "", {{0, 1, 5}, {1, 1, 6}}, {1}},
-        RefCase{"leading zeros", "Aa 1:031\r\n", "", {{1, 1, 31}}, {1}},
-        RefCase{"many leading zeros", "Aa 1:00000000000000000000031\r\n", "", {{1, 1, 31}}, {1}},
-        RefCase{"largest count", "Aa 1:2147483647\r\n", "", {{1, 1, INT_MAX}}, {1}},
-        RefCase{"count too big saturates", "Aa 1:2147483648\r\n2:999999999999999999999999999999\r\n", "",
-                {{1, 1, INT_MAX}, {1, 2, INT_MAX}}, {2}},
-        RefCase{"high bytes are not letters", "Aa 1:31\r\n\xC3\xA9:4\r\n", colon, {}, {}}),
-    [](const auto& info) { return casename(info); });
+INSTANTIATE_TEST_SUITE_P(Cases, RefTable, ::testing::ValuesIn(readcases("reference.txt")),
+                         [](const auto& info) { return casename(info); });
 
 // Entries that would fall outside the 67 x 151 table are dropped, and the
 // rest of the file is read as usual.
