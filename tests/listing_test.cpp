@@ -84,14 +84,14 @@ TEST_P(Damaged, ListsEachFaultOnce)
     EXPECT_EQ(whole.tally.faults, std::count(lines.begin(), lines.end(), '\n'));
     // Where one piece ends and the next begins changes nothing; nor do the
     // line ends.
-    for (std::size_t piece : {1, 2, 3, 7})
+    for (const std::size_t piece : {1u, 2u, 3u, 7u})
         EXPECT_EQ(listtext(v, text->bytes("\r\n"), piece, text->arg).out, lines) << "pieces of " << piece;
     EXPECT_EQ(listtext(v, text->bytes("\n"), 0, text->arg).out, lines) << "LF";
     EXPECT_EQ(listtext(v, text->bytes("\r"), 0, text->arg).out, lines) << "CR";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Damaged, ::testing::ValuesIn(readcases("listing.txt")),
-                         [](const auto& info) { return casename(info); });
+                         [](const auto& param) { return casename(param); });
 
 // Every damage of each kind, wherever it can be done: one to three lines,
 // the first within a line of the damage, and nothing for what breaks no

@@ -39,7 +39,7 @@ TEST_P(RefTable, StoresEntriesOrStops)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefTable, ::testing::ValuesIn(readcases("reference.txt")),
-                         [](const auto& info) { return casename(info); });
+                         [](const auto& param) { return casename(param); });
 
 // Entries that would fall outside the 67 x 151 table are dropped, and the
 // rest of the file is read as usual.

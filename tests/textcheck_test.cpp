@@ -37,7 +37,7 @@ TEST_P(Checker, GivesItsVerdict)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Checker, ::testing::ValuesIn(readcases("textcheck.txt")),
-                         [](const auto& info) { return casename(info); });
+                         [](const auto& param) { return casename(param); });
 
 const std::string wrongver = "wrong nwBver\n";
 const std::string shortchap = "err 3 wr # vrss\n";

@@ -53,7 +53,7 @@ TEST_P(Usfm, ListsEachFaultOnce)
     const Listing whole = usfm(files);
     EXPECT_EQ(whole.out, lines);
     EXPECT_EQ(whole.tally.faults, std::count(lines.begin(), lines.end(), '\n'));
-    for (std::size_t piece : {1, 2, 5})
+    for (const std::size_t piece : {1u, 2u, 5u})
         EXPECT_EQ(usfm(files, piece).out, lines) << "pieces of " << piece;
     Files crlf = files;
     for (auto& [name, bytes] : crlf) {
@@ -66,7 +66,7 @@ TEST_P(Usfm, ListsEachFaultOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Usfm, ::testing::ValuesIn(readcases("usfm.txt")),
-                         [](const auto& info) { return casename(info); });
+                         [](const auto& param) { return casename(param); });
 
 std::string replaced(std::string s, const std::string& from, const std::string& to)
 {
