@@ -287,12 +287,13 @@ static Fault newfault(Faultkind kind, const Place& p, int32_t b, int32_t c)
     return f;
 }
 
-// A verse number not the one due, read after verse `after`.
-static Faultkind wrongverse(int32_t found, int32_t digits, int32_t after)
+// Verse number n (of so many digits, where more than fit) read after verse
+// `previous`, not the one due.
+static Faultkind wrongverse(int32_t n, int32_t digits, int32_t previous)
 {
-    if (found == after && digits == 0)
+    if (n == previous && digits == 0)
         return Faultkind::verserepeated;
-    return int64_t{found} > int64_t{after} + 1 ? Faultkind::versemissing : Faultkind::verseoutoforder;
+    return int64_t{n} > int64_t{previous} + 1 ? Faultkind::versemissing : Faultkind::verseoutoforder;
 }
 
 // A heading not for the chapter due (the text's first heading, or one
@@ -972,6 +973,7 @@ void Checker::malformed(const Markupfault& m)
 {
     if (opt_.explicitbooks && filestart_)
         newfile(m.at, false);
+    // In the order of Markupfault::Kind.
     static constexpr Faultkind kinds[] = {Faultkind::numbermissing, Faultkind::numbermalformed,
                                           Faultkind::markermistyped, Faultkind::digitsnotascii};
     const int32_t b = usfmbook_ >= 0 ? usfmbook_ : curbook_;

@@ -20,7 +20,7 @@ enum class Faultkind : uint8_t {
     // number), previous (the verse before it, 0 where it opens the chapter).
     versemissing,       // a verse number above the one due
     verserepeated,      // the verse before, again
-    verseoutoforder,    // a verse number not above the verse before it
+    verseoutoforder,    // a verse number below the one due, not the verse before again
     verseomitted,       // the one verse missing is one that many Bibles leave out
     // verse is 1, previous the chapter's last; duebook, duechapter the
     // chapter whose heading is missing.
