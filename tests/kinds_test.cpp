@@ -40,22 +40,23 @@ TEST(Kinds, AHeadingsKindIsWhereItLands)
 {
     const std::string aa = chapter("Aa 1", 3) + chapter("Aa 2", 4);
     const std::string bb = chapter("Bb 1", 2) + chapter("Bb 2", 5);
+    const std::string cc = chapter("Cc 1", 2) + chapter("Cc 2", 2);
     struct Case {
         const char* what;
         std::string text;
         std::vector<std::pair<std::string, std::string>> faults;  // kind, message
     };
     const std::vector<Case> cases = {
-        {"the chapter due, by its verses", chapter("Aa 1", 3) + chapter("Aa 1", 4) + bb + chapter("Cc 1", 2) + chapter("Cc 2", 2),
+        {"the chapter due, by its verses", chapter("Aa 1", 3) + chapter("Aa 1", 4) + bb + cc,
          {{"chapter-number-wrong", "Aa 1 follows Aa 1, expected Aa 2 (taken for Aa 2)"}}},
-        {"the first heading, taken for the chapter due", chapter("Aa 2", 3) + chapter("Aa 2", 4) + bb + chapter("Cc 1", 2) + chapter("Cc 2", 2),
+        {"the first heading, taken for the chapter due", chapter("Aa 2", 3) + chapter("Aa 2", 4) + bb + cc,
          {{"chapter-number-wrong", "the text starts at Aa 2, expected Aa 1 (taken for Aa 1)"}}},
-        {"the first heading, at its word", chapter("Aa 2", 4) + bb + chapter("Cc 1", 2) + chapter("Cc 2", 2),
+        {"the first heading, at its word", chapter("Aa 2", 4) + bb + cc,
          {{"text-starts-late", "the text starts at Aa 2, expected Aa 1"}}},
         {"a later book's heading", aa + chapter("Cc 2", 2),
          {{"book-missing", "Cc 2 follows Aa 2, expected Bb 1 (Bb missing; chapter 1 missing)"}}},
-        {"books skipped whole", aa + chapter("Cc 1", 2) + chapter("Cc 2", 2), {{"book-missing", "Bb: book missing"}}},
-        {"the chapter before again", aa + chapter("Aa 2", 4) + bb + chapter("Cc 1", 2) + chapter("Cc 2", 2),
+        {"books skipped whole", aa + cc, {{"book-missing", "Bb: book missing"}}},
+        {"the chapter before again", aa + chapter("Aa 2", 4) + bb + cc,
          {{"chapter-repeated", "Aa 2 follows Aa 2, expected Bb 1 (repeated)"}}},
     };
     for (const Case& c : cases) {
@@ -89,7 +90,7 @@ TEST(Kinds, ThePagesCellAndPlace)
         {"past the end: the last chapter", Faultkind::textrunspast, 3, 1, 0, 0, 2, 2, {2, 2}, {2, 2, 0}},
         {"a book missing: its row", Faultkind::bookmissing, 1, 0, 0, 0, 0, 0, {1, -1}, {1, -1, 0}},
         {"a book of none", Faultkind::bookmissing, 5, 0, 0, 0, 0, 0, {-1, -1}, {-1, -1, 0}},
-        {"a verse before the first chapter: its row", Faultkind::versebeforechapter, 2, 0, 4, 0, 0, 0, {2, -1}, {2, -1, 0}},
+        {"a verse before chapter 1: its row", Faultkind::versebeforechapter, 2, 0, 4, 0, 0, 0, {2, -1}, {2, -1, 0}},
         {"no heading: nowhere", Faultkind::noheading, 0, 1, 0, 0, 0, 1, {-1, -1}, {-1, -1, 0}},
         {"a code of no book: nowhere", Faultkind::bookunknown, -1, 0, 0, 0, 0, 0, {-1, -1}, {-1, -1, 0}},
     };
