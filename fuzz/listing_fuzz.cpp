@@ -7,6 +7,7 @@
 // chapter, verse numbers), unless a heading fault came first or a '_' stands
 // in a verse.
 #include "canon.h"
+#include "check/kinds.h"
 #include "listing.h"
 #include "oracle.h"
 #include "print/printers.h"
@@ -231,11 +232,16 @@ void generated(const uint8_t* data, std::size_t size)
             return;
     require(seenany, "the listing finds the fault too");
     switch (first.fault.kind) {
-    case Faultkind::empty:
-    case Faultkind::repeated:
-    case Faultkind::order:
-    case Faultkind::start:
-    case Faultkind::past:  // a heading past the reference's last chapter
+    case Faultkind::chapterempty:
+    case Faultkind::headingrepeated:
+    case Faultkind::chapternumberwrong:
+    case Faultkind::chapterrepeated:
+    case Faultkind::chaptermissing:
+    case Faultkind::chapteroutoforder:
+    case Faultkind::booksskipped:
+    case Faultkind::textstartslate:
+    case Faultkind::firstnumberwrong:
+    case Faultkind::textrunspast:  // a heading past the reference's last chapter
     case Faultkind::bookmissing:  // a heading after books skipped whole
         return;  // a heading fault first
     default:
@@ -245,12 +251,12 @@ void generated(const uint8_t* data, std::size_t size)
     long long book, chap, nw, prv;
     rec >> book >> chap >> nw >> prv;
     const Fault& f = first.fault;
-    require(f.book + 1 == book && f.chap == chap, "the same chapter");
+    require(f.book + 1 == book && f.chapter == chap, "the same chapter");
     if (wrongverse)
-        require((f.kind == Faultkind::verse || f.kind == Faultkind::noheading) && f.found == nw && f.after == prv,
+        require((isverse(f.kind) || f.kind == Faultkind::headingmissing) && f.verse == nw && f.previous == prv,
                 "the same verse fault");
     else
-        require(f.kind == Faultkind::count && f.found == prv, "the same short or long chapter");
+        require(f.kind == Faultkind::chaptercount && f.verse == prv, "the same short or long chapter");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // digits, several verses on a line, published and alternate numbers),
 // damaged by the input's list of damages: the findings in the "__" layout
 // of the same damaged numbering are the same books, chapters and verses.
+#include "check/kinds.h"
 #include "listing.h"
 #include "oracle.h"
 #include "print/printers.h"
@@ -72,7 +73,7 @@ Run listed(const Versification& v, const Files& files, Format format, Pieces pie
     printer->summary(t, "all");
     Run r{out.str(), t.faults, {}};
     for (const Recorded& f : rec.faults)
-        r.findings.push_back({f.fault.book, f.fault.chap, f.fault.kind == Faultkind::verse ? f.fault.found : 0});
+        r.findings.push_back({f.fault.book, f.fault.chapter, isverse(f.fault.kind) ? f.fault.verse : 0});
     return r;
 }
 

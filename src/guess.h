@@ -35,7 +35,7 @@ public:
     void book(std::string_view code, const Place& at) override;
     void heading(const Heading& h, const Place& at) override;
     void verse(const Verse& v, const Place& at) override;
-    void malformed(const Fault&) override {}
+    void malformed(const Markupfault&) override {}
     void endfile(const Place& at) override;
 
     std::vector<TextChapter> chapters;

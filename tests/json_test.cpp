@@ -2,6 +2,7 @@
 // prints is one the page explains, every kind one its table lists, and the
 // numbers are the ones the message says.
 #include "check/fault.h"
+#include "check/kinds.h"
 #include "print/printers.h"
 
 #include <gtest/gtest.h>
@@ -44,52 +45,28 @@ Fault fault(Faultkind k)
     f.kind = k;
     f.at.file = "t.txt";
     f.book = 0;
-    f.chap = 1;
-    f.found = 5;
-    f.after = 3;
-    f.expected = 25;
+    f.chapter = 1;
+    f.verse = 5;
+    f.previous = 3;
+    f.count = 25;
     f.duebook = 1;
-    f.duechap = 1;
+    f.duechapter = 1;
     f.prevbook = 0;
-    f.prevchap = 1;
-    f.what = "XYZ";
+    f.prevchapter = 1;
+    f.written = "XYZ";
     f.part = 'c';
-    f.zero = U'0';
-    f.otherzero = U'\u0660';
-    f.beyond = 2;
+    f.script = U'0';
+    f.otherscript = U'\u0660';
+    f.headingsafter = 2;
     return f;
 }
 
-// One fault of each kind, and of each identifier the kinds give.
+// One fault of each kind, and so of each identifier the kinds give.
 std::vector<Fault> everykind()
 {
     std::vector<Fault> all;
-    for (int k = 0; k <= static_cast<int>(Faultkind::apart); ++k)
+    for (int k = 0; k < faultkinds; ++k)
         all.push_back(fault(static_cast<Faultkind>(k)));
-    Fault f = fault(Faultkind::verse);
-    for (const int32_t found : {3, 2}) {
-        f.found = found;
-        all.push_back(f);
-    }
-    f.found = 5;
-    f.after = 4;
-    f.omitted = true;
-    all.push_back(f);
-    f = fault(Faultkind::order);
-    f.takenfordue = true;
-    all.push_back(f);
-    f.takenfordue = false;
-    f.book = 1;
-    f.chap = 2;
-    f.duechap = 1;
-    for (const int32_t due : {0, 1}) {  // a book missing, a chapter missing
-        f.duebook = due;
-        all.push_back(f);
-    }
-    f.book = 0;
-    f.chap = 1;
-    f.prevbook = f.duebook = 1;
-    all.push_back(f);  // an earlier chapter
     return all;
 }
 
@@ -150,24 +127,24 @@ TEST(Json, TheVerseAndNumbersOfTooManyDigits)
         return f;
     };
     const auto none = [](Fault&) {};
-    cases.push_back({"a verse missing", fault(Faultkind::verse), {{"verse", 5}, {"found", 5}, {"expected", 4}}});
-    cases.push_back({"a bridge backwards", with(Faultkind::backwards, [](Fault& f) { f.bridge = true, f.foundlast = 4; }),
+    cases.push_back({"a verse missing", fault(Faultkind::versemissing), {{"verse", 5}, {"found", 5}, {"expected", 4}}});
+    cases.push_back({"a bridge backwards", with(Faultkind::bridgebackwards, [](Fault& f) { f.bridge = true, f.lastverse = 4; }),
                      {{"chapter", 1}, {"verse", 5}}});
     cases.push_back({"a part missing", with(Faultkind::partmissing, none), {{"verse", 5}}});
-    cases.push_back({"digits of two scripts", with(Faultkind::mixedscripts, none), {{"verse", 5}}});
-    cases.push_back({"digits of another script", with(Faultkind::newscript, none), {{"verse", 5}}});
-    cases.push_back({"a verse before a chapter", with(Faultkind::nochapter, none), {{"verse", 5}, {"chapter", nullptr}}});
-    cases.push_back({"a verse of 40 digits", with(Faultkind::verse, [](Fault& f) { f.found = INT32_MAX, f.founddigits = 40; }),
+    cases.push_back({"digits of two scripts", with(Faultkind::digitsmixed, none), {{"verse", 5}}});
+    cases.push_back({"digits of another script", with(Faultkind::digitschanged, none), {{"verse", 5}}});
+    cases.push_back({"a verse before a chapter", with(Faultkind::versebeforechapter, none), {{"verse", 5}, {"chapter", nullptr}}});
+    cases.push_back({"a verse of 40 digits", with(Faultkind::versemissing, [](Fault& f) { f.verse = INT32_MAX, f.versedigits = 40; }),
                      {{"verse", nullptr}, {"verse_digits", 40}, {"found", nullptr}, {"found_digits", 40}, {"expected", 4}}});
     cases.push_back({"a chapter ending at 40 digits",
-                     with(Faultkind::count, [](Fault& f) { f.found = INT32_MAX, f.founddigits = 40; }),
+                     with(Faultkind::chaptercount, [](Fault& f) { f.verse = INT32_MAX, f.versedigits = 40; }),
                      {{"found", nullptr}, {"found_digits", 40}, {"expected", 25}}});
     cases.push_back({"a heading of 40 digits",
-                     with(Faultkind::start, [](Fault& f) { f.chap = INT32_MAX, f.chapdigits = 40; }),
+                     with(Faultkind::textstartslate, [](Fault& f) { f.chapter = INT32_MAX, f.chapterdigits = 40; }),
                      {{"chapter", nullptr}, {"chapter_digits", 40}, {"found", nullptr}, {"found_digits", 40}}});
-    cases.push_back({"a chapter too long to hold", with(Faultkind::early, [](Fault& f) { f.chap = INT32_MAX; }),
+    cases.push_back({"a chapter too long to hold", with(Faultkind::textendsearly, [](Fault& f) { f.chapter = INT32_MAX; }),
                      {{"chapter", nullptr}, {"found", nullptr}}});
-    cases.push_back({"a heading missing", with(Faultkind::noheading, [](Fault& f) { f.duechap = 2; }),
+    cases.push_back({"a heading missing", with(Faultkind::headingmissing, [](Fault& f) { f.duechapter = 2; }),
                      {{"verse", 1}, {"expected_book", "Revelation"}, {"expected_chapter", 2}}});
     for (const Case& c : cases) {
         const json j = printed(c.f);

@@ -1,5 +1,6 @@
 // Numbers as they are written: the digits of every script, bridges ("4-6")
 // and parts ("4a") of verses, in the "__" layout and in USFM.
+#include "check/kinds.h"
 #include "listed.h"
 #include "phases.h"
 #include "schemes/schemes.h"

@@ -87,6 +87,7 @@
 //   vc_error()             why the last call failed, as the console says it.
 //
 // Strings handed back stay valid until the next call.
+#include "check/kinds.h"
 #include "common/names.h"
 #include "guess.h"
 #include "listing.h"
@@ -121,49 +122,19 @@ bool inside(const Versification& v, int32_t b, int32_t c)
            static_cast<std::size_t>(c) <= v.verses[static_cast<std::size_t>(b)].size();
 }
 
-bool isbook(const Versification& v, int32_t b) { return b >= 0 && static_cast<std::size_t>(b) < v.verses.size(); }
+// The cell of the map a fault marks, and where the table's first column
+// says it is: the table of kinds tells both.
+std::pair<int32_t, int32_t> cellof(const Fault& f, const Versification& v) { return mapcell(f, v); }
 
-// The cell of the map a fault marks: the chapter it is in, the chapter whose
-// heading is missing, the reference's last for a text that goes on past it;
-// a fault of a whole book marks its row alone; none for a text with no
-// heading, a marker of no known book, or a marker whose chapter is not told.
-std::pair<int32_t, int32_t> cellof(const Fault& f, const Versification& v)
+std::string placeof(const Fault& f, const Versification& v)
 {
-    switch (f.kind) {
-    case Faultkind::none:
-    case Faultkind::nobook:
-    case Faultkind::bookunknown:
-        return {-1, -1};
-    case Faultkind::bookmissing:
-    case Faultkind::booktwice:
-    case Faultkind::nochapter:
-        return isbook(v, f.book) ? std::pair{f.book, -1} : std::pair{-1, -1};
-    case Faultkind::noheading:
-        return inside(v, f.duebook, f.duechap) ? std::pair{f.duebook, f.duechap} : std::pair{-1, -1};
-    case Faultkind::past:
-        if (v.verses.empty() || v.verses.back().empty())
-            return {-1, -1};
-        return {static_cast<int32_t>(v.verses.size() - 1), static_cast<int32_t>(v.verses.back().size())};
-    default:
-        return inside(v, f.book, f.chap) ? std::pair{f.book, f.chap} : std::pair{-1, -1};
-    }
-}
-
-// Where a fault is, as the table's first column says it: its cell, and the
-// verse it is about; a missing heading as its message starts, by the
-// chapter the verse 1 is read in (its cell is the chapter whose heading is
-// missing).
-std::string placeof(const Fault& f, const Versification& v, int32_t b, int32_t c)
-{
-    if (f.kind == Faultkind::noheading && inside(v, f.book, f.chap))
-        return v.names[static_cast<std::size_t>(f.book)] + " " + std::to_string(f.chap);
+    const auto [b, c, verse] = mapplace(f, v);
     if (b < 0)
         return "";
     std::string s = v.names[static_cast<std::size_t>(b)];
     if (c < 0)
         return s;
     s += " " + std::to_string(c);
-    const int32_t verse = f.kind == Faultkind::noheading ? 1 : subject(f)[2];
     if (verse > 0)
         s += ":" + std::to_string(verse);
     return s;
@@ -260,7 +231,7 @@ public:
         rows += dumped({{"text", files_.textof(f.at.file)},
                         {"book", b},
                         {"chapter", c},
-                        {"place", placeof(f, v_, b, c)}});
+                        {"place", placeof(f, v_)}});
         rows += '\n';
     }
 

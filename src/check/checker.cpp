@@ -262,12 +262,12 @@ Chapter Checker::choose(const Versification& v, const Places& places, const Vers
 void Checker::fault(Fault f)
 {
     // Past the reference's last chapter nothing is checked: the end says it once.
-    if (pastend_ && f.kind != Faultkind::past)
+    if (pastend_ && f.kind != Faultkind::textrunspast)
         return;
     if (!doubt_.at.empty()) {
         // What the fault read lives in the reader only until its next marker.
-        if (!f.what.empty())
-            f.what = heldwhat_.emplace_back(f.what);
+        if (!f.written.empty())
+            f.written = heldwhat_.emplace_back(f.written);
         held_.push_back(f);
         if (held_.size() >= 4096)
             resolve();  // no more kept: the first place it is
@@ -277,14 +277,39 @@ void Checker::fault(Fault f)
     out_.fault(f, v_);
 }
 
-static Fault at(Faultkind kind, const Place& p, int32_t b, int32_t c)
+static Fault newfault(Faultkind kind, const Place& p, int32_t b, int32_t c)
 {
     Fault f;
     f.kind = kind;
     f.at = p;
     f.book = b;
-    f.chap = c;
+    f.chapter = c;
     return f;
+}
+
+// Verse number n (of so many digits, where more than fit) read after verse
+// `previous`, not the one due.
+static Faultkind wrongverse(int32_t n, int32_t digits, int32_t previous)
+{
+    if (n == previous && digits == 0)
+        return Faultkind::verserepeated;
+    return int64_t{n} > int64_t{previous} + 1 ? Faultkind::versemissing : Faultkind::verseoutoforder;
+}
+
+// A heading not for the chapter due (the text's first heading, or one
+// after it), by where it lands: taken for the chapter due, or at its word.
+static Faultkind wrongheading(const Fault& f, bool takenfordue)
+{
+    if (f.kind == Faultkind::textstartslate || f.kind == Faultkind::firstnumberwrong)
+        return takenfordue ? Faultkind::firstnumberwrong : Faultkind::textstartslate;
+    if (takenfordue)
+        return Faultkind::chapternumberwrong;
+    if (f.book == f.prevbook && f.chapter == f.prevchapter)
+        return Faultkind::chapterrepeated;
+    const bool later = f.book > f.duebook || (f.book == f.duebook && f.chapter > f.duechapter);
+    if (!later)
+        return Faultkind::chapteroutoforder;
+    return f.book > f.duebook && f.duechapter == 1 ? Faultkind::booksskipped : Faultkind::chaptermissing;
 }
 
 void Checker::enter(int32_t b)
@@ -357,15 +382,15 @@ void Checker::resolve()
     curchap_ = chosen.second;
     entered(curbook_, curchap_, doubtfault_.at);
     Fault f = doubtfault_;
-    if (f.kind == Faultkind::order && chosen.second == 1 && f.chap == 1 && chosen.first > f.prevbook + 1 &&
-        f.prevchap >= nchaps(f.prevbook) && doubtdue_.first == f.prevbook + 1) {
+    if (f.kind != Faultkind::textstartslate && chosen.second == 1 && f.chapter == 1 && chosen.first > f.prevbook + 1 &&
+        f.prevchapter >= nchaps(f.prevbook) && doubtdue_.first == f.prevbook + 1) {
         // Books skipped whole, as a heading that names its book says them.
         if (!opt_.onlypresent)
             for (int32_t b = doubtdue_.first; b < chosen.first; ++b)
-                fault(at(Faultkind::bookmissing, f.at, b, 0));
-    } else if (chosen != doubtdue_ || f.chap != chosen.second) {
+                fault(newfault(Faultkind::bookmissing, f.at, b, 0));
+    } else if (chosen != doubtdue_ || f.chapter != chosen.second) {
         f.book = chosen.first;
-        f.takenfordue = (f.kind == Faultkind::order || f.kind == Faultkind::start) && chosen == doubtdue_;
+        f.kind = wrongheading(f, chosen == doubtdue_);
         fault(f);
     }
     std::vector<Fault> held;
@@ -377,10 +402,10 @@ void Checker::resolve()
             second_ = false;
             const int32_t expected = versesof(chosen.first, chosen.second);
             if (expected >= 0 && (first_.verses == 0 || !first_.run.ends(expected))) {
-                Fault c = at(first_.verses == 0 ? Faultkind::empty : Faultkind::count, first_.closed,
-                             chosen.first, chosen.second);
-                c.found = first_.run.prv;
-                c.expected = expected;
+                Fault c = newfault(first_.verses == 0 ? Faultkind::chapterempty : Faultkind::chaptercount,
+                                   first_.closed, chosen.first, chosen.second);
+                c.verse = first_.run.prv;
+                c.count = expected;
                 fault(c);
             }
             curbook_ = second.first;
@@ -392,12 +417,12 @@ void Checker::resolve()
             break;
         }
         Fault& h = held[i];
-        if (h.book == taken.first && h.chap == taken.second) {
+        if (h.book == taken.first && h.chapter == taken.second) {
             h.book = chosen.first;
-            h.chap = chosen.second;
-        } else if (h.book == takensecond.first && h.chap == takensecond.second) {
+            h.chapter = chosen.second;
+        } else if (h.book == takensecond.first && h.chapter == takensecond.second) {
             h.book = second.first;
-            h.chap = second.second;
+            h.chapter = second.second;
         }
         fault(h);
     }
@@ -419,10 +444,10 @@ void Checker::closechapter(const Place& p)
     if (run_.anchor >= 0 && run_.anchor == expected && run_.prv != expected)
         run_.strays += run_.wrongs;
     if (chapverses_ == 0 || (!run_.ends(expected) && !lastexcluded)) {
-        Fault f = at(chapverses_ == 0 ? Faultkind::empty : Faultkind::count, p, curbook_, curchap_);
-        f.found = run_.prv;
-        f.founddigits = run_.prv == INT32_MAX ? lastdigits_ : 0;
-        f.expected = expected;
+        Fault f = newfault(chapverses_ == 0 ? Faultkind::chapterempty : Faultkind::chaptercount, p, curbook_, curchap_);
+        f.verse = run_.prv;
+        f.versedigits = run_.prv == INT32_MAX ? lastdigits_ : 0;
+        f.count = expected;
         fault(f);
     }
 }
@@ -433,7 +458,7 @@ void Checker::missingbooks(int32_t upto, const Place& p)
 {
     for (int32_t b = lastpresent_ + 1; b < upto && b < nbooks(); ++b)
         if (!present_[static_cast<std::size_t>(b)] && !inhost_[static_cast<std::size_t>(b)])
-            fault(at(Faultkind::bookmissing, p, b, 0));
+            fault(newfault(Faultkind::bookmissing, p, b, 0));
 }
 
 void Checker::book(std::string_view code, const Place& p)
@@ -478,8 +503,8 @@ void Checker::book(std::string_view code, const Place& p)
         return;
     }
     if (b < 0 || present_[static_cast<std::size_t>(b)]) {
-        Fault f = at(b < 0 ? Faultkind::bookunknown : Faultkind::booktwice, p, b, 0);
-        f.what = code;
+        Fault f = newfault(b < 0 ? Faultkind::bookunknown : Faultkind::bookrepeated, p, b, 0);
+        f.written = code;
         fault(f);
         usfmbook_ = -2;
         return;
@@ -505,9 +530,9 @@ void Checker::newfile(const Place& p, bool hasid)
     filestart_ = false;
     if (bookends_) {
         bookends_ = false;
-        Fault f = at(Faultkind::bookends, bookendat_, curbook_, curchap_);
+        Fault f = newfault(Faultkind::bookendsearly, bookendat_, curbook_, curchap_);
         f.duebook = curbook_;
-        f.duechap = nchaps(curbook_);
+        f.duechapter = nchaps(curbook_);
         fault(f);
         curchap_ = nchaps(curbook_);  // the next book is due, not the missing chapters
     }
@@ -519,11 +544,15 @@ void Checker::newfile(const Place& p, bool hasid)
     if (namecode_.empty() && usfmbook_ == -1)
         return;  // the first file, with no book: a chapter of no book, said at its \c
     const int32_t b = namecode_.empty() ? -1 : bookofcode(namecode_);
-    Fault f = at(Faultkind::noid, {p.file, 1, 1}, b, 0);
-    f.what = namecode_;
-    f.taken = b >= 0 && !present_[static_cast<std::size_t>(b)];
+    const bool taken = b >= 0 && !present_[static_cast<std::size_t>(b)];
+    Fault f = newfault(taken                ? Faultkind::idmissing
+                       : namecode_.empty() ? Faultkind::idmissingnocode
+                       : b >= 0            ? Faultkind::idmissingrepeated
+                                           : Faultkind::idmissingunknown,
+                       {p.file, 1, 1}, b, 0);
+    f.written = namecode_;
     fault(f);
-    if (f.taken)
+    if (taken)
         openbook(b, p);
     else
         usfmbook_ = -2;
@@ -538,7 +567,7 @@ void Checker::heading(const Heading& h, const Place& p)
     if (h.inbook) {
         if (usfmbook_ == -1 && !nobooksaid_) {
             nobooksaid_ = true;
-            fault(at(Faultkind::nobook, p, 0, h.number));
+            fault(newfault(Faultkind::chapterbeforebook, p, 0, h.number));
         }
         if (usfmbook_ < 0)
             return;  // a chapter of no book, or of one that is skipped
@@ -619,10 +648,10 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
         // book's, unless its counts tell the next or the one after (the
         // first book lost).
         ++tally_.chapters;
-        doubtfault_ = at(Faultkind::start, p, 0, h.number);
-        doubtfault_.chapdigits = h.digits;
+        doubtfault_ = newfault(Faultkind::textstartslate, p, 0, h.number);
+        doubtfault_.chapterdigits = h.digits;
         doubtfault_.duebook = 0;
-        doubtfault_.duechap = 1;
+        doubtfault_.duechapter = 1;
         doubtdue_ = {0, 1};
         doubt_ = {{{0, h.number}, {1, h.number}, {2, h.number}}, 1};
         if (nbooks() < 3)
@@ -635,10 +664,10 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
         ++tally_.chapters;
         const bool fresh = opt_.explicitbooks || opt_.onlypresent ? c == 1 || c == beginsat(b) : b == 0 && c == 1;
         if (!fresh) {
-            Fault f = at(Faultkind::start, p, b, c);
-            f.chapdigits = h.digits;
+            Fault f = newfault(Faultkind::textstartslate, p, b, c);
+            f.chapterdigits = h.digits;
             f.duebook = opt_.explicitbooks || opt_.onlypresent ? b : 0;
-            f.duechap = 1;
+            f.duechapter = 1;
             if (named >= 0 && named == f.duebook && h.number >= 1 && h.digits == 0) {
                 // The book due, its number another: the chapter at its word,
                 // or a slip for chapter 1, as its verses tell.
@@ -649,7 +678,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
                     openchapter(b, c, p);
                     return;
                 }
-                f.takenfordue = true;
+                f.kind = Faultkind::firstnumberwrong;
                 fault(f);
                 openchapter(b, 1, p);
                 return;
@@ -676,7 +705,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
         if (!opt_.explicitbooks && !opt_.onlypresent) {
             resolve();
             for (int32_t b = due.first; b < named; ++b)
-                fault(at(Faultkind::bookmissing, p, b, 0));
+                fault(newfault(Faultkind::bookmissing, p, b, 0));
         }
         due = {named, h.number >= 1 && h.number == beginsat(named) ? h.number : 1};
     }
@@ -703,7 +732,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
         // The same heading again, or the heading of a chapter a verse 1
         // already opened: one chapter, started afresh.
         if (!implicit_)
-            fault(at(Faultkind::repeated, p, b, c));
+            fault(newfault(Faultkind::headingrepeated, p, b, c));
         tally_.verses += run_.verses();
         run_ = {};
         chapverses_ = 0;
@@ -718,12 +747,13 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
         openchapter(b, c, p);
         return;
     }
-    Fault f = at(Faultkind::order, p, b, h.number >= 0 ? h.number : c);
-    f.chapdigits = h.digits;
+    // Its kind is told by where it lands (see wrongheading), once that is known.
+    Fault f = newfault(Faultkind::chaptermissing, p, b, h.number >= 0 ? h.number : c);
+    f.chapterdigits = h.digits;
     f.prevbook = curbook_;
-    f.prevchap = curchap_;
+    f.prevchapter = curchap_;
     f.duebook = due.first;
-    f.duechap = due.second;
+    f.duechapter = due.second;
     if (several) {
         doubtfault_ = f;
         doubtdue_ = due;
@@ -731,8 +761,8 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
         openchapter(b, c, p);
         return;
     }
-    if (b != due.first || c != due.second || f.chap != c) {
-        f.takenfordue = b == due.first && c == due.second;
+    if (b != due.first || c != due.second || f.chapter != c) {
+        f.kind = wrongheading(f, b == due.first && c == due.second);
         fault(f);
     }
     openchapter(b, c, p);
@@ -772,9 +802,9 @@ void Checker::anyverse(const Verse& v, const Place& p)
         if (usfmbook_ >= 0 && (!open_ || curbook_ != usfmbook_)) {
             if (!chapterless_) {
                 chapterless_ = true;
-                Fault f = at(Faultkind::nochapter, p, usfmbook_, 0);
-                f.found = v.first;
-                f.founddigits = v.digits;
+                Fault f = newfault(Faultkind::versebeforechapter, p, usfmbook_, 0);
+                f.verse = v.first;
+                f.versedigits = v.digits;
                 fault(f);
                 if (v.first == 1 && v.last == 1 && curbook_ != usfmbook_ && !pastend_) {
                     // The book's \c 1 lost: its verses are chapter 1's.
@@ -803,10 +833,10 @@ void Checker::anyverse(const Verse& v, const Place& p)
     const int32_t n = v.first < 0 ? plusone(run_.prv) : std::min(v.first, v.last);
     const int32_t last = std::max(v.first, v.last);
     if (bridge && v.last < v.first) {
-        Fault f = at(Faultkind::backwards, p, curbook_, curchap_);
-        f.found = v.first;
+        Fault f = newfault(Faultkind::bridgebackwards, p, curbook_, curchap_);
+        f.verse = v.first;
         f.bridge = true;
-        f.foundlast = v.last;
+        f.lastverse = v.last;
         fault(f);
     }
     const int32_t before = run_.prv;
@@ -821,26 +851,25 @@ void Checker::anyverse(const Verse& v, const Place& p)
         return;
     }
     const int32_t expected = versesof(curbook_, curchap_);
-    Fault f = at(Faultkind::verse, p, curbook_, curchap_);
-    f.found = n;
-    f.founddigits = v.digits;
+    Fault f = newfault(wrongverse(n, v.digits, before), p, curbook_, curchap_);
+    f.verse = n;
+    f.versedigits = v.digits;
     f.bridge = bridge;
-    f.foundlast = last;
-    f.after = before;
-    f.expected = expected;
+    f.lastverse = last;
+    f.previous = before;
     // Verse 1 right after a chapter's last verse: the next chapter's heading
     // is missing. Taking it so keeps the rest of that chapter in step.
     // In USFM the next book comes with its own \id: not a verse 1 of its.
     if (n == 1 && before > 0 && run_.ends(expected) && !islast(curbook_, curchap_) &&
         !(opt_.explicitbooks && curchap_ >= nchaps(curbook_))) {
-        f.kind = Faultkind::noheading;
-        f.after = run_.prv == expected ? run_.prv : run_.anchor;
+        f.kind = Faultkind::headingmissing;
+        f.previous = run_.prv == expected ? run_.prv : run_.anchor;
         resolve();  // the chapter in doubt ends here
         f.book = curbook_;
-        f.chap = curchap_;
+        f.chapter = curchap_;
         const Chapter due = following(v_, curbook_, curchap_);
         f.duebook = due.first;
-        f.duechap = due.second;
+        f.duechapter = due.second;
         fault(f);
         ++tally_.chapters;
         open_ = false;
@@ -855,8 +884,9 @@ void Checker::anyverse(const Verse& v, const Place& p)
         run_.prv = n;  // a verse the reference does not expect
         return;
     }
-    f.omitted = int64_t{n} == int64_t{before} + 2 && opt_.omitted &&
-                std::binary_search(opt_.omitted->begin(), opt_.omitted->end(), missing);
+    if (int64_t{n} == int64_t{before} + 2 && opt_.omitted &&
+        std::binary_search(opt_.omitted->begin(), opt_.omitted->end(), missing))
+        f.kind = Faultkind::verseomitted;
     fault(f);
     run_.wrong(n);
     if (bridge)
@@ -877,9 +907,9 @@ void Checker::apart(int32_t n, const Place& p)
     const auto& m = *(it - 1);
     if (m[0] != curbook_ || m[1] != curchap_ || m[2] != n - 1 || m[3] < n)
         return;
-    Fault f = at(Faultkind::apart, p, curbook_, curchap_);
-    f.found = m[2];
-    f.foundlast = m[3];
+    Fault f = newfault(Faultkind::versesnotmerged, p, curbook_, curchap_);
+    f.verse = m[2];
+    f.lastverse = m[3];
     fault(f);
 }
 
@@ -888,10 +918,10 @@ void Checker::scripts(const Verse& v, const Place& p)
     if (v.otherzero == 0 && v.zero == script_)
         return;
     if (v.otherzero != 0 || (script_ != 0 && v.zero != script_)) {
-        Fault f = at(v.otherzero != 0 ? Faultkind::mixedscripts : Faultkind::newscript, p, curbook_, curchap_);
-        f.found = v.first;
-        f.zero = v.zero;
-        f.otherzero = v.otherzero != 0 ? v.otherzero : script_;
+        Fault f = newfault(v.otherzero != 0 ? Faultkind::digitsmixed : Faultkind::digitschanged, p, curbook_, curchap_);
+        f.verse = v.first;
+        f.script = v.zero;
+        f.otherscript = v.otherzero != 0 ? v.otherzero : script_;
         fault(f);
     }
     if (v.otherzero == 0)
@@ -927,9 +957,9 @@ bool Checker::part(const Verse& v, const Place& p)
             segnext = next < segs->size() ? (*segs)[next] : 0;
     }
     if (v.part != (goingon ? before + 1 : 'a') && v.part != segnext) {
-        Fault f = at(Faultkind::partmissing, p, curbook_, curchap_);
-        f.found = n;
-        f.after = due ? n - 1 : n;
+        Fault f = newfault(Faultkind::partmissing, p, curbook_, curchap_);
+        f.verse = n;
+        f.previous = due ? n - 1 : n;
         f.part = v.part;
         f.partbefore = before;
         fault(f);
@@ -939,14 +969,25 @@ bool Checker::part(const Verse& v, const Place& p)
 }
 
 // A fault of the markup, placed in the book and chapter it is in.
-void Checker::malformed(const Fault& f)
+void Checker::malformed(const Markupfault& m)
 {
     if (opt_.explicitbooks && filestart_)
-        newfile(f.at, false);
-    Fault g = f;
-    g.book = usfmbook_ >= 0 ? usfmbook_ : curbook_;
-    g.chap = open_ && curbook_ == g.book ? curchap_ : 0;
-    fault(g);
+        newfile(m.at, false);
+    // In the order of Markupfault::Kind.
+    static constexpr Faultkind kinds[] = {Faultkind::numbermissing, Faultkind::numbermalformed,
+                                          Faultkind::markermistyped, Faultkind::digitsnotascii};
+    const int32_t b = usfmbook_ >= 0 ? usfmbook_ : curbook_;
+    Fault f = newfault(kinds[m.kind], m.at, b, open_ && curbook_ == b ? curchap_ : 0);
+    f.chaptermarker = m.chaptermarker;
+    f.verse = m.number;
+    f.versedigits = m.digits;
+    f.bridge = m.bridge;
+    f.lastverse = m.lastnumber;
+    f.part = m.part;
+    f.script = m.script;
+    f.otherscript = m.otherscript;
+    f.written = m.written;
+    fault(f);
 }
 
 void Checker::endfile(const Place& p)
@@ -975,10 +1016,9 @@ Tally Checker::finish()
         // Chapters of no book were said as such: they were there.
         const bool chaptersofnobook = opt_.explicitbooks && usfmbook_ == -1 && nobooksaid_;
         if ((!opt_.explicitbooks || usfmbook_ != -2) && !chaptersofnobook) {
-            Fault f = at(Faultkind::none, last_, 0, 1);
+            Fault f = newfault(opt_.explicitbooks ? Faultkind::nochaptermarker : Faultkind::noheading, last_, 0, 1);
             f.duebook = opt_.explicitbooks && usfmbook_ >= 0 ? usfmbook_ : 0;
-            f.duechap = 1;
-            f.marker = opt_.explicitbooks;
+            f.duechapter = 1;
             fault(f);
         }
         if (opt_.explicitbooks && !opt_.onlypresent)
@@ -986,19 +1026,19 @@ Tally Checker::finish()
         return tally_;
     }
     if (pastend_) {
-        Fault f = at(Faultkind::past, pastat_, curbook_, curchap_);
+        Fault f = newfault(Faultkind::textrunspast, pastat_, curbook_, curchap_);
         f.duebook = lastbook;
-        f.duechap = lastchap;
-        f.beyond = beyond_ + 1;
+        f.duechapter = lastchap;
+        f.headingsafter = beyond_ + 1;
         fault(f);
         return tally_;
     }
     bool bookdone = curchap_ >= nchaps(curbook_);
     if (opt_.onlypresent) {
         if (!bookdone) {
-            Fault f = at(Faultkind::early, last_, curbook_, curchap_);
+            Fault f = newfault(Faultkind::textendsearly, last_, curbook_, curchap_);
             f.duebook = curbook_;
-            f.duechap = nchaps(curbook_);
+            f.duechapter = nchaps(curbook_);
             fault(f);
         }
         return tally_;
@@ -1012,9 +1052,9 @@ Tally Checker::finish()
         return tally_;
     }
     if (!islast(curbook_, curchap_)) {
-        Fault f = at(Faultkind::early, last_, curbook_, curchap_);
+        Fault f = newfault(Faultkind::textendsearly, last_, curbook_, curchap_);
         f.duebook = lastbook;
-        f.duechap = lastchap;
+        f.duechapter = lastchap;
         fault(f);
     }
     return tally_;

@@ -66,7 +66,7 @@ public:
     void book(std::string_view code, const Place& at) override;
     void heading(const Heading& h, const Place& at) override;
     void verse(const Verse& v, const Place& at) override;
-    void malformed(const Fault& f) override;
+    void malformed(const Markupfault& m) override;
     void endfile(const Place& at) override;
 
     // After the last file: the end of the text. Returns what was read.

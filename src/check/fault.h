@@ -1,84 +1,110 @@
 // A fault of a text's numbering, what a run read, and the printer that
-// turns both into output. The wording of every kind lives in wording.cpp.
+// turns both into output. What each kind means, prints and says is in the
+// table of kinds.h.
 #ifndef VERSECHECK_CHECK_FAULT_H
 #define VERSECHECK_CHECK_FAULT_H
 
+#include "read/place.h"
 #include "schemes/versification.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-enum class Faultkind {
-    verse,        // a verse number not one more than the last
-    noheading,    // verse 1 after a complete chapter: a heading is missing
-    count,        // a chapter ends on another number of verses
-    empty,        // a heading with no verse after it
-    repeated,     // the same heading twice, nothing between
-    order,        // a heading not for the next chapter
-    start,        // the first heading is not for the first chapter
-    early,        // the text ends before the reference's last chapter
-    past,         // the text goes on past it
-    none,         // the text has no heading
-    bookmissing,  // a book of the reference that no text holds
-    booktwice,    // a book given a second time
-    bookunknown,  // a book code the reference lacks
-    nobook,       // a chapter before any book
-    nochapter,    // a verse before the book's first chapter
-    nonumber,     // a chapter or verse marker with no number
-    badnumber,    // a chapter or verse marker whose number is not digits
-    backwards,    // a bridge whose second number is lower than its first
-    partmissing,  // a part of a verse ("4b") with the part before it missing
-    mixedscripts, // a number in the digits of two scripts
-    newscript,    // the verse numbers go on in another script's digits
-    noid,         // a USFM file without \id: its book taken from its name, or skipped
-    bookends,     // a USFM book whose file ends before its last chapter
-    mistyped,     // a \c or \v glued to its number or in capitals ("\v5", "\V 5")
-    notascii,     // USFM: a file's first number in another script's digits
-    apart,        // verses the reference has as one bridge, written one by one
+// What a fault is, decided where the checker finds it. Each kind is one
+// wording; a JSON identifier may stand for two (kinds.cpp's table says so).
+// The fields a kind sets are listed by it; book and chapter are those of
+// the chapter it is in unless it says otherwise.
+enum class Faultkind : uint8_t {
+    // Verses: verse, versedigits, bridge, lastverse (a bridge's second
+    // number), previous (the verse before it, 0 where it opens the chapter).
+    versemissing,       // a verse number above the one due
+    verserepeated,      // the verse before, again
+    verseoutoforder,    // a verse number below the one due, not the verse before again
+    verseomitted,       // the one verse missing is one that many Bibles leave out
+    // verse is 1, previous the chapter's last; duebook, duechapter the
+    // chapter whose heading is missing.
+    headingmissing,
+    // verse, versedigits: the chapter's last verse number; count: the
+    // verses the reference gives it.
+    chaptercount,       // the chapter ends at another verse
+    chapterempty,       // a heading with no verse after it
+    headingrepeated,    // the same heading twice, nothing between
+    // A heading not for the chapter due: book, chapter (chapterdigits) the
+    // chapter it is taken for, by its number as written; prevbook,
+    // prevchapter the chapter before it; duebook, duechapter the one due.
+    chapternumberwrong, // taken for the chapter due, its number a slip
+    chapterrepeated,    // the chapter before, again, after its verses
+    chaptermissing,     // a later chapter: the chapters between are missing
+    chapteroutoforder,  // an earlier chapter
+    booksskipped,       // a later book's (JSON: book-missing)
+    // The first heading not for the first chapter: book, chapter
+    // (chapterdigits) the heading's, duebook, duechapter the one due.
+    textstartslate,
+    firstnumberwrong,   // taken for the chapter due (JSON: chapter-number-wrong)
+    // The text ends short: book, chapter where; duebook, duechapter the
+    // chapter it should end with.
+    textendsearly,
+    bookendsearly,      // a USFM book's file ends before its last chapter
+    // Headings past the reference's end: book, chapter the first of them;
+    // duebook, duechapter the reference's last; headingsafter their count.
+    textrunspast,
+    // No heading at all: duebook, duechapter the chapter due first.
+    noheading,          // in the __ layout
+    nochaptermarker,    // in USFM, no \c (JSON: no-heading)
+    // Books, by book alone (chapter 0).
+    bookmissing,        // a book of the reference that no text holds
+    bookrepeated,       // a book given a second time; written its \id code
+    bookunknown,        // written: a \id code the reference lacks (book -1)
+    chapterbeforebook,  // a \c before any \id (chapter its number)
+    versebeforechapter, // verse, versedigits: a \v before the book's first \c
+    // A USFM file without \id (all JSON: id-missing); written the book
+    // code its name gives, or "".
+    idmissing,          // the book its name gives is read
+    idmissingnocode,    // its name gives none: its chapters skipped
+    idmissingrepeated,  // its name's book was given before: skipped
+    idmissingunknown,   // its name's book is none of the reference: skipped
+    // The markup (chapter 0 where no chapter is open): chaptermarker, a \c
+    // not a \v; written the marker's word.
+    numbermissing,      // a \c or \v with no number
+    numbermalformed,    // a \c or \v whose number is not digits
+    // written the marker as typed ("\v5"); verse, versedigits, bridge,
+    // lastverse, part: its number, as read (of a \c, the chapter's).
+    markermistyped,
+    // written the marker's word, verse ... as markermistyped; script,
+    // otherscript its digits' (ASCII's where they mix with ASCII, or 0).
+    digitsnotascii,
+    // Verses as written: verse, and what the kind says.
+    bridgebackwards,    // lastverse: a bridge's second number, lower than its first
+    partmissing,        // part, partbefore: the part read, the one before it of the same verse or 0; previous
+    digitsmixed,        // script, otherscript: the two scripts of its digits
+    digitschanged,      // script the digits', otherscript the verses' before
+    versesnotmerged,    // lastverse: the last of the verses the reference merges from verse
 };
 
-// Where a fault is: the file, and the line and column there (from 1).
-struct Place {
-    std::string_view file;
-    int64_t line = 1, col = 1;
-};
+// Every kind, for the tables and tests that go through them all.
+inline constexpr int faultkinds = static_cast<int>(Faultkind::versesnotmerged) + 1;
 
 struct Fault {
     Faultkind kind{};
     Place at;
-    int32_t book = 0, chap = 0;  // the chapter it is in (book from 0), or the heading found
-    int32_t found = 0;           // the verse number read, or the chapter's last
-    bool bridge = false;         // verse, backwards: a bridge was read ("4-6")
-    int32_t foundlast = 0;       // its second number; apart: the last of the verses merged
-    char part = 0;               // partmissing, mistyped: the part read ('b' of "4b")
-    char partbefore = 0;         // partmissing: the part before it of the same verse, or 0
-    char32_t zero = 0, otherzero = 0;  // mixedscripts, newscript, notascii: the digits' scripts
-    int32_t founddigits = 0;     // digits of the number read, when more than fit
-    int32_t after = 0;           // the verse number before it
-    int32_t expected = 0;        // verses the chapter must have
-    int32_t prevbook = 0, prevchap = 0;  // the chapter before a heading
-    int32_t duebook = 0, duechap = 0;    // the chapter that was due
-    int32_t chapdigits = 0;      // digits of the heading's number, when more than fit
-    int32_t beyond = 0;          // headings past the reference's end
-    bool takenfordue = false;    // order: the heading was taken for the chapter due
-    bool omitted = false;        // verse: the one verse missing is one that many Bibles leave out
-    bool marker = false;         // nonumber, badnumber, mistyped, notascii: a chapter marker, not a verse's
-    bool taken = false;          // noid: the book its file's name gives is read
-    std::string_view what;       // what was read, where the kind says (a code, a number, a marker as typed)
+    int32_t book = 0;           // from 0; -1 where the reference has none
+    int32_t chapter = 0;        // 0 where none is known
+    int32_t chapterdigits = 0;  // digits of a heading's number, when more than fit
+    int32_t verse = 0;          // the verse number read
+    int32_t versedigits = 0;    // its digits, when more than fit
+    int32_t lastverse = 0;
+    int32_t previous = 0;       // the verse number before it
+    int32_t count = 0;          // the verses the reference gives the chapter
+    int32_t prevbook = 0, prevchapter = 0;  // the chapter before a heading
+    int32_t duebook = 0, duechapter = 0;    // the chapter that was due
+    int32_t headingsafter = 0;  // headings past the reference's end
+    char32_t script = 0, otherscript = 0;  // digits' scripts, by their zeros
+    bool bridge = false;        // a bridge was read ("4-6")
+    bool chaptermarker = false; // a marker's fault: of a \c, not a \v
+    char part = 0, partbefore = 0;  // parts of a verse ('b' of "4b"), or 0
+    std::string_view written;   // a code, a number, a marker, as written
 };
-
-// The verse a fault is about, as an accept list names it: {book, chapter,
-// verse}, verse 0 for a fault of a whole chapter (its count, its heading)
-// and chapter 0 for one of a whole book.
-std::array<int32_t, 3> subject(const Fault& f);
-
-// The stable identifier of a fault, as JSON Lines give it.
-const char* kindname(const Fault& f);
-
-// The fault in words, named by v's books: the text of its line.
-std::string message(const Fault& f, const Versification& v);
 
 // What a run read.
 struct Tally {

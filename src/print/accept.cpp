@@ -1,6 +1,8 @@
 // Keeping back the accepted faults, and saying the lines that took none.
 #include "print/accept.h"
 
+#include "check/kinds.h"
+
 #include <algorithm>
 #include <ostream>
 
@@ -20,7 +22,7 @@ void AcceptingPrinter::fault(const Fault& f, const Versification& v)
     for (auto it = std::lower_bound(byref_.begin(), byref_.end(), std::make_pair(at, std::size_t{0}));
          it != byref_.end() && it->first == at; ++it)
         named = used_[it->second] = true;
-    if (named || (a_.omitted && f.omitted)) {
+    if (named || (a_.omitted && f.kind == Faultkind::verseomitted)) {
         ++kept_;
         return;
     }

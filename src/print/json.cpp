@@ -1,5 +1,6 @@
 // JSON Lines: an object per fault, a summary object last; for pipelines
 // and editors that read the faults as data.
+#include "check/kinds.h"
 #include "print/printers.h"
 
 #include <nlohmann/json.hpp>
@@ -46,72 +47,56 @@ public:
 
     void fault(const Fault& f, const Versification& v) override
     {
+        const Kind& k = kindof(f.kind);
         json j;
         j["type"] = "fault";
         // Names that are not UTF-8 are kept byte for byte as far as JSON can.
         j["file"] = std::string(f.at.file);
         j["line"] = f.at.line;
         j["column"] = f.at.col;
-        const bool bookwide = f.kind == Faultkind::bookmissing || f.kind == Faultkind::booktwice ||
-                              f.kind == Faultkind::bookunknown || f.kind == Faultkind::nochapter ||
-                              f.kind == Faultkind::nobook || f.kind == Faultkind::noid ||
-                              ((f.kind == Faultkind::nonumber || f.kind == Faultkind::badnumber || f.kind == Faultkind::mistyped ||
-                                f.kind == Faultkind::notascii) &&
-                               f.chap <= 0);
         j["book"] = bookof(f.book, v);
-        j["code"] = f.kind == Faultkind::bookunknown ? json(std::string(f.what)) : codeof(f.book, v);
-        if (bookwide)
+        j["code"] = k.codewritten ? json(std::string(f.written)) : codeof(f.book, v);
+        if (k.chapter == Chaptercolumn::null || (k.chapter == Chaptercolumn::known && f.chapter <= 0))
             j["chapter"] = nullptr;
         else
-            number(j, "chapter", f.chap, f.chapdigits);
+            number(j, "chapter", f.chapter, f.chapterdigits);
         j["verse"] = nullptr;
-        j["kind"] = kindname(f);
+        j["kind"] = k.name;
         j["found"] = nullptr;
         j["expected"] = nullptr;
-        switch (f.kind) {
-        case Faultkind::verse:
-            number(j, "verse", f.found, f.founddigits);
-            number(j, "found", f.found, f.founddigits);
-            j["expected"] = int64_t{f.after} + 1;
+        switch (k.numbers) {
+        case Numbers::none:
             break;
-        case Faultkind::noheading:
+        case Numbers::verse:
+            number(j, "verse", f.verse, f.versedigits);
+            break;
+        case Numbers::verseonly:
+            j["verse"] = f.verse;
+            break;
+        case Numbers::versedue:
+            number(j, "verse", f.verse, f.versedigits);
+            number(j, "found", f.verse, f.versedigits);
+            j["expected"] = int64_t{f.previous} + 1;
+            break;
+        case Numbers::heading:
             j["verse"] = 1;
             j["found"] = 1;
             j["expected_book"] = bookof(f.duebook, v);
-            j["expected_chapter"] = f.duechap;
+            j["expected_chapter"] = f.duechapter;
             break;
-        case Faultkind::count:
-        case Faultkind::empty:
-            number(j, "found", f.found, f.founddigits);
-            j["expected"] = f.expected;
+        case Numbers::count:
+            number(j, "found", f.verse, f.versedigits);
+            j["expected"] = f.count;
             break;
-        case Faultkind::order:
-        case Faultkind::start:
-        case Faultkind::early:
-        case Faultkind::bookends:
-        case Faultkind::past:
-        case Faultkind::none:
-            if (f.kind != Faultkind::none)
-                number(j, "found", f.chap, f.chapdigits);
-            j["expected"] = f.duechap;
+        case Numbers::chapterdue:
+            number(j, "found", f.chapter, f.chapterdigits);
+            [[fallthrough]];
+        case Numbers::due:
+            j["expected"] = f.duechapter;
             j["expected_book"] = bookof(f.duebook, v);
             break;
-        // Faults of one verse: its number as read (a backwards bridge's
-        // first, a part's verse).
-        case Faultkind::nochapter:
-            number(j, "verse", f.found, f.founddigits);
-            break;
-        case Faultkind::apart:
-        case Faultkind::backwards:
-        case Faultkind::partmissing:
-        case Faultkind::mixedscripts:
-        case Faultkind::newscript:
-            j["verse"] = f.found;
-            break;
-        default:
-            break;
         }
-        j["message"] = message(f, v);
+        j["message"] = k.words(f, v);
         out_ << j.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
     }
 

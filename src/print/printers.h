@@ -16,7 +16,7 @@ std::unique_ptr<Printer> jsonprinter(std::ostream& out);
 // A fault kept whole: the strings it names are its own.
 struct Recorded {
     Fault fault;
-    std::string file, what, message;
+    std::string file, written, message;
 };
 
 // Keeps every fault and the summary, and passes them on to next, if any:

@@ -1,5 +1,6 @@
 // FILE:LINE:COLUMN: lines, as editors and compilers' users read them, and
 // one summary line on standard error.
+#include "check/kinds.h"
 #include "common/names.h"
 #include "print/printers.h"
 #include "text/digits.h"
@@ -54,9 +55,9 @@ std::unique_ptr<Printer> textprinter(std::ostream& out, std::ostream& err)
 
 void RecordingPrinter::fault(const Fault& f, const Versification& v)
 {
-    Recorded r{f, std::string(f.at.file), std::string(f.what), message(f, v)};
+    Recorded r{f, std::string(f.at.file), std::string(f.written), message(f, v)};
     r.fault.at.file = {};
-    r.fault.what = {};
+    r.fault.written = {};
     faults.push_back(std::move(r));
     if (next_)
         next_->fault(f, v);

@@ -4,7 +4,7 @@
 #ifndef VERSECHECK_READ_EVENTS_H
 #define VERSECHECK_READ_EVENTS_H
 
-#include "check/fault.h"
+#include "read/place.h"
 
 #include <cstdint>
 #include <string>
@@ -29,6 +29,31 @@ struct Verse {
     char32_t otherzero = 0;  // a second script among the digits, or 0
 };
 
+// A fault of the markup itself, as a reader finds it: the checker places it
+// in its book and chapter.
+struct Markupfault {
+    enum Kind : uint8_t {
+        nonumber,   // a \c or \v with no number
+        badnumber,  // a \c or \v whose number is not digits
+        mistyped,   // a \c or \v glued to its number or in capitals ("\v5", "\V 5")
+        notascii,   // a file's first number in another script's digits
+    } kind = nonumber;
+    Place at;                  // the marker's
+    bool chaptermarker = false;  // a \c, not a \v
+    // mistyped, notascii: the number as read, and so what it is taken for.
+    int32_t number = 0;        // a \c's number, a \v's (a bridge's first)
+    int32_t digits = 0;        // digits of that number, when more than fit
+    bool bridge = false;       // a bridge was read ("4-6")
+    int32_t lastnumber = 0;    // its second number (of one verse, the same)
+    char part = 0;             // mistyped: the part read ('b' of "4b"), or 0
+    // notascii: the script of the digits by its zero, and a second one
+    // among them (ASCII's where they mix with ASCII), or 0.
+    char32_t script = 0, otherscript = 0;
+    // What was written: the marker's word (badnumber, notascii), or the
+    // marker with its number as typed (mistyped). Valid until the next event.
+    std::string_view written;
+};
+
 class Events {
 public:
     virtual ~Events() = default;
@@ -36,7 +61,7 @@ public:
     virtual void heading(const Heading& h, const Place& at) = 0;
     virtual void verse(const Verse& v, const Place& at) = 0;
     // A fault of the markup itself (a marker without its number ...).
-    virtual void malformed(const Fault& f) = 0;
+    virtual void malformed(const Markupfault& f) = 0;
     // The end of one file; at is its last line that holds anything.
     virtual void endfile(const Place& at) = 0;
 };

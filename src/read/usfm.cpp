@@ -191,10 +191,10 @@ private:
     void chapter(const Word& w);
     void verse(const Word& w);
     void emit(const Word& w, int32_t first, int32_t last, char part, int32_t digits);
-    static Fault numberfault(Faultkind kind, const Word& w, const Number& n, bool bridge, int32_t last);
+    static Markupfault numberfault(Markupfault::Kind kind, const Word& w, const Number& n, bool bridge, int32_t last);
     void mistyped(const Word& w, const Number& n, bool bridge, int32_t last, char part);
     void scripts(const Word& w, const Scripts& s, const Number& n, bool bridge, int32_t last);
-    void malformed(const Word& w, Faultkind kind);
+    void malformed(const Word& w, Markupfault::Kind kind);
     void release();
     void newline(const char* p);
 
@@ -224,14 +224,14 @@ std::string shown(const Word& w) { return w.cut() ? std::string(w.word()) + "...
 
 // A marker whose number can't be read is said once; it stands for the
 // chapter or verse due, so that the check goes on in step.
-void Usfm::malformed(const Word& w, Faultkind kind)
+void Usfm::malformed(const Word& w, Markupfault::Kind kind)
 {
-    Fault f;
+    Markupfault f;
     f.kind = kind;
     f.at = w.at;
-    f.marker = w.want == Word::chapter;
+    f.chaptermarker = w.want == Word::chapter;
     shown_ = shown(w);
-    f.what = shown_;
+    f.written = shown_;
     out_.malformed(f);
     if (w.want == Word::chapter) {
         Heading h;
@@ -245,16 +245,16 @@ void Usfm::malformed(const Word& w, Faultkind kind)
 }
 
 // A fault of a marker's number as read: what it is taken for.
-Fault Usfm::numberfault(Faultkind kind, const Word& w, const Number& n, bool bridge, int32_t last)
+Markupfault Usfm::numberfault(Markupfault::Kind kind, const Word& w, const Number& n, bool bridge, int32_t last)
 {
-    Fault f;
+    Markupfault f;
     f.kind = kind;
     f.at = w.at;
-    f.marker = w.want == Word::chapter;
-    f.found = n.value;
-    f.founddigits = n.value == INT32_MAX ? n.digits : 0;
+    f.chaptermarker = w.want == Word::chapter;
+    f.number = n.value;
+    f.digits = n.value == INT32_MAX ? n.digits : 0;
     f.bridge = bridge;
-    f.foundlast = last;
+    f.lastnumber = last;
     return f;
 }
 
@@ -264,9 +264,9 @@ void Usfm::mistyped(const Word& w, const Number& n, bool bridge, int32_t last, c
     if (!w.typo)
         return;
     typed_ = std::string("\\") + w.letter + (w.spaced ? " " : "") + shown(w);
-    Fault f = numberfault(Faultkind::mistyped, w, n, bridge, last);
+    Markupfault f = numberfault(Markupfault::mistyped, w, n, bridge, last);
     f.part = part;
-    f.what = typed_;
+    f.written = typed_;
     out_.malformed(f);
 }
 
@@ -278,10 +278,10 @@ void Usfm::scripts(const Word& w, const Scripts& s, const Number& n, bool bridge
         return;
     scriptsaid_ = true;
     shown_ = shown(w);
-    Fault f = numberfault(Faultkind::notascii, w, n, bridge, last);
-    f.zero = s.other;
-    f.otherzero = s.ascii ? U'0' : s.third;
-    f.what = shown_;
+    Markupfault f = numberfault(Markupfault::notascii, w, n, bridge, last);
+    f.script = s.other;
+    f.otherscript = s.ascii ? U'0' : s.third;
+    f.written = shown_;
     out_.malformed(f);
 }
 
@@ -301,7 +301,7 @@ void Usfm::chapter(const Word& w)
     const bool ok = readnumber(t, i, n, s);
     skipmarks(t, i);
     if (!ok || i != t.size())
-        return malformed(w, Faultkind::badnumber);
+        return malformed(w, Markupfault::badnumber);
     n.digits = alldigits(n, w.length - w.kept);
     mistyped(w, n, false, n.value, 0);
     scripts(w, s, n, false, n.value);
@@ -348,7 +348,7 @@ void Usfm::verse(const Word& w)
         skipmarks(t, i);
     }
     if (!ok || i != t.size())
-        return malformed(w, Faultkind::badnumber);
+        return malformed(w, Markupfault::badnumber);
     if (!bridge)
         a.digits = alldigits(a, w.length - w.kept);
     const int32_t last = bridge ? b.value : a.value;
@@ -382,7 +382,7 @@ void Usfm::read(const Word& w)
     if (w.want == Word::code)
         out_.book(w.word(), w.at);
     else if (w.kept == 0)
-        malformed(w, Faultkind::nonumber);
+        malformed(w, Markupfault::nonumber);
     else if (w.want == Word::chapter)
         chapter(w);
     else
