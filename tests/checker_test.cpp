@@ -1,6 +1,7 @@
 // The checker on its own: events fed as a reader would give them, with no
 // reader and no bytes, and the faults it gives for them in words.
 #include "check/checker.h"
+#include "check/kinds.h"
 #include "print/printers.h"
 #include "schemes/schemes.h"
 
