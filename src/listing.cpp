@@ -428,6 +428,32 @@ int guessall(const Job& job, const std::vector<Scheme>& schemes, std::ostream& o
     return status;
 }
 
+void addranks(std::vector<Rank>& totals, const std::vector<Scheme>& schemes, const std::vector<TextChapter>& chapters,
+              std::size_t books)
+{
+    totals.resize(schemes.size());
+    for (std::size_t i = 0; i < schemes.size(); ++i) {
+        const Rank k = rankscheme(schemes[i], chapters, books);
+        Rank& t = totals[i];
+        t.name = k.name;
+        t.standard = k.standard;
+        t.disagree += k.disagree;
+        t.unordered += k.unordered;
+        t.omitted += k.omitted;
+        t.covered += k.covered;
+        t.chapters += k.chapters;
+    }
+}
+
+std::size_t bestoftotals(const std::vector<Rank>& totals)
+{
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < totals.size(); ++i)
+        if (better(totals[i], totals[best]))
+            best = i;
+    return best;
+}
+
 int listguessed(Job& job, const std::vector<Scheme>& schemes, std::ostream& out, std::ostream& err)
 {
     std::vector<Input> inputs;
@@ -435,26 +461,13 @@ int listguessed(Job& job, const std::vector<Scheme>& schemes, std::ostream& out,
     if (!collect(job, schemes, inputs, runs, err, true))
         return trouble;
     // Each scheme's counts summed over the runs, ranked as the guess ranks.
-    std::vector<Rank> total(schemes.size());
+    std::vector<Rank> total;
     for (const auto& [r, c] : runs) {
         if (c.chapters.empty())
             return trouble;
-        for (std::size_t i = 0; i < schemes.size(); ++i) {
-            const Rank k = rankscheme(schemes[i], c.chapters, c.books.size());
-            Rank& t = total[i];
-            t.name = k.name;
-            t.standard = k.standard;
-            t.disagree += k.disagree;
-            t.unordered += k.unordered;
-            t.omitted += k.omitted;
-            t.covered += k.covered;
-            t.chapters += k.chapters;
-        }
+        addranks(total, schemes, c.chapters, c.books.size());
     }
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < total.size(); ++i)
-        if (better(total[i], total[best]))
-            best = i;
+    const std::size_t best = bestoftotals(total);
     const Versification& v = schemes[best].v;
     job.reference = guessedreference(schemes[best].name);
     Acceptance acceptance;

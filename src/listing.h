@@ -4,6 +4,7 @@
 #define VERSECHECK_LISTING_H
 
 #include "check/checker.h"
+#include "guess.h"
 #include "read/events.h"
 #include "schemes/project.h"
 #include "schemes/schemes.h"
@@ -50,6 +51,13 @@ int guessall(const Job& job, const std::vector<Scheme>& schemes, std::ostream& o
 // the guess ranks first for them (over all its runs); job.reference says
 // which it took. Returns the exit status.
 int listguessed(Job& job, const std::vector<Scheme>& schemes, std::ostream& out, std::ostream& err);
+
+// -r guess: each scheme's counts for a run's chapters added to its total
+// over the runs (totals in the schemes' order, made at the first run), and
+// the place of the scheme ranked first of those totals.
+void addranks(std::vector<Rank>& totals, const std::vector<Scheme>& schemes, const std::vector<TextChapter>& chapters,
+              std::size_t books);
+std::size_t bestoftotals(const std::vector<Rank>& totals);
 
 // The files of one run read one after another into one consumer of events
 // (a checker, the guess's collector), each by a reader of the run's format,
