@@ -15,7 +15,7 @@
     usfm: [],            // each is a folder's USFM file, read as USFM whatever it holds
     ownReference: null,  // the user's reference file
     shipped: new Map(),  // the shipped versifications: name: what vc_schemes tells of it
-    run: 0,              // the check going on, or the last one
+    check: 0,            // the number of the check going on, or of the last one
     started: 0,          // when the texts were chosen or dropped
     rows: [],            // the faults shown
     selected: -1,        // the row whose text is shown
@@ -33,8 +33,9 @@
   const worker = new Worker(URL.createObjectURL(
     new Blob([$('worker-source').textContent], { type: 'text/javascript' })));
 
-  // Timings the browser test reads.
-  const times = window.versecheckTimes = { ready: null, runs: [] };
+  // What the browser test reads: timings, and the last guess's ranking as
+  // JSON Lines.
+  const times = window.versecheckTimes = { ready: null, runs: [], guess: '' };
 
   // A phone's width, or a page zoomed as far: one column, bigger targets.
   const narrow = matchMedia('(max-width: 36rem)');
@@ -59,8 +60,8 @@
     if (m.type === 'ready') return ready(m);
     if (m.type === 'unavailable') return failed(m.message);
     if (m.type === 'context') return showContext(m);
-    if (m.run !== view.run) return;  // from a check that was replaced
-    if (m.type === 'guessed') guessed(m.said);
+    if (m.check !== view.check) return;  // from a check that was replaced
+    if (m.type === 'guessed') guessed(m.said, m.json);
     else if (m.type === 'reference') view.reference = { name: m.name, books: m.books };
     else if (m.type === 'faults') addRows(m.rows);
     else if (m.type === 'progress') progress(m.done, m.total);
@@ -144,14 +145,14 @@
       say('Choose your reference file first.');
       return;
     }
-    ++view.run;
+    ++view.check;
     view.rows = [];
     view.selected = -1;
     view.reference = null;
     view.result = null;
     // The worker first, reading while the page clears what it showed; what
     // it sends is taken once this is done.
-    worker.postMessage({ type: 'check', run: view.run, files: view.texts, names: view.names, operands: view.operands,
+    worker.postMessage({ type: 'check', check: view.check, files: view.texts, names: view.names, operands: view.operands,
                          usfm: view.usfm, scheme,
                          accept: $('accept').checked });
     $('save-text').disabled = $('save-json').disabled = true;
@@ -195,8 +196,8 @@
   // Cancel: the worker stops at its next piece; whatever it still sends
   // is of a check that no longer is.
   $('cancel').addEventListener('click', () => {
-    worker.postMessage({ type: 'cancel', run: view.run });
-    ++view.run;
+    worker.postMessage({ type: 'cancel', check: view.check });
+    ++view.check;
     $('progress-field').hidden = true;
     $('result').hidden = true;
     $('cancel').hidden = true;
@@ -209,7 +210,8 @@
   // Check again: the files are read anew, as they are on disk now.
   $('again').addEventListener('click', () => { view.started = performance.now(); check(); });
 
-  function guessed(said) {
+  function guessed(said, json) {
+    times.guess = json;
     $('guess').hidden = false;
     $('guess').textContent = said;
     status(`Checking ${chosenName()}… ${said}`);
@@ -525,9 +527,9 @@
     if (narrow.matches || top > innerHeight * 0.75 || top < 0) $('result').scrollIntoView({ block: 'start' });
     const drawn = performance.now() - shown;
     requestAnimationFrame(() => {
-      times.runs.push({ run: view.run, chosenToLastRow: performance.now() - view.started, check: m.times.check, drawn,
+      times.runs.push({ run: view.check, chosenToLastRow: performance.now() - view.started, check: m.times.check, drawn,
                         read: m.times.read, looked: m.times.looked, worker: m.times.whole, heap: m.heap, rows: view.rows.length });
-      document.body.dataset.run = view.run;
+      document.body.dataset.run = view.check;
       setState('done');
     });
   }

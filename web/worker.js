@@ -19,7 +19,7 @@ const HELD = 64 << 20;        // at most this much of such files held at once
 let core = null;
 let api = null;
 let piece = 0;                // the WebAssembly buffer a piece is copied into
-let current = 0;              // the check running; a newer one stops it
+let current = 0;              // the number of the check running; a newer one stops it
 let texts = [];               // the files of the last check, for their lines
 let shipped = [];             // the shipped versifications, as vc_schemes gives them
 let unavailable = '';         // why the listing could not be loaded
@@ -82,14 +82,14 @@ self.onmessage = async (event) => {
   }
   try {
     if (!api) {
-      if (m.type === 'check') self.postMessage({ type: 'failed', run: m.run, message: unavailable });
+      if (m.type === 'check') self.postMessage({ type: 'failed', check: m.check, message: unavailable });
     } else if (m.type === 'cancel') {
-      if (current === m.run) current = 0;
+      if (current === m.check) current = 0;
     } else if (m.type === 'check') {
       await check(m);
     }
   } catch (e) {
-    self.postMessage({ type: 'failed', run: m.run, message: String(e && e.message || e) });
+    self.postMessage({ type: 'failed', check: m.check, message: String(e && e.message || e) });
   }
 };
 
@@ -134,7 +134,7 @@ function feed(bytes) {
 async function setReference(m, scheme) {
   if (scheme.kind === 'file') {
     const bytes = new Uint8Array(await scheme.file.arrayBuffer());
-    if (current !== m.run) return null;
+    if (current !== m.check) return null;
     const at = core._malloc(Math.max(bytes.length, 1));
     try {
       core.HEAPU8.set(bytes, at);
@@ -229,7 +229,7 @@ async function feedRun(m, r, tick, held) {
   for (const i of r.files) {
     api.file(m.names[i], i);
     for await (const bytes of piecesOf(m.files[i], m.names[i], held[i])) {
-      if (current !== m.run) return false;
+      if (current !== m.check) return false;
       tick(bytes, () => feed(bytes));
     }
     api.endfile();
@@ -271,15 +271,15 @@ async function firstBytes(m, whole, look) {
       if (all) bytes = all.subarray(at, at + f.size);  // else read on its own, to tell which was refused
     }
     if (!bytes) bytes = await bytesOf(f, 0, whole[i] ? f.size : HEAD, m.names[i]);
-    return [bytes, current === m.run ? look(bytes, i) : null];
+    return [bytes, current === m.check ? look(bytes, i) : null];
   }));
 }
 
 async function check(m) {
-  const run = m.run;
-  current = run;
+  const number = m.check;
+  current = number;
   const t0 = performance.now();
-  const post = (msg) => self.postMessage(Object.assign({ run }, msg));
+  const post = (msg) => self.postMessage(Object.assign({ check: number }, msg));
   // Every file's first bytes, or the whole of a small one, asked for at
   // once: a folder of books costs one wait, not one a file.
   let room = HELD;
@@ -289,7 +289,7 @@ async function check(m) {
     read = Math.max(read, performance.now() - t0);
     return lookOf(bytes, m.names[i], m.files[i].size, m.usfm[i]);
   });
-  if (current !== run) return;
+  if (current !== number) return;
   const held = firsts.map(([bytes], i) => (whole[i] ? bytes : null));
   const looks = firsts.map(([, look]) => look);
   const looked = performance.now() - t0;
@@ -330,6 +330,7 @@ async function check(m) {
       return;
     }
     const plan = runsOf(m, kinds);
+    let json = '';  // the ranking of each run, as --guess --json prints it
     for (const r of plan) total += r.files.reduce((n, i) => n + m.files[i].size, 0);
     for (const [k, r] of plan.entries()) {
       if (api.guessBegin(r.name, r.format, k === 0 ? 1 : 0) !== 0) {
@@ -337,13 +338,15 @@ async function check(m) {
         return;
       }
       if (!(await feedRun(m, r, tick, held))) return;
-      if (!api.guessEnd()) {
+      const ranked = api.guessEnd();
+      if (!ranked) {
         post({ type: 'failed', message: said(api.error()) || 'no guess could be made' });
         return;
       }
+      json += ranked;
     }
     const best = JSON.parse(api.guessed());
-    post({ type: 'guessed', said: best.said });
+    post({ type: 'guessed', said: best.said, json });
     scheme = { kind: 'shipped', name: best.name };
   }
   const set = await setReference(m, scheme);
