@@ -303,9 +303,9 @@ std::string sentence(const Tally& t, const std::string& name, const std::string&
 // rows and map; each kept until the page takes it.
 class PagePrinter : public Printer {
 public:
-    PagePrinter(const Versification& v, Files& files, const std::string& refname)
-        : map(v), v_(v), files_(files), refname_(refname), json_(jsonprinter(jsonout)),
-          text_(textprinter(textout, discarded_)), summary_(jsonprinter(summaryout))
+    PagePrinter(const Versification& v, Files& files)
+        : map(v), v_(v), files_(files), json_(jsonprinter(jsonout)), text_(textprinter(textout, discarded_)),
+          summary_(jsonprinter(summaryout))
     {
     }
 
@@ -333,18 +333,18 @@ public:
     {
         summary_->summary(t, name);
         text_->summary(t, name);
-        said = sentence(t, name, refname_, v_.books());
+        said = sentence(t, name, refname, v_.books());
     }
 
     std::ostringstream jsonout, textout, summaryout;
     std::string rows;
-    std::string said;  // the run's sentence, once summed up
+    std::string refname;  // what the page calls the reference
+    std::string said;     // the run's sentence, once summed up
     Chaptermap map;
 
 private:
     const Versification& v_;
     Files& files_;
-    std::string refname_;  // what the page calls the reference
     std::ostringstream discarded_;  // the text printer's summary line: the console's standard error
     std::unique_ptr<Printer> json_, text_, summary_;
 };
@@ -357,10 +357,11 @@ struct PageCheck {
     // printer, which counts them in the summary instead.
     PageCheck(const Versification& v, const std::string& refname, const std::string& n, Format f, CheckOptions o,
               Acceptance a)
-        : name(n), omitted(omittedverses(v)), printer(std::make_unique<PagePrinter>(v, files, refname)),
+        : name(n), omitted(omittedverses(v)), printer(std::make_unique<PagePrinter>(v, files)),
           accepting(std::make_unique<AcceptingPrinter>(*printer, std::move(a))),
           checker(std::make_unique<Checker>(v, *accepting, withomitted(o))), reader(*checker, f)
     {
+        printer->refname = refname;
     }
     PageCheck(const std::string& n, Format f)
         : name(n), collector(std::make_unique<Collector>()), reader(*collector, f)
