@@ -792,6 +792,13 @@ test('check, fix on disk, check again: the file read anew, a stale one said in w
   fs.writeFileSync(file, text(true) + ' 3 And God said\r\n');
   const after = native('loop.txt');
   assert.notDeepEqual(after.lines, before.lines);
+  // The text around a fault of the file changed since: read, or the
+  // refusal said in its pane, never a pane left waiting.
+  await page.click('#faults tbody tr:first-child td.msg');
+  await page.waitForFunction(() => document.getElementById('context').dataset.state === 'shown', { timeout: WAIT });
+  const pane = await page.$eval('#context', (e) => e.textContent);
+  assert.ok(pane.startsWith('loop.txt: the browser no longer lets this page read the file') ||
+            pane.includes('In the beginning'), pane);
   const n = await runs();
   await page.click('#again');
   await page.waitForFunction((k) => Number(document.body.dataset.run) > k || document.body.dataset.state === 'failed',
