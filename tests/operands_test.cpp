@@ -514,3 +514,27 @@ TEST(GuessSentence, TheBestInItsLinesWordsAndTheNextTwo)
                                      "the text covers 260 of its 1189 chapters: Genesis 5 (text 32, nrsv 31).");
     EXPECT_EQ(guesssentence({}), "");
 }
+
+// Whether a byte-order mark told the encoding: the page starts a file's
+// first line past the mark, and only then.
+TEST(Verdict, TheMarkThatToldTheEncoding)
+{
+    const std::string heading16("_\0_\0G\0e\0n\0 \0001\0\r\0\n\0 \0001\0 \0x\0", 26);
+    struct Case {
+        std::string bytes;
+        Encoding encoding;
+        bool marked;
+    } cases[] = {
+        {"\xEF\xBB\xBF__Gen 1\r\n 1 x", Encoding::utf8, true},
+        {"__Gen 1\r\n 1 x", Encoding::utf8, false},
+        {"\xFF\xFE" + heading16, Encoding::utf16le, true},
+        {heading16, Encoding::utf16le, false},
+        {"\xFE\xFF" + std::string(1, '\0') + heading16.substr(0, heading16.size() - 1), Encoding::utf16be, true},
+    };
+    for (const Case& c : cases) {
+        const Look l = lookat(c.bytes.data(), c.bytes.size(), true);
+        EXPECT_EQ(l.encoding, c.encoding) << c.bytes.size();
+        EXPECT_EQ(l.marked, c.marked) << c.bytes.size();
+        EXPECT_EQ(l.start.substr(0, 7), "__Gen 1") << c.bytes.size();
+    }
+}
