@@ -158,7 +158,7 @@ void BM_Listing(benchmark::State& state)
         std::ostringstream out, err;
         const auto printer = textprinter(out, err);
         Checker checker(v, *printer);
-        Session s(checker, Format::text);
+        RunReader s(checker, Format::text);
         s.file(bigfile);
         static char buf[1 << 16];
         while (const std::size_t got = readblock(txt, buf, sizeof buf))
@@ -253,7 +253,7 @@ void listing(benchmark::State& state, const Bible& b, Measured* m)
         std::ostringstream out, err;
         const auto printer = textprinter(out, err);
         Checker checker(kjv, *printer, o);
-        Session s(checker, b.format);
+        RunReader s(checker, b.format);
         // In blocks, as the tool reads a file.
         for (const auto& [name, bytes] : b.files) {
             s.file(name);
@@ -287,7 +287,7 @@ void BM_GuessKJVUSFM(benchmark::State& state)
     for (auto _ : state) {
         const auto t = std::chrono::steady_clock::now();
         Collector c;
-        Session s(c, Format::usfm);
+        RunReader s(c, Format::usfm);
         for (const auto& [name, bytes] : kjvusfm.files) {
             s.file(name);
             for (std::size_t i = 0; i < bytes.size(); i += block)

@@ -43,7 +43,7 @@ Run listed(const Versification& v, std::string_view text, Pieces pieces)
     const auto printer = textprinter(out, err);
     RecordingPrinter rec(printer.get());
     Checker checker(v, rec);
-    Session s(checker, Format::text);
+    RunReader s(checker, Format::text);
     s.file("t");
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t n = pieces.next(text.size() - i);

@@ -43,14 +43,15 @@ Versification books(bool baruch6)
 
 using Files = std::vector<std::string>;
 
-struct Run {
+// What a listing printed and found.
+struct Listed {
     std::string out;
     int64_t faults;
     std::vector<std::array<int32_t, 3>> findings;  // book, chapter, verse of each fault
-    bool operator==(const Run&) const = default;
+    bool operator==(const Listed&) const = default;
 };
 
-Run listed(const Versification& v, const Files& files, Format format, Pieces pieces, bool json = false)
+Listed listed(const Versification& v, const Files& files, Format format, Pieces pieces, bool json = false)
 {
     std::ostringstream out, err;
     const auto printer = json ? jsonprinter(out) : textprinter(out, err);
@@ -58,7 +59,7 @@ Run listed(const Versification& v, const Files& files, Format format, Pieces pie
     CheckOptions o;
     o.explicitbooks = format == Format::usfm;
     Checker checker(v, rec, o);
-    Session s(checker, format);
+    RunReader s(checker, format);
     for (std::size_t k = 0; k < files.size(); ++k) {
         s.file("f" + std::to_string(k));
         const std::string& text = files[k];
@@ -71,7 +72,7 @@ Run listed(const Versification& v, const Files& files, Format format, Pieces pie
     }
     const Tally t = checker.finish();
     printer->summary(t, "all");
-    Run r{out.str(), t.faults, {}};
+    Listed r{out.str(), t.faults, {}};
     for (const Recorded& f : rec.faults)
         r.findings.push_back({f.fault.book, f.fault.chapter, isverse(f.fault.kind) ? f.fault.verse : 0});
     return r;
@@ -94,11 +95,11 @@ void anybytes(const uint8_t* data, std::size_t size)
 
 void anyreference(const Versification& v, const Files& files, std::size_t size)
 {
-    const Run whole = listed(v, files, Format::usfm, {Pieces::whole, 0});
+    const Listed whole = listed(v, files, Format::usfm, {Pieces::whole, 0});
     require(whole.faults == std::count(whole.out.begin(), whole.out.end(), '\n'), "a line per fault");
     require(listed(v, files, Format::usfm, {Pieces::bytes, 0}) == whole, "byte by byte");
     require(listed(v, files, Format::usfm, {Pieces::random, size}) == whole, "random pieces");
-    const Run json = listed(v, files, Format::usfm, {Pieces::whole, 0}, true);
+    const Listed json = listed(v, files, Format::usfm, {Pieces::whole, 0}, true);
     std::istringstream lines(json.out);
     std::string line;
     int64_t objects = 0;
@@ -176,13 +177,13 @@ void generated(const uint8_t* data, std::size_t size)
         opening = m.verse == 0;
         chap = m.verse == 0 ? m.chap : chap;
     }
-    const Run a = listed(v, usfm, Format::usfm, {Pieces::whole, 0});
+    const Listed a = listed(v, usfm, Format::usfm, {Pieces::whole, 0});
     require(listed(v, usfm, Format::usfm, {Pieces::random, size}) == a, "USFM in pieces");
-    const Run t = listed(v, {text}, Format::text, {Pieces::whole, 0});
+    const Listed t = listed(v, {text}, Format::text, {Pieces::whole, 0});
     // Headings are named in both; a chapter marker before a book's verses
     // is where the "__" layout's heading is. Only verse faults are compared:
     // books are told by their code in USFM, by their order in the text.
-    const auto verses = [](const Run& r) {
+    const auto verses = [](const Listed& r) {
         std::vector<std::array<int32_t, 3>> out;
         for (const auto& f : r.findings)
             if (f[2] > 0)

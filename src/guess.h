@@ -5,6 +5,7 @@
 #define VERSECHECK_GUESS_H
 
 #include "check/checker.h"
+#include "print/guess.h"
 #include "read/events.h"
 #include "schemes/schemes.h"
 
@@ -56,19 +57,6 @@ private:
     VerseRun run_;
 };
 
-struct Rank {
-    std::string name;
-    int64_t disagree = 0;   // chapters of the text that disagree with the scheme
-    int64_t unordered = 0;  // headings not for the chapter next in the scheme's order
-    int64_t covered = 0;    // the scheme's chapters the text has
-    int64_t chapters = 0;   // the scheme's chapters
-    int64_t omitted = 0;    // verses of the shipped omitted list the text lacks, in chapters that agree
-    std::string firsts;     // the first few chapters that disagree
-    bool standard = false;  // one of the field's standard schemes, preferred among equals
-    std::vector<int64_t> bookdisagree{};  // per book of the text (TextChapter::book): its chapters that disagree
-    std::vector<std::string> booknames{};  // per book of the text: its name in the scheme, or "" when it has none
-};
-
 // The text's chapters (of books numbered as TextChapter::book) against s.
 Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text, std::size_t books = 0);
 
@@ -80,14 +68,9 @@ std::vector<Rank> rankall(const std::vector<Scheme>& schemes, const std::vector<
                           std::size_t books = 0);
 
 // For a text no single scheme fits: the schemes that fit its books, each
-// with the books it fits best (their names), in the ranking's order; last,
-// with no scheme, the books none fits. Empty when one scheme fits them all
-// as well as any mix.
-struct BookGroup {
-    std::string scheme;  // "" for the books no scheme fits
-    std::vector<std::string> books;
-    std::vector<std::size_t> index;  // the books' places among the text's books (TextChapter::book)
-};
+// with the books it fits best, in the ranking's order; last, with no
+// scheme, the books none fits. Empty when one scheme fits them all as well
+// as any mix.
 std::vector<BookGroup> bybook(const std::vector<Rank>& ranks, std::size_t books);
 
 #endif

@@ -6,6 +6,7 @@
 #include "common/names.h"
 #include "guess.h"
 #include "print/accept.h"
+#include "print/guess.h"
 #include "print/printers.h"
 #include "read/underscore.h"
 #include "read/usfm.h"
@@ -24,21 +25,21 @@ namespace fs = std::filesystem;
 
 // ---- A check fed in pieces ---------------------------------------------------------
 
-Session::Session(Events& out, Format f) : out_(out), format_(f) {}
+RunReader::RunReader(Events& out, Format f) : out_(out), format_(f) {}
 
-void Session::file(const std::string& name)
+void RunReader::file(const std::string& name)
 {
     names_.push_back(name);
     reader_ = format_ == Format::usfm ? usfmreader(out_, names_.back()) : underscorereader(out_, names_.back());
 }
 
-void Session::bytes(const char* p, std::size_t n)
+void RunReader::bytes(const char* p, std::size_t n)
 {
     if (reader_)
         reader_->bytes(p, n);
 }
 
-void Session::endfile()
+void RunReader::endfile()
 {
     if (reader_)
         reader_->end();
@@ -113,6 +114,53 @@ std::string idcode(const char* p, std::size_t n) { return codeof(lookat(p, n, fa
 Format sniffstart(const std::string& name, const std::string& start) { return formatof(name, start); }
 
 std::string idcodestart(const std::string& start) { return codeof(start); }
+
+// ---- The plan of runs ----------------------------------------------------------------
+
+std::vector<PlannedRun> planruns(const std::vector<std::string>& operands, const std::vector<RunFile>& files,
+                                 const Versification* v)
+{
+    std::vector<PlannedRun> runs;
+    std::optional<std::size_t> bible;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (files[i].format == Format::text) {
+            runs.push_back({{i}, Format::text, files[i].name});
+            continue;
+        }
+        if (!bible) {
+            bible = runs.size();
+            runs.push_back({{}, Format::usfm, ""});
+        }
+        runs[*bible].files.push_back(i);
+    }
+    if (bible) {
+        PlannedRun& r = runs[*bible];
+        // Each file's place, found once.
+        std::vector<std::pair<std::size_t, std::size_t>> placed;
+        for (const std::size_t i : r.files) {
+            std::size_t at = v ? v->codes.size() : 0;
+            // A file whose \id is lost goes where its name's book goes.
+            const std::string code = files[i].code.empty() ? codeinname(files[i].name) : files[i].code;
+            if (v && !code.empty())
+                for (std::size_t b = 0; b < v->codes.size(); ++b)
+                    if (lowered(v->codes[b]) == lowered(code)) {
+                        at = b;
+                        break;
+                    }
+            placed.emplace_back(at, i);
+        }
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t k = 0; k < placed.size(); ++k)
+            r.files[k] = placed[k].second;
+        bool oneoperand = true;
+        for (const std::size_t i : r.files)
+            oneoperand = oneoperand && files[i].operand == files[r.files.front()].operand;
+        r.name = oneoperand ? operands[files[r.files.front()].operand]
+                            : std::to_string(r.files.size()) + " USFM files";
+    }
+    return runs;
+}
 
 namespace {
 
@@ -223,8 +271,8 @@ bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err)
     return true;
 }
 
-// Reads input into the session. False, said on err, when it can't be read.
-bool feed(Session& s, const Input& input, std::ostream& err)
+// Reads input into the run reader. False, said on err, when it can't be read.
+bool feed(RunReader& s, const Input& input, std::ostream& err)
 {
     static char buf[blocksize];
     Source again;
@@ -248,55 +296,24 @@ bool feed(Session& s, const Input& input, std::ostream& err)
     return true;
 }
 
-// The runs of a job: each "__" layout text on its own, and all USFM files
-// as one Bible, where its first file comes, its books in the reference's
-// order.
-struct Run {
+// The inputs of a planned run, in the order they are read.
+struct RunInputs {
     std::vector<Input> files;
     Format format;
     std::string name;  // what the summary names
 };
 
-std::vector<Run> runsof(const Job& job, std::vector<Input> inputs, const Versification* v)
+std::vector<RunInputs> runsof(const Job& job, const std::vector<Input>& inputs, const Versification* v)
 {
-    std::vector<Run> runs;
-    std::optional<std::size_t> bible;
-    for (Input& in : inputs) {
-        if (in.format == Format::text) {
-            runs.push_back({{in}, Format::text, in.name});
-            continue;
-        }
-        if (!bible) {
-            bible = runs.size();
-            runs.push_back({{}, Format::usfm, ""});
-        }
-        runs[*bible].files.push_back(in);
-    }
-    if (bible) {
-        Run& r = runs[*bible];
-        // Each file's place, found once.
-        std::vector<std::pair<std::size_t, Input>> placed;
-        for (Input& in : r.files) {
-            std::size_t at = v ? v->codes.size() : 0;
-            // A file whose \id is lost goes where its name's book goes.
-            const std::string code = in.code.empty() ? codeinname(in.name) : in.code;
-            if (v && !code.empty())
-                for (std::size_t b = 0; b < v->codes.size(); ++b)
-                    if (lowered(v->codes[b]) == lowered(code)) {
-                        at = b;
-                        break;
-                    }
-            placed.emplace_back(at, std::move(in));
-        }
-        std::stable_sort(placed.begin(), placed.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (std::size_t i = 0; i < placed.size(); ++i)
-            r.files[i] = std::move(placed[i].second);
-        bool oneoperand = true;
-        for (const Input& in : r.files)
-            oneoperand = oneoperand && in.operand == r.files.front().operand;
-        r.name = oneoperand ? job.operands[r.files.front().operand]
-                            : std::to_string(r.files.size()) + " USFM files";
+    std::vector<RunFile> files;
+    files.reserve(inputs.size());
+    for (const Input& in : inputs)
+        files.push_back({in.name, in.format, in.code, in.operand});
+    std::vector<RunInputs> runs;
+    for (PlannedRun& p : planruns(job.operands, files, v)) {
+        runs.push_back({{}, p.format, std::move(p.name)});
+        for (const std::size_t i : p.files)
+            runs.back().files.push_back(inputs[i]);
     }
     return runs;
 }
@@ -313,15 +330,15 @@ int listinputs(const Job& job, const Versification& v, Acceptance acceptance, co
     const std::vector<Verseref> omitted = omittedverses(v);
     const std::unique_ptr<Printer> printer = job.json ? jsonprinter(out) : textprinter(out, err);
     AcceptingPrinter accepting(*printer, std::move(acceptance));
-    const std::vector<Run> runs = runsof(job, inputs, &v);
+    const std::vector<RunInputs> runs = runsof(job, inputs, &v);
     int status = clean;
-    for (const Run& r : runs) {
+    for (const RunInputs& r : runs) {
         CheckOptions o;
         o.explicitbooks = r.format == Format::usfm;
         o.onlypresent = job.onlypresent;
         o.omitted = &omitted;
         Checker checker(v, accepting, o);
-        Session s(checker, r.format);
+        RunReader s(checker, r.format);
         for (const Input& in : r.files)
             if (!feed(s, in, err))
                 return trouble;
@@ -352,29 +369,10 @@ int listall(const Job& job, const Versification& v, std::ostream& out, std::ostr
 
 namespace {
 
-// The books of a group as a line says them: three or more that follow one
-// another in the text as "Genesis to Malachi".
-std::string booklist(const BookGroup& g)
-{
-    std::string said;
-    for (std::size_t i = 0; i < g.books.size();) {
-        std::size_t j = i;
-        while (j + 1 < g.books.size() && g.index[j + 1] == g.index[j] + 1)
-            ++j;
-        said += (said.empty() ? "" : ", ") + g.books[i];
-        if (j >= i + 2)
-            said += " to " + g.books[j];
-        else if (j == i + 1)
-            said += ", " + g.books[j];
-        i = j + 1;
-    }
-    return said;
-}
-
 // The chapters of each run of the job, collected. False, said on err, when
 // a file can't be read; a run with no chapter is said and left empty.
 bool collect(const Job& job, const std::vector<Scheme>& schemes, std::vector<Input>& inputs,
-             std::vector<std::pair<Run, Collector>>& runs, std::ostream& err, bool again = false)
+             std::vector<std::pair<RunInputs, Collector>>& runs, std::ostream& err, bool again = false)
 {
     if (schemes.empty() || !expand(job, inputs, err) || inputs.empty())
         return false;
@@ -391,17 +389,14 @@ bool collect(const Job& job, const std::vector<Scheme>& schemes, std::vector<Inp
             }
             in.held->whole = true;
         }
-    for (Run& r : runsof(job, inputs, &schemes.front().v)) {
+    for (RunInputs& r : runsof(job, inputs, &schemes.front().v)) {
         runs.emplace_back(std::move(r), Collector());
-        Session s(runs.back().second, runs.back().first.format);
+        RunReader s(runs.back().second, runs.back().first.format);
         for (const Input& in : runs.back().first.files)
             if (!feed(s, in, err))
                 return false;
         if (runs.back().second.chapters.empty())
-            complain(err, runs.back().first.name,
-                     runs.back().first.format == Format::usfm
-                         ? "no chapter (\\c) found: nothing to guess from"
-                         : "no chapter heading (a line that starts with __) found: nothing to guess from");
+            complain(err, runs.back().first.name, nothingtoguess(runs.back().first.format == Format::usfm));
     }
     return true;
 }
@@ -411,7 +406,7 @@ bool collect(const Job& job, const std::vector<Scheme>& schemes, std::vector<Inp
 int guessall(const Job& job, const std::vector<Scheme>& schemes, std::ostream& out, std::ostream& err)
 {
     std::vector<Input> inputs;
-    std::vector<std::pair<Run, Collector>> runs;
+    std::vector<std::pair<RunInputs, Collector>> runs;
     if (!collect(job, schemes, inputs, runs, err))
         return trouble;
     int status = clean;
@@ -421,84 +416,60 @@ int guessall(const Job& job, const std::vector<Scheme>& schemes, std::ostream& o
             continue;
         }
         const std::vector<Rank> ranks = rankall(schemes, c.chapters, c.books.size());
-        if (runs.size() > 1 && !job.json)
-            out << r.name << ":\n";
-        for (const Rank& k : ranks) {
-            if (job.json) {
-                nlohmann::ordered_json j;
-                j["type"] = "scheme";
-                j["file"] = r.name;
-                j["name"] = k.name;
-                j["disagree"] = k.disagree;
-                j["omitted"] = k.omitted;
-                j["unordered"] = k.unordered;
-                j["covered"] = k.covered;
-                j["chapters"] = k.chapters;
-                out << j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-                continue;
-            }
-            out << k.name << ": " << k.disagree << (k.disagree == 1 ? " chapter disagrees" : " chapters disagree");
-            if (k.omitted > 0)
-                out << ", " << k.omitted << (k.omitted == 1 ? " omitted verse" : " omitted verses") << " missing";
-            if (k.unordered > 0)
-                out << ", " << k.unordered << (k.unordered == 1 ? " heading" : " headings") << " out of its order";
-            if (k.covered < k.chapters)
-                out << ", the text covers " << k.covered << " of its " << k.chapters << " chapters";
-            out << k.firsts << '\n';
-        }
         // No one scheme fits: which fits each book.
         const std::vector<BookGroup> groups = bybook(ranks, c.books.size());
-        if (job.json) {
-            for (const BookGroup& g : groups) {
-                nlohmann::ordered_json j;
-                j["type"] = "books";
-                j["file"] = r.name;
-                j["name"] = g.scheme.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(g.scheme);
-                j["books"] = g.books;
-                out << j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-            }
-        } else if (!groups.empty()) {
-            out << "by book: ";
-            for (std::size_t i = 0; i < groups.size(); ++i)
-                out << (i ? "; " : "") << (groups[i].scheme.empty() ? "no scheme fits " + booklist(groups[i])
-                                                                    : booklist(groups[i]) + ": " + groups[i].scheme);
-            out << '\n';
-        }
+        if (job.json)
+            guessjson(out, r.name, ranks, groups);
+        else
+            guesstext(out, r.name, runs.size() > 1, ranks, groups);
         if (status != trouble)
             status = std::max(status, ranks.front().disagree == 0 ? int{clean} : int{faulty});
     }
     return status;
 }
 
+void addranks(std::vector<Rank>& totals, const std::vector<Scheme>& schemes, const std::vector<TextChapter>& chapters,
+              std::size_t books)
+{
+    totals.resize(schemes.size());
+    for (std::size_t i = 0; i < schemes.size(); ++i) {
+        const Rank k = rankscheme(schemes[i], chapters, books);
+        Rank& t = totals[i];
+        t.name = k.name;
+        t.standard = k.standard;
+        t.disagree += k.disagree;
+        t.unordered += k.unordered;
+        t.omitted += k.omitted;
+        t.covered += k.covered;
+        t.chapters += k.chapters;
+    }
+}
+
+std::size_t bestoftotals(const std::vector<Rank>& totals)
+{
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < totals.size(); ++i)
+        if (better(totals[i], totals[best]))
+            best = i;
+    return best;
+}
+
 int listguessed(Job& job, const std::vector<Scheme>& schemes, std::ostream& out, std::ostream& err)
 {
     std::vector<Input> inputs;
-    std::vector<std::pair<Run, Collector>> runs;
+    std::vector<std::pair<RunInputs, Collector>> runs;
     if (!collect(job, schemes, inputs, runs, err, true))
         return trouble;
     // Each scheme's counts summed over the runs, ranked as the guess ranks.
-    std::vector<Rank> total(schemes.size());
+    std::vector<Rank> total;
     for (const auto& [r, c] : runs) {
         if (c.chapters.empty())
             return trouble;
-        for (std::size_t i = 0; i < schemes.size(); ++i) {
-            const Rank k = rankscheme(schemes[i], c.chapters, c.books.size());
-            Rank& t = total[i];
-            t.name = k.name;
-            t.standard = k.standard;
-            t.disagree += k.disagree;
-            t.unordered += k.unordered;
-            t.omitted += k.omitted;
-            t.covered += k.covered;
-            t.chapters += k.chapters;
-        }
+        addranks(total, schemes, c.chapters, c.books.size());
     }
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < total.size(); ++i)
-        if (better(total[i], total[best]))
-            best = i;
+    const std::size_t best = bestoftotals(total);
     const Versification& v = schemes[best].v;
-    job.reference = schemes[best].name + ", the best guess";
+    job.reference = guessedreference(schemes[best].name);
     Acceptance acceptance;
     if (!loadacceptance(job.accept, v, acceptance, err))
         return trouble;

@@ -4,6 +4,7 @@
 #define VERSECHECK_LISTING_H
 
 #include "check/checker.h"
+#include "guess.h"
 #include "read/events.h"
 #include "schemes/project.h"
 #include "schemes/schemes.h"
@@ -51,12 +52,19 @@ int guessall(const Job& job, const std::vector<Scheme>& schemes, std::ostream& o
 // which it took. Returns the exit status.
 int listguessed(Job& job, const std::vector<Scheme>& schemes, std::ostream& out, std::ostream& err);
 
-// One check fed in pieces, for the modes above, the tests and the page: a
-// text in the "__" layout, or the files of a USFM Bible one after another
-// (in the reference's order of their books).
-class Session {
+// -r guess: each scheme's counts for a run's chapters added to its total
+// over the runs (totals in the schemes' order, made at the first run), and
+// the place of the scheme ranked first of those totals.
+void addranks(std::vector<Rank>& totals, const std::vector<Scheme>& schemes, const std::vector<TextChapter>& chapters,
+              std::size_t books);
+std::size_t bestoftotals(const std::vector<Rank>& totals);
+
+// The files of one run read one after another into one consumer of events
+// (a checker, the guess's collector), each by a reader of the run's format,
+// fed in pieces: for the modes above, the tests and the page.
+class RunReader {
 public:
-    Session(Events& out, Format f);
+    RunReader(Events& out, Format f);
     void file(const std::string& name);
     void bytes(const char* p, std::size_t n);
     void endfile();
@@ -65,8 +73,33 @@ private:
     Events& out_;
     Format format_;
     std::deque<std::string> names_;  // every file's name, as the faults' places hold them
-    std::unique_ptr<Reader> reader_;
+    std::unique_ptr<TextReader> reader_;
 };
+
+// A text file of the operands, as the plan of runs takes it.
+struct RunFile {
+    std::string name;
+    Format format;          // text or usfm, as told
+    std::string code;       // USFM: the book its \id names (upper case), or ""
+    std::size_t operand;    // the operand it comes from: its place among the operands
+};
+
+// A run: what is checked as one and summed up in one line. Each "__" layout
+// text is one; all the USFM files are one Bible, where its first file comes,
+// its files in the reference's order of their books (a file whose \id is
+// lost where its name's book goes; the books v lacks, or all without v,
+// last, in the order given).
+struct PlannedRun {
+    std::vector<std::size_t> files;  // places among the files, in the order they are read
+    Format format;
+    std::string name;  // what the summary names: the text; the Bible's operand, when all its files are of one,
+                       // else "N USFM files"
+};
+
+// The runs of files, which came from operands, against v (null: the order
+// given); the console's listing and guess and the page plan alike.
+std::vector<PlannedRun> planruns(const std::vector<std::string>& operands, const std::vector<RunFile>& files,
+                                 const Versification* v);
 
 // What a file looks like from its first bytes and its name.
 Format sniff(const std::string& name, const char* p, std::size_t n);

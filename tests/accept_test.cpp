@@ -491,7 +491,7 @@ namespace {
 std::vector<TextChapter> chaptersof(const std::string& t)
 {
     Collector c;
-    Session s(c, Format::text);
+    RunReader s(c, Format::text);
     s.file("t.txt");
     s.bytes(t.data(), t.size());
     s.endfile();

@@ -28,7 +28,7 @@ inline Listing listfiles(const Versification& v, const std::vector<std::pair<std
     RecordingPrinter rec(text.get());
     o.explicitbooks = format == Format::usfm;
     Checker checker(v, rec, o);
-    Session s(checker, format);
+    RunReader s(checker, format);
     for (const auto& [name, bytes] : files) {
         s.file(name);
         const std::size_t n = piece == 0 ? bytes.size() + 1 : piece;

@@ -3,6 +3,7 @@
 // listing and the guess on files and folders of each kind.
 #include "common/names.h"
 #include "listing.h"
+#include "print/guess.h"
 #include "schemes/schemes.h"
 #include "text/decode.h"
 
@@ -464,4 +465,76 @@ TEST_F(Guessing, TheGuessPerBook)
                              "JDT.usfm:10:1: Judith 2: the chapter ends at verse 3, expected 2 verses\n");
     EXPECT_EQ(err.str(), "versecheck: bible: 1 fault in 6 books, 8 chapters, 24 verses; checked against b, the best "
                          "guess\n");
+}
+
+// ---- The plan of runs and the page's guess sentence ------------------------------------
+
+// The runs of files, as the console and the page plan them: each "__"
+// layout text alone, the USFM files one Bible where its first comes, in the
+// reference's order of their books (a lost \id by the file's name, a book
+// the reference lacks last), named by its operand or by its count.
+TEST(PlanOfRuns, TextsAloneAndOneBibleInTheReferencesOrder)
+{
+    const Versification v = schemeof({{"Genesis", "GEN", {1}}, {"Exodus", "EXO", {1}}, {"Matthew", "MAT", {1}}});
+    const auto plan = [&](const std::vector<std::string>& operands, const std::vector<RunFile>& files,
+                          const Versification* scheme) {
+        std::string said;
+        for (const PlannedRun& r : planruns(operands, files, scheme)) {
+            said += (said.empty() ? "" : "; ") + r.name + (r.format == Format::usfm ? " (usfm):" : ":");
+            for (const std::size_t i : r.files)
+                said += " " + std::to_string(i);
+        }
+        return said;
+    };
+    const std::vector<RunFile> mixed{{"a.txt", Format::text, "", 0},
+                                     {"bible/x.usfm", Format::usfm, "MAT", 1},
+                                     {"b.txt", Format::text, "", 2},
+                                     {"bible/40EXOabc.SFM", Format::usfm, "", 1},
+                                     {"bible/y.usfm", Format::usfm, "TOB", 1},
+                                     {"bible/z.usfm", Format::usfm, "gen", 1}};
+    const std::vector<std::string> operands{"a.txt", "bible", "b.txt"};
+    EXPECT_EQ(plan(operands, mixed, &v), "a.txt: 0; bible (usfm): 5 3 1 4; b.txt: 2");
+    EXPECT_EQ(plan(operands, mixed, nullptr), "a.txt: 0; bible (usfm): 1 3 4 5; b.txt: 2");
+    const std::vector<RunFile> two{{"MAT.usfm", Format::usfm, "MAT", 0}, {"GEN.usfm", Format::usfm, "GEN", 1}};
+    EXPECT_EQ(plan({"MAT.usfm", "GEN.usfm"}, two, &v), "2 USFM files (usfm): 1 0");
+    EXPECT_EQ(plan({}, {}, &v), "");
+}
+
+// The page's sentence for a guess: the best scheme in the words of its
+// --guess line, then the next two.
+TEST(GuessSentence, TheBestInItsLinesWordsAndTheNextTwo)
+{
+    const Rank best{"kjv", 0, 0, 260, 1189, 2, "", true, {}, {}};
+    const Rank next{"nrsv", 3, 1, 260, 1189, 0, ": Genesis 5 (text 32, nrsv 31)", true, {}, {}};
+    const Rank last{"eng", 5, 0, 260, 1189, 0, "", true, {}, {}};
+    EXPECT_EQ(guesssentence({best, next, last, last}),
+              "Guessed versification: kjv, 0 chapters disagree, 2 omitted verses missing, the text covers 260 of "
+              "its 1189 chapters; next: nrsv (3), eng (5).");
+    EXPECT_EQ(guesssentence({next}), "Guessed versification: nrsv, 3 chapters disagree, 1 heading out of its order, "
+                                     "the text covers 260 of its 1189 chapters: Genesis 5 (text 32, nrsv 31).");
+    EXPECT_EQ(guesssentence({}), "");
+}
+
+// Whether a byte-order mark told the encoding: the page starts a file's
+// first line past the mark, and only then.
+TEST(Verdict, TheMarkThatToldTheEncoding)
+{
+    const std::string heading16("_\0_\0G\0e\0n\0 \0001\0\r\0\n\0 \0001\0 \0x\0", 26);
+    struct Case {
+        std::string bytes;
+        Encoding encoding;
+        bool marked;
+    } cases[] = {
+        {"\xEF\xBB\xBF__Gen 1\r\n 1 x", Encoding::utf8, true},
+        {"__Gen 1\r\n 1 x", Encoding::utf8, false},
+        {"\xFF\xFE" + heading16, Encoding::utf16le, true},
+        {heading16, Encoding::utf16le, false},
+        {"\xFE\xFF" + std::string(1, '\0') + heading16.substr(0, heading16.size() - 1), Encoding::utf16be, true},
+    };
+    for (const Case& c : cases) {
+        const Look l = lookat(c.bytes.data(), c.bytes.size(), true);
+        EXPECT_EQ(l.encoding, c.encoding) << c.bytes.size();
+        EXPECT_EQ(l.marked, c.marked) << c.bytes.size();
+        EXPECT_EQ(l.start.substr(0, 7), "__Gen 1") << c.bytes.size();
+    }
 }

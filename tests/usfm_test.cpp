@@ -157,7 +157,7 @@ TEST(Json, FaultsAndSummary)
     const auto json = jsonprinter(out);
     const Versification v = refs();
     Checker checker(v, *json, {true, false, nullptr});
-    Session s(checker, Format::usfm);
+    RunReader s(checker, Format::usfm);
     const std::string g = replaced(gen, "\\v 2 and", "");
     s.file("g \"1\".usfm");
     s.bytes(g.data(), g.size());
@@ -187,7 +187,7 @@ TEST(Json, ControlCharactersEscaped)
     const auto json = jsonprinter(out);
     const Versification v = refs();
     Checker checker(v, *json, {true, false, nullptr});
-    Session s(checker, Format::usfm);
+    RunReader s(checker, Format::usfm);
     const std::string g = replaced(gen, "\\v 3 light", "\\v \x1b[2J\x07 light");
     s.file("g");
     s.bytes(g.data(), g.size());

@@ -1,42 +1,40 @@
 // The page's door to the listing: a few C functions that the page's worker
 // calls, compiled with the listing's own units to WebAssembly. Nothing here
-// checks a text: the checker does, and the console's printers write what it
-// finds, so that the page's downloads are the console's output to the byte.
-// This file adds only what the page shows beside them: the cell of the map
-// each fault marks, and the map itself.
+// checks, decodes or plans: the checker, the decoder and the listing's plan
+// of runs do, and the console's printers write what they find, so that the
+// page's downloads are the console's output to the byte. This file adds
+// only what the page shows beside them: the cell of the map each fault
+// marks, the map itself, the sentence that sums up a run, and the lines
+// around a fault.
 //
-//   vc_features()          {"usfm":B,"accept":B,"vrs":B}: which of the
-//                          page's choices the build serves (accept: the
-//                          shipped list of omitted verses).
 //   vc_schemes()           the shipped versifications, embedded at
 //                          /versifications: [{"name","books","chapters",
 //                          "verses"}...], sorted by name.
 //   vc_use_scheme(NAME)    the reference to check against: a shipped scheme
 //   vc_use_reference(NAME, BYTES, N)
-//                          or a reference (or .vrs) file of the user's, as
+//                          or a reference (.vrs, JSON) file of the user's, as
 //                          bytes: a .vrs file by its name or its first line,
 //                          as the console tells them. 0, else 2 with the
-//                          reason in vc_error().
+//                          reason in vc_error(). NAME is what the page's
+//                          sentences call it.
 //   vc_reference()         that reference for the map: {"books":[{"name",
 //                          "code","chapters":[verses of each]}...]}.
-//   vc_sniff(NAME, P, N)   what a file is by its name and first bytes (the
-//                          console looks at 64 KiB): {"usfm":B,"code":"GEN"},
-//                          code the book its \id names, or "".
 //   vc_look(NAME, P, N, WHOLE)
-//                          the same, and more, as the console tells a file
-//                          before it reads it (WHOLE: the N bytes are all of
-//                          it): {"usfm","code","verdict","encoding","skip"};
-//                          verdict why it is no text to check ("not a text
-//                          (a PNG image), not checked", "empty, not
+//                          what a file is, as the console tells it before it
+//                          reads it, from its first N bytes (WHOLE: they are
+//                          all of it): {"usfm","code","verdict","encoding",
+//                          "skip"}; verdict why it is no text to check ("not
+//                          a text (a PNG image), not checked", "empty, not
 //                          checked"), or "" for a text; encoding "utf8",
 //                          "utf16le" or "utf16be", as the decoder reads it;
 //                          skip the bytes of its byte-order mark.
-//   vc_decode(ENCODING, P, N)
-//                          bytes of a file (whole units, from a line's start)
-//                          as the decoder gives them to the readers, in
-//                          UTF-8: what the page shows around a fault. The
-//                          bytes of an 8-bit text pass through as they are.
-//                          vc_decoded() is their length.
+//   vc_plan(FILES)         the runs of the texts chosen, as the console plans
+//                          them against the reference: FILES is [{"text",
+//                          "name","usfm","code","operand"}...] (text the
+//                          page's number for the file, operand the folder or
+//                          file chosen it comes from); the answer
+//                          [{"format","name","files":[text...]}...], format
+//                          1 the "__" layout, 2 USFM, in the order to check.
 //
 // A run is what the console checks as one and sums up in one line: a "__"
 // layout text, or all the USFM files of the choice as one Bible, fed in the
@@ -44,16 +42,17 @@
 //
 //   vc_begin(NAME, FORMAT, ACCEPT)
 //                          starts a check; NAME is what its summary names,
-//                          FORMAT 1 the "__" layout, 2 USFM; ACCEPT 1 takes
-//                          the shipped list of omitted verses, as the
-//                          console's --accept omitted: they are kept back
-//                          from the three below and counted as accepted in
-//                          the summary. Not accepted, each is worded as a
-//                          verse that many Bibles leave out, as in the
-//                          console. 0, else 2 with vc_error().
-//   vc_guess_begin(NAME, FORMAT)
-//                          starts a guess instead: the run's chapters kept,
-//                          to rank the shipped schemes with.
+//                          FORMAT as vc_plan gives it; ACCEPT 1 takes the
+//                          shipped list of omitted verses, as the console's
+//                          --accept omitted: they are kept back from the
+//                          three below and counted as accepted in the
+//                          summary. Not accepted, each is worded as a verse
+//                          that many Bibles leave out, as in the console.
+//                          0, else 2 with vc_error().
+//   vc_guess_begin(NAME, FORMAT, FIRST)
+//                          starts a guess of a run instead: its chapters
+//                          kept, to rank the shipped schemes with; FIRST 1
+//                          for the first run of a guess.
 //   vc_file(NAME, TEXT)    a file of the run starts; TEXT is the page's
 //                          number for it, told back with each fault and
 //                          heading in it.
@@ -73,18 +72,45 @@
 //                          above; returns the summary line as --json prints
 //                          it (the console's text output has it on standard
 //                          error, so the text download goes without).
+//   vc_said()              after vc_end: the page's sentence for the run
+//                          ("No fault found in kjv.txt: all 66 books, ...",
+//                          "damaged.txt: 5 faults in ..., checked against
+//                          kjv.").
 //   vc_map()               after vc_end: {"cells":[...],"headings":[...]}, per
 //                          book of the reference a letter per chapter (c read
 //                          and clean, f with faults, m never read), and per
 //                          chapter where its heading is, [TEXT,LINE,COLUMN]
 //                          or 0 for one never read.
-//   vc_guess_end()         ends a guess: the shipped schemes ranked, best
-//                          first, [{"name","disagree","omitted","unordered",
-//                          "covered","chapters"}...] as --guess --json gives
-//                          them (omitted: the verses of the shipped list the
-//                          text lacks in chapters that agree); ""
-//                          with vc_error() when no guess can be made.
+//   vc_guess_end()         ends a run's guess: the shipped schemes ranked,
+//                          best first, as --guess --json prints them for the
+//                          run (JSON Lines); "" with vc_error() when no guess
+//                          can be made.
+//   vc_guessed()           after the runs' guesses: {"name","said"}: the
+//                          scheme ranked first over all the runs, as -r guess
+//                          takes it, and the page's sentence for the guess.
 //   vc_error()             why the last call failed, as the console says it.
+//
+// The lines around a fault, found and decoded as the checker read them:
+//
+//   vc_context_begin(ENCODING, OFFSET, LINE, FIRST, LAST)
+//                          the bytes to come start at OFFSET of the file, at
+//                          the start of its line LINE (1 and the byte-order
+//                          mark's length for its start, else a checkpoint
+//                          told before); lines FIRST to LAST are wanted;
+//                          ENCODING as vc_look told it.
+//   vc_context_feed(P, N)  the next bytes; 1 while more are wanted.
+//   vc_context_end(LINE, COLUMN)
+//                          {"lines":[...],"eightBit":B,"checkpoints":[[OFFSET,
+//                          LINE]...]}: each line {"n","text"}, the one LINE
+//                          {"n","before","marked","after"} with the whole
+//                          number at COLUMN marked (in any script's digits),
+//                          else the one character there; a line that is no
+//                          UTF-8 (an 8-bit text, whose bytes the checker
+//                          reads as they are) has "bytes":true and its
+//                          strings hold its bytes as the characters U+0000
+//                          to U+00FF, for the page to show in a code page.
+//                          The checkpoints are line starts about every MiB,
+//                          for the next request to start nearer.
 //
 // Strings handed back stay valid until the next call.
 #include "check/kinds.h"
@@ -92,15 +118,18 @@
 #include "guess.h"
 #include "listing.h"
 #include "print/accept.h"
+#include "print/guess.h"
 #include "print/printers.h"
 #include "schemes/omitted.h"
 #include "schemes/schemes.h"
 #include "text/decode.h"
+#include "text/digits.h"
 
 #include <emscripten/emscripten.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -211,6 +240,36 @@ private:
     std::size_t last_ = 0;
 };
 
+// A count with its thousands grouped, as the page writes big numbers.
+std::string grouped(int64_t n)
+{
+    std::string digits = std::to_string(n < 0 ? -n : n), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return (n < 0 ? "-" : "") + out;
+}
+
+// The page's sentence for a run: a clean text in words, not "0 faults" over
+// an empty table; else the counts of the console's summary line.
+std::string sentence(const Tally& t, const std::string& name, const std::string& refname, int32_t books)
+{
+    const auto many = [](int64_t n, const char* one, const char* more) {
+        return grouped(n) + " " + (n == 1 ? one : more);
+    };
+    if (t.faults == 0)
+        return "No fault found in " + name + ": " + (t.books == books ? "all " : "") +
+               plural(t.books, "book", "books") + ", " + many(t.chapters, "chapter", "chapters") + " and " +
+               many(t.verses, "verse", "verses") + " as " + refname + " numbers them" +
+               (t.accepted > 0 ? "; " + plural(t.accepted, "omitted verse", "omitted verses") + " accepted." : ".");
+    return name + ": " + plural(t.faults, "fault", "faults") + " in " + plural(t.books, "book", "books") + ", " +
+           plural(t.chapters, "chapter", "chapters") + ", " + plural(t.verses, "verse", "verses") +
+           ", checked against " + refname +
+           (t.accepted > 0 ? "; " + plural(t.accepted, "fault", "faults") + " accepted." : ".");
+}
+
 // What the checker finds, to the console's two printers and to the page's
 // rows and map; each kept until the page takes it.
 class PagePrinter : public Printer {
@@ -245,10 +304,13 @@ public:
     {
         summary_->summary(t, name);
         text_->summary(t, name);
+        said = sentence(t, name, refname, v_.books());
     }
 
     std::ostringstream jsonout, textout, summaryout;
     std::string rows;
+    std::string refname;  // what the page calls the reference
+    std::string said;     // the run's sentence, once summed up
     Chaptermap map;
 
 private:
@@ -258,18 +320,24 @@ private:
     std::unique_ptr<Printer> json_, text_, summary_;
 };
 
-// One run: a check, or the gathering of a guess.
-struct Run {
+// The check of a run going on in the page, or the gathering of a run's
+// chapters for a guess.
+struct PageCheck {
     // The omitted verses are always told to the checker, so that they are
     // worded as such; accepted, they go no further than the accepting
     // printer, which counts them in the summary instead.
-    Run(const Versification& v, const std::string& n, Format f, CheckOptions o, Acceptance a)
+    PageCheck(const Versification& v, const std::string& refname, const std::string& n, Format f, CheckOptions o,
+              Acceptance a)
         : name(n), omitted(omittedverses(v)), printer(std::make_unique<PagePrinter>(v, files)),
           accepting(std::make_unique<AcceptingPrinter>(*printer, std::move(a))),
-          checker(std::make_unique<Checker>(v, *accepting, withomitted(o))), session(*checker, f)
+          checker(std::make_unique<Checker>(v, *accepting, withomitted(o))), reader(*checker, f)
+    {
+        printer->refname = refname;
+    }
+    PageCheck(const std::string& n, Format f)
+        : name(n), collector(std::make_unique<Collector>()), reader(*collector, f)
     {
     }
-    Run(const std::string& n, Format f) : name(n), collector(std::make_unique<Collector>()), session(*collector, f) {}
 
     std::string name;    // what the summary, or the guess's trouble, names
     Files files;
@@ -278,7 +346,7 @@ struct Run {
     std::unique_ptr<AcceptingPrinter> accepting;
     std::unique_ptr<Checker> checker;
     std::unique_ptr<Collector> collector;
-    Session session;     // last: it feeds the consumers above
+    RunReader reader;     // last: it feeds the consumers above
     bool usfm = false;    // the files are USFM
     bool infile = false;  // a file is open
     bool ended = false;   // vc_end was called
@@ -291,6 +359,196 @@ private:
     }
 };
 
+// The lines around a fault, found in the bytes that follow a line start
+// and decoded as the checker read them: the decoder is told the file's
+// encoding by its byte-order mark, put before the bytes, wherever in the
+// file they start. Line ends are the checker's: LF, CR LF or a lone CR.
+class ContextLines : public Utf8Sink {
+public:
+    static constexpr int64_t checkpointevery = 1 << 20;
+
+    ContextLines(Encoding e, int64_t offset, int64_t line, int64_t first, int64_t last)
+        : enc_(e), offset_(offset), line_(line), first_(first), last_(last), lastcheckpoint_(offset)
+    {
+    }
+
+    bool wanted() const { return !done_; }
+
+    void encoding(Encoding, bool) override {}
+
+    void text(const char* p, const char* e) override
+    {
+        for (; p < e && !done_; ++p) {
+            const auto c = static_cast<unsigned char>(*p);
+            // The file's bytes this one stands for: in UTF-16 a character's
+            // lead byte stands for its unit (two for one past U+FFFF).
+            const int64_t width = enc_ != Encoding::utf16le && enc_ != Encoding::utf16be ? 1
+                                  : (c & 0xC0) == 0x80                                 ? 0
+                                  : c >= 0xF0                                          ? 4
+                                                                                       : 2;
+            if (aftercr_) {
+                aftercr_ = false;
+                if (c == '\n') {
+                    offset_ += width;
+                    linestart();
+                    continue;
+                }
+                linestart();
+            }
+            offset_ += width;
+            if (c == '\n' || c == '\r') {
+                endline();
+                if (c == '\r')
+                    aftercr_ = true;  // its LF, if one follows, ends the same line
+                else
+                    linestart();
+                continue;
+            }
+            if (line_ >= first_)
+                cur_ += static_cast<char>(c);
+        }
+    }
+
+    // The bytes ended: the last line, cut off by the end of the file.
+    void end()
+    {
+        if (!done_ && line_ >= first_ && line_ <= last_ && !cur_.empty())
+            found_.emplace_back(line_, std::move(cur_));
+        done_ = true;
+    }
+
+    std::string json(int64_t markline, int64_t column) const
+    {
+        ::json lines = ::json::array(), checkpoints = ::json::array();
+        bool eightbit = false;
+        for (const auto& [n, bytes] : found_) {
+            const bool utf8 = wellformed(bytes);
+            eightbit = eightbit || !utf8;
+            ::json l = {{"n", n}};
+            if (n != markline) {
+                l["text"] = shown(bytes, utf8);
+            } else {
+                const std::size_t from = byteofcolumn(bytes, column);
+                const std::size_t to = markedend(bytes, from, utf8);
+                l["before"] = shown(bytes.substr(0, from), utf8);
+                l["marked"] = shown(bytes.substr(from, to - from), utf8);
+                l["after"] = shown(bytes.substr(to), utf8);
+            }
+            if (!utf8)
+                l["bytes"] = true;
+            lines.push_back(std::move(l));
+        }
+        for (const auto& [offset, line] : checkpoints_)
+            checkpoints.push_back(::json::array({offset, line}));
+        return dumped({{"lines", std::move(lines)}, {"eightBit", eightbit}, {"checkpoints", std::move(checkpoints)}});
+    }
+
+private:
+    void endline()
+    {
+        if (line_ >= first_ && line_ <= last_)
+            found_.emplace_back(line_, std::move(cur_));
+        cur_.clear();
+        if (line_ >= last_)
+            done_ = true;
+        ++line_;
+    }
+
+    void linestart()
+    {
+        if (offset_ - lastcheckpoint_ >= checkpointevery) {
+            checkpoints_.emplace_back(offset_, line_);
+            lastcheckpoint_ = offset_;
+        }
+    }
+
+    static bool wellformed(const std::string& b)
+    {
+        const char* p = b.data();
+        const char* e = p + b.size();
+        while (p < e) {
+            char32_t cp = 0;
+            const std::size_t n = decodeutf8(p, e, cp);
+            if (n == 0)
+                return false;
+            p += n;
+        }
+        return true;
+    }
+
+    // The bytes of an 8-bit line as the characters U+0000 to U+00FF.
+    static std::string shown(const std::string& b, bool utf8)
+    {
+        if (utf8)
+            return b;
+        std::string out;
+        for (const char c : b) {
+            char form[4];
+            out.append(form, encodeutf8(static_cast<unsigned char>(c), form));
+        }
+        return out;
+    }
+
+    // Where the checker's column falls in a line: it counts bytes, or in a
+    // UTF-16 text characters.
+    std::size_t byteofcolumn(const std::string& b, int64_t column) const
+    {
+        const int64_t col = column < 1 ? 1 : column;
+        if (enc_ != Encoding::utf16le && enc_ != Encoding::utf16be)
+            return static_cast<std::size_t>(std::min<int64_t>(col - 1, static_cast<int64_t>(b.size())));
+        std::size_t at = 0;
+        for (int64_t counted = 1; at < b.size() && counted < col; ++counted) {
+            ++at;
+            while (at < b.size() && (static_cast<unsigned char>(b[at]) & 0xC0) == 0x80)
+                ++at;
+        }
+        return at;
+    }
+
+    // The end of what the mark covers from from: the whole number there, in
+    // any script's digits, else the one character.
+    static std::size_t markedend(const std::string& b, std::size_t from, bool utf8)
+    {
+        const char* p = b.data() + from;
+        const char* e = b.data() + b.size();
+        int value = 0;
+        char32_t zero = 0;
+        std::size_t at = from;
+        while (const std::size_t n = utf8digit(b.data() + at, e, value, zero))
+            at += n;
+        if (at > from || p == e)
+            return at;
+        if (!utf8)
+            return from + 1;
+        char32_t cp = 0;
+        const std::size_t n = decodeutf8(p, e, cp);
+        return from + (n ? n : 1);
+    }
+
+    Encoding enc_;
+    int64_t offset_;  // of the file's byte after the last one taken
+    int64_t line_;    // the line being read
+    int64_t first_, last_;
+    int64_t lastcheckpoint_;
+    bool aftercr_ = false;
+    bool done_ = false;
+    std::string cur_;  // the line being read, when wanted
+    std::vector<std::pair<int64_t, std::string>> found_;
+    std::vector<std::pair<int64_t, int64_t>> checkpoints_;
+};
+
+// The lines asked for, with the decoder that feeds them.
+struct ContextRequest {
+    ContextRequest(Encoding e, int64_t offset, int64_t line, int64_t first, int64_t last)
+        : lines(e, offset, line, first, last), decoder(lines)
+    {
+        decoder.bytes(e == Encoding::utf16le ? "\xFF\xFE" : e == Encoding::utf16be ? "\xFE\xFF" : "\xEF\xBB\xBF",
+                      e == Encoding::utf16le || e == Encoding::utf16be ? 2 : 3);
+    }
+    ContextLines lines;
+    Decoder decoder;
+};
+
 struct Shipped {
     std::vector<Scheme> all;
     bool read = false;
@@ -298,7 +556,12 @@ struct Shipped {
 
 Shipped shipped;                 // read once: they are part of the page
 Versification reference;         // what the texts are checked against
-std::unique_ptr<Run> run;        // the run going on, afresh for each
+std::string refname;             // what the page calls it
+std::unique_ptr<PageCheck> run;  // the run going on, afresh for each
+std::vector<Rank> guessed;       // each shipped scheme's counts over the runs of a guess, in their order
+std::vector<Rank> lastranks;     // the ranking of the guess's last run
+int guessruns = 0;               // the runs of the guess so far
+std::unique_ptr<ContextRequest> context;  // the lines around a fault being found
 std::string handed;              // the last string handed to the page
 std::string why;                 // why the last call failed
 
@@ -361,11 +624,6 @@ bool formatof(int format, Format& f)
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE const char* vc_features()
-{
-    return hand("{\"usfm\":true,\"accept\":true,\"vrs\":true,\"json\":true}");
-}
-
 EMSCRIPTEN_KEEPALIVE const char* vc_error() { return why.c_str(); }
 
 EMSCRIPTEN_KEEPALIVE const char* vc_schemes()
@@ -394,6 +652,7 @@ EMSCRIPTEN_KEEPALIVE int vc_use_scheme(const char* name)
         for (const Scheme& scheme : shipped.all)
             if (scheme.name == name) {
                 reference = scheme.v;
+                refname = name;
                 return clean;
             }
     why = std::string("versecheck: ") + name + ": no such shipped versification\n";
@@ -424,6 +683,7 @@ EMSCRIPTEN_KEEPALIVE int vc_use_reference(const char* name, const char* bytes, s
         return trouble;
     }
     reference = std::move(v);
+    refname = name;
     return clean;
 }
 
@@ -437,22 +697,14 @@ EMSCRIPTEN_KEEPALIVE const char* vc_reference()
     return hand(dumped({{"books", std::move(books)}}));
 }
 
-EMSCRIPTEN_KEEPALIVE const char* vc_sniff(const char* name, const char* p, std::size_t n)
-{
-    return hand(dumped({{"usfm", sniff(name, p, n) == Format::usfm}, {"code", idcode(p, n)}}));
-}
-
 EMSCRIPTEN_KEEPALIVE const char* vc_look(const char* name, const char* p, std::size_t n, int whole)
 {
     const Look l = lookat(p, n, whole != 0);
-    const std::string_view head(p, n);
-    std::string encoding = "utf8";
-    std::size_t skip = head.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-    if (l.encoding == Encoding::utf16le || l.encoding == Encoding::utf16be) {
-        const bool le = l.encoding == Encoding::utf16le;
-        encoding = le ? "utf16le" : "utf16be";
-        skip = head.substr(0, 2) == (le ? "\xFF\xFE" : "\xFE\xFF") ? 2 : 0;
-    }
+    const bool utf16 = l.encoding == Encoding::utf16le || l.encoding == Encoding::utf16be;
+    const std::string encoding = l.encoding == Encoding::utf16le   ? "utf16le"
+                                 : l.encoding == Encoding::utf16be ? "utf16be"
+                                                                   : "utf8";
+    const std::size_t skip = l.marked ? (utf16 ? 2 : 3) : 0;
     const bool text = l.kind == Look::text;
     return hand(dumped({{"usfm", text && sniffstart(name, l.start) == Format::usfm},
                         {"code", text ? idcodestart(l.start) : std::string()},
@@ -461,30 +713,33 @@ EMSCRIPTEN_KEEPALIVE const char* vc_look(const char* name, const char* p, std::s
                         {"skip", skip}}));
 }
 
-// The decoder reads a byte-order mark as its encoding, and drops it: a mark
-// put before the bytes makes it read them as the file was read, wherever
-// they come from in it.
-EMSCRIPTEN_KEEPALIVE const char* vc_decode(const char* encoding, const char* p, std::size_t n)
+EMSCRIPTEN_KEEPALIVE const char* vc_plan(const char* files)
 {
-    struct Collect : Utf8Sink {
-        std::string s;
-        void encoding(Encoding, bool) override {}
-        void text(const char* b, const char* e) override { s.append(b, e); }
-    } c;
-    Decoder d(c);
-    const std::string_view e(encoding);
-    if (e == "utf16le")
-        d.bytes("\xFF\xFE", 2);
-    else if (e == "utf16be")
-        d.bytes("\xFE\xFF", 2);
-    else
-        d.bytes("\xEF\xBB\xBF", 3);
-    d.bytes(p, n);
-    d.end();
-    return hand(std::move(c.s));
+    const json given = json::parse(files, nullptr, false);
+    std::vector<std::string> operands;
+    std::vector<RunFile> planned;
+    std::vector<int64_t> texts;
+    if (given.is_array())
+        for (const json& f : given) {
+            const std::string operand = f.value("operand", std::string());
+            std::size_t k = 0;
+            while (k < operands.size() && operands[k] != operand)
+                ++k;
+            if (k == operands.size())
+                operands.push_back(operand);
+            planned.push_back({f.value("name", std::string()), f.value("usfm", false) ? Format::usfm : Format::text,
+                               f.value("code", std::string()), k});
+            texts.push_back(f.value("text", int64_t{-1}));
+        }
+    json runs = json::array();
+    for (const PlannedRun& r : planruns(operands, planned, reference.verses.empty() ? nullptr : &reference)) {
+        json numbers = json::array();
+        for (const std::size_t i : r.files)
+            numbers.push_back(texts[i]);
+        runs.push_back({{"format", r.format == Format::usfm ? 2 : 1}, {"name", r.name}, {"files", std::move(numbers)}});
+    }
+    return hand(dumped(runs));
 }
-
-EMSCRIPTEN_KEEPALIVE std::size_t vc_decoded() { return handed.size(); }
 
 EMSCRIPTEN_KEEPALIVE int vc_begin(const char* name, int format, int accept)
 {
@@ -500,13 +755,17 @@ EMSCRIPTEN_KEEPALIVE int vc_begin(const char* name, int format, int accept)
     o.explicitbooks = f == Format::usfm;
     Acceptance a;
     a.omitted = accept != 0;
-    run = std::make_unique<Run>(reference, name, f, o, std::move(a));
+    run = std::make_unique<PageCheck>(reference, refname, name, f, o, std::move(a));
     return clean;
 }
 
-EMSCRIPTEN_KEEPALIVE int vc_guess_begin(const char* name, int format)
+EMSCRIPTEN_KEEPALIVE int vc_guess_begin(const char* name, int format, int first)
 {
     run.reset();
+    if (first != 0) {
+        guessed.clear();
+        guessruns = 0;
+    }
     Format f{};
     if (!formatof(format, f))
         return trouble;
@@ -514,7 +773,7 @@ EMSCRIPTEN_KEEPALIVE int vc_guess_begin(const char* name, int format)
         why = "versecheck: no shipped versification to guess from\n";
         return trouble;
     }
-    run = std::make_unique<Run>(name, f);
+    run = std::make_unique<PageCheck>(name, f);
     run->usfm = f == Format::usfm;
     return clean;
 }
@@ -524,22 +783,22 @@ EMSCRIPTEN_KEEPALIVE void vc_file(const char* name, int text)
     if (!run || run->ended)
         return;
     if (run->infile)
-        run->session.endfile();
+        run->reader.endfile();
     run->files.add(name, text);
-    run->session.file(name);
+    run->reader.file(name);
     run->infile = true;
 }
 
 EMSCRIPTEN_KEEPALIVE void vc_feed(const char* p, std::size_t n)
 {
     if (run && run->infile)
-        run->session.bytes(p, n);
+        run->reader.bytes(p, n);
 }
 
 EMSCRIPTEN_KEEPALIVE void vc_endfile()
 {
     if (run && run->infile)
-        run->session.endfile();
+        run->reader.endfile();
     if (run)
         run->infile = false;
 }
@@ -569,6 +828,11 @@ EMSCRIPTEN_KEEPALIVE const char* vc_end()
     return handstream(run->printer->summaryout);
 }
 
+EMSCRIPTEN_KEEPALIVE const char* vc_said()
+{
+    return hand(run && run->printer && run->ended ? run->printer->said : "");
+}
+
 EMSCRIPTEN_KEEPALIVE const char* vc_map()
 {
     return hand(run && run->printer && run->ended ? run->printer->map.json() : "");
@@ -579,26 +843,61 @@ EMSCRIPTEN_KEEPALIVE const char* vc_guess_end()
     if (!run || !run->collector)
         return hand("");
     vc_endfile();
-    const std::vector<TextChapter>& chapters = run->collector->chapters;
-    if (chapters.empty()) {
+    const Collector& c = *run->collector;
+    if (c.chapters.empty()) {
         std::ostringstream err;
-        complain(err, run->name, run->usfm ? "no chapter (\\c) found: nothing to guess from"
-                                           : "no chapter heading (a line that starts with __) "
-                                             "found: nothing to guess from");
+        complain(err, run->name, nothingtoguess(run->usfm));
         why = err.str();
         run.reset();
         return hand("");
     }
-    json ranks = json::array();
-    for (const Rank& k : rankall(shipped.all, chapters))
-        ranks.push_back({{"name", k.name},
-                         {"disagree", k.disagree},
-                         {"omitted", k.omitted},
-                         {"unordered", k.unordered},
-                         {"covered", k.covered},
-                         {"chapters", k.chapters}});
+    lastranks = rankall(shipped.all, c.chapters, c.books.size());
+    addranks(guessed, shipped.all, c.chapters, c.books.size());
+    ++guessruns;
+    std::ostringstream out;
+    guessjson(out, run->name, lastranks, bybook(lastranks, c.books.size()));
     run.reset();
-    return hand(dumped(ranks));
+    return handstream(out);
+}
+
+// The best over all the runs, as -r guess takes it; a guess of one run is
+// said with its chapters that disagree, which the counts summed over runs
+// leave out.
+EMSCRIPTEN_KEEPALIVE const char* vc_guessed()
+{
+    if (guessed.empty())
+        return hand("");
+    std::vector<Rank> ranks = guessruns == 1 ? lastranks : guessed;
+    if (guessruns != 1)
+        std::stable_sort(ranks.begin(), ranks.end(), better);
+    return hand(dumped({{"name", guessed[bestoftotals(guessed)].name}, {"said", guesssentence(ranks)}}));
+}
+
+EMSCRIPTEN_KEEPALIVE void vc_context_begin(const char* encoding, double offset, double line, double first, double last)
+{
+    const std::string_view e(encoding);
+    const Encoding enc = e == "utf16le" ? Encoding::utf16le : e == "utf16be" ? Encoding::utf16be : Encoding::utf8;
+    context = std::make_unique<ContextRequest>(enc, static_cast<int64_t>(offset), static_cast<int64_t>(line),
+                                               static_cast<int64_t>(first), static_cast<int64_t>(last));
+}
+
+EMSCRIPTEN_KEEPALIVE int vc_context_feed(const char* p, std::size_t n)
+{
+    if (!context || !context->lines.wanted())
+        return 0;
+    context->decoder.bytes(p, n);
+    return context->lines.wanted() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vc_context_end(double line, double column)
+{
+    if (!context)
+        return hand("");
+    context->decoder.end();
+    context->lines.end();
+    std::string found = context->lines.json(static_cast<int64_t>(line), static_cast<int64_t>(column));
+    context.reset();
+    return hand(std::move(found));
 }
 
 }  // extern "C"

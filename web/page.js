@@ -2,32 +2,40 @@
 // summary, the faults, the text around one, the map of the chapters).
 'use strict';
 (() => {
-  const $ = (id) => document.getElementById(id);
   const BIG = 4 << 20;      // a text this big shows its progress
   const AROUND = 3;         // lines shown each side of a fault
+
+  // What the page shows and what it was made from: its parts, found once,
+  // and its state, anew for each check where it says so.
+  const view = {
+    nodes: Object.fromEntries(Array.from(document.querySelectorAll('[id]'), (e) => [e.id, e])),
+    texts: [],           // the files chosen
+    names: [],           // their names, with the folder's path for a folder's
+    operands: [],        // what each came from: the folder chosen or dropped, else itself
+    usfm: [],            // each is a folder's USFM file, read as USFM whatever it holds
+    ownReference: null,  // the user's reference file
+    shipped: new Map(),  // the shipped versifications: name: what vc_schemes tells of it
+    check: 0,            // the number of the check going on, or of the last one
+    started: 0,          // when the texts were chosen or dropped
+    rows: [],            // the faults shown
+    selected: -1,        // the row whose text is shown
+    reference: null,     // { name, books: [{ name, chapters }] }
+    cells: [],           // [book][chapter - 1]: 'c', 'f' or 'm'
+    headings: [],        // [book][chapter - 1]: where the chapter's heading is, [text, line, column], or 0
+    result: null,        // the last check's downloads and summaries
+    contextRequest: 0,   // the last request for the text around a line
+    lastContext: null,   // what it asked for, to ask again in another code page
+    stepped: 0,          // when the arrow keys last stepped through the versifications
+    pending: 0,          // the check that waits for them to stop
+  };
+  const $ = (id) => view.nodes[id];
 
   const worker = new Worker(URL.createObjectURL(
     new Blob([$('worker-source').textContent], { type: 'text/javascript' })));
 
-  // What the page shows and what it was made from, anew for each check.
-  let texts = [];           // the files chosen
-  let names = [];           // their names, with the folder's path for a folder's
-  let operands = [];        // what each came from: the folder chosen or dropped, else itself
-  let usfm = [];            // each is a folder's USFM file, read as USFM whatever it holds
-  let ownReference = null;  // the user's reference file
-  let features = {};
-  let run = 0;
-  let started = 0;          // when the texts were chosen or dropped
-  let rows = [];            // the faults shown
-  let selected = -1;        // the row whose text is shown
-  let reference = null;     // { name, books: [{ name, chapters }] }
-  let cells = [];           // [book][chapter - 1]: 'c', 'f' or 'm'
-  let headings = [];        // [book][chapter - 1]: where the chapter's heading is, [text, line, column], or 0
-  let result = null;        // the last check's downloads and summaries
-  let contextRequest = 0;
-
-  // Timings the browser test reads.
-  const times = window.versecheckTimes = { ready: null, runs: [] };
+  // What the browser test reads: timings, and the last guess's ranking as
+  // JSON Lines.
+  const times = window.versecheckTimes = { ready: null, runs: [], guess: '' };
 
   // A phone's width, or a page zoomed as far: one column, bigger targets.
   const narrow = matchMedia('(max-width: 36rem)');
@@ -50,10 +58,11 @@
   worker.onmessage = (event) => {
     const m = event.data;
     if (m.type === 'ready') return ready(m);
+    if (m.type === 'unavailable') return failed(m.message);
     if (m.type === 'context') return showContext(m);
-    if (m.run !== run) return;  // from a check that was replaced
-    if (m.type === 'guessed') guessed(m.ranking);
-    else if (m.type === 'reference') reference = { name: m.name, books: m.books };
+    if (m.check !== view.check) return;  // from a check that was replaced
+    if (m.type === 'guessed') guessed(m.said, m.json);
+    else if (m.type === 'reference') view.reference = { name: m.name, books: m.books };
     else if (m.type === 'faults') addRows(m.rows);
     else if (m.type === 'progress') progress(m.done, m.total);
     else if (m.type === 'done') done(m);
@@ -74,14 +83,12 @@
     ['rso', 'Russian Synodal, Orthodox edition'],
     ['ethiopian', 'Ethiopian Orthodox Church'],
   ]);
-  let shipped = new Map();  // name: what vc_schemes tells of it
   const grouped = (n) => n.toLocaleString('en-US');
 
   function ready(m) {
-    features = window.versecheckFeatures = m.features;
     const select = $('scheme');
     select.textContent = '';
-    shipped = new Map(m.schemes.map((s) => [s.name, s]));
+    view.shipped = new Map(m.schemes.map((s) => [s.name, s]));
     const option = (s) => {
       const o = new Option(about.has(s.name) ? `${about.get(s.name)} (${s.name})` : s.name, s.name);
       o.selected = s.name === 'kjv';
@@ -90,17 +97,16 @@
     select.add(new Option('Guess from the text', '#guess'));
     const common = document.createElement('optgroup');
     common.label = 'Common versifications';
-    for (const name of about.keys()) if (shipped.has(name)) common.append(option(shipped.get(name)));
+    for (const name of about.keys()) if (view.shipped.has(name)) common.append(option(view.shipped.get(name)));
     const more = document.createElement('optgroup');
     more.label = 'More versifications';
     for (const s of m.schemes) if (!about.has(s.name)) more.append(option(s));
     for (const g of [common, more]) if (g.children.length) select.add(g);
     select.add(new Option('Your own reference file…', '#own'));
     schemeNote();
-    $('reference').accept = (features.vrs ? '.txt,.vrs' : '.txt') + (features.json ? ',.json' : '') + ',text/plain';
-    $('accept').disabled = !features.accept;
-    $('accept-note').textContent = features.accept
-      ? '(those verses are then counted as accepted, not listed as faults)' : '(not in this build yet)';
+    $('reference').accept = '.txt,.vrs,.json,text/plain';
+    $('accept').disabled = false;
+    $('accept-note').textContent = '(those verses are then counted as accepted, not listed as faults)';
     for (const id of ['files', 'folder', 'scheme']) $(id).disabled = false;
     times.ready = performance.now();
     setState('ready');
@@ -109,14 +115,14 @@
   function schemeChosen() {
     const v = $('scheme').value;
     if (v === '#guess') return { kind: 'guess' };
-    if (v === '#own') return ownReference ? { kind: 'file', file: ownReference } : null;
+    if (v === '#own') return view.ownReference ? { kind: 'file', file: view.ownReference } : null;
     return { kind: 'shipped', name: v };
   }
 
   // What the versification chosen is, under the list.
   function schemeNote() {
     const v = $('scheme').value;
-    const s = shipped.get(v);
+    const s = view.shipped.get(v);
     $('scheme-note').textContent = v === '#guess'
       ? 'The text is read against every versification here, and checked against the one most of its chapters agree with.'
       : v === '#own' ? 'Choose your file below.'
@@ -126,27 +132,28 @@
 
   // What was chosen to check, as the summary and the downloads name it.
   function chosenName() {
-    if (names.length === 1) return names[0];
-    return operands.every((o) => o === operands[0]) ? operands[0] : `${names.length} files`;
+    if (view.names.length === 1) return view.names[0];
+    return view.operands.every((o) => o === view.operands[0]) ? view.operands[0] : `${view.names.length} files`;
   }
 
   function status(text) { $('status').textContent = text; }
 
   function check() {
-    if (!texts.length) return;
+    if (!view.texts.length) return;
     const scheme = schemeChosen();
     if (!scheme) {
       say('Choose your reference file first.');
       return;
     }
-    ++run;
-    rows = [];
-    selected = -1;
-    reference = null;
-    result = null;
+    ++view.check;
+    view.rows = [];
+    view.selected = -1;
+    view.reference = null;
+    view.result = null;
     // The worker first, reading while the page clears what it showed; what
     // it sends is taken once this is done.
-    worker.postMessage({ type: 'check', run, files: texts, names, operands, usfm, scheme,
+    worker.postMessage({ type: 'check', check: view.check, files: view.texts, names: view.names, operands: view.operands,
+                         usfm: view.usfm, scheme,
                          accept: $('accept').checked });
     $('save-text').disabled = $('save-json').disabled = true;
     say('');
@@ -158,7 +165,7 @@
     $('guess').hidden = true;
     $('faults-note').textContent = '';
     $('result').hidden = false;
-    progress(0, texts.reduce((n, f) => n + f.size, 0));
+    progress(0, view.texts.reduce((n, f) => n + f.size, 0));
     status(`Checking ${chosenName()}…`);
     $('cancel').hidden = false;
     $('again').hidden = true;
@@ -180,8 +187,8 @@
     $('progress-field').hidden = true;
     $('result').hidden = true;
     $('cancel').hidden = true;
-    $('again').hidden = !texts.length;
-    status(texts.length ? `${chosenName()} was not checked.` : '');
+    $('again').hidden = !view.texts.length;
+    status(view.texts.length ? `${chosenName()} was not checked.` : '');
     say(text);
     setState('failed');
   }
@@ -189,8 +196,8 @@
   // Cancel: the worker stops at its next piece; whatever it still sends
   // is of a check that no longer is.
   $('cancel').addEventListener('click', () => {
-    worker.postMessage({ type: 'cancel', run });
-    ++run;
+    worker.postMessage({ type: 'cancel', check: view.check });
+    ++view.check;
     $('progress-field').hidden = true;
     $('result').hidden = true;
     $('cancel').hidden = true;
@@ -201,17 +208,13 @@
   });
 
   // Check again: the files are read anew, as they are on disk now.
-  $('again').addEventListener('click', () => { started = performance.now(); check(); });
+  $('again').addEventListener('click', () => { view.started = performance.now(); check(); });
 
-  function guessed(ranking) {
-    const best = ranking[0];
-    const next = ranking.slice(1, 3).map((r) => `${r.name} (${r.disagree})`).join(', ');
+  function guessed(said, json) {
+    times.guess = json;
     $('guess').hidden = false;
-    $('guess').textContent = `Guessed versification: ${best.name}, ${best.disagree} ` +
-      `${best.disagree === 1 ? 'chapter disagrees' : 'chapters disagree'}` +
-      (best.omitted > 0 ? `, ${plural(best.omitted, 'omitted verse', 'omitted verses')} missing` : '') +
-      (next ? `; next: ${next}.` : '.');
-    status(`Checking ${chosenName()}… ${$('guess').textContent}`);
+    $('guess').textContent = said;
+    status(`Checking ${chosenName()}… ${said}`);
   }
 
   // ---- The faults --------------------------------------------------------------
@@ -221,10 +224,10 @@
     const part = document.createDocumentFragment();
     for (const r of more) {
       const tr = document.createElement('tr');
-      tr.tabIndex = rows.length === 0 ? 0 : -1;
-      tr.dataset.index = rows.length;
+      tr.tabIndex = view.rows.length === 0 ? 0 : -1;
+      tr.dataset.index = view.rows.length;
       tr.setAttribute('aria-selected', 'false');
-      const file = names[r.text] !== undefined ? names[r.text] : r.file;
+      const file = view.names[r.text] !== undefined ? view.names[r.text] : r.file;
       for (const [cls, text] of [['place', r.place || '—'], ['msg', r.message],
                                  ['where', `${file}:${r.line}:${r.column}`]]) {
         const td = document.createElement('td');
@@ -233,24 +236,24 @@
         tr.append(td);
       }
       part.append(tr);
-      rows.push(r);
+      view.rows.push(r);
     }
     body.append(part);
   }
 
   function select(index, focus) {
-    if (index < 0 || index >= rows.length) return;
+    if (index < 0 || index >= view.rows.length) return;
     const body = $('faults').tBodies[0];
-    const old = body.rows[selected];
+    const old = body.rows[view.selected];
     if (old) { old.tabIndex = -1; old.setAttribute('aria-selected', 'false'); }
     const tr = body.rows[index];
     tr.tabIndex = 0;
     tr.setAttribute('aria-selected', 'true');
-    selected = index;
+    view.selected = index;
     if (focus) tr.focus();
     tr.scrollIntoView({ block: 'nearest' });
-    const r = rows[index];
-    askContext(r.text, r.line, r.column, `${r.place ? r.place + ', ' : ''}${names[r.text]}:${r.line}:${r.column}`);
+    const r = view.rows[index];
+    askContext(r.text, r.line, r.column, `${r.place ? r.place + ', ' : ''}${view.names[r.text]}:${r.line}:${r.column}`);
     markCell(r.cell[0], r.cell[1]);
   }
 
@@ -263,8 +266,8 @@
     if (!tr) return;
     const at = Number(tr.dataset.index);
     const page = Math.max(1, Math.floor($('faults').parentElement.clientHeight / tr.offsetHeight) - 1);
-    const to = { ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: rows.length - 1,
-                 PageDown: Math.min(rows.length - 1, at + page), PageUp: Math.max(0, at - page),
+    const to = { ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: view.rows.length - 1,
+                 PageDown: Math.min(view.rows.length - 1, at + page), PageUp: Math.max(0, at - page),
                  Enter: at, ' ': at }[e.key];
     if (to === undefined) return;
     e.preventDefault();
@@ -272,7 +275,7 @@
   });
   $('faults').tBodies[0].addEventListener('focusin', (e) => {
     const tr = e.target.closest('tr');
-    if (tr && Number(tr.dataset.index) !== selected) select(Number(tr.dataset.index), false);
+    if (tr && Number(tr.dataset.index) !== view.selected) select(Number(tr.dataset.index), false);
   });
 
   // ---- The text around a fault ------------------------------------------------------
@@ -284,25 +287,24 @@
   // layout has settled.
   function askContext(text, line, column, where) {
     $('context-where').textContent = where;
-    lastContext = { text, line, column, where };
+    view.lastContext = { text, line, column, where };
     $('context').dataset.state = 'waiting';
-    worker.postMessage({ type: 'context', request: ++contextRequest, text, line, column, around: AROUND,
-                         name: names[text], eightBit: $('eightbit').value });
+    worker.postMessage({ type: 'context', request: ++view.contextRequest, text, line, column, around: AROUND,
+                         name: view.names[text], eightBit: $('eightbit').value });
   }
 
   function clearContext() {
-    ++contextRequest;  // an answer still on its way is for a choice no longer made
+    ++view.contextRequest;  // an answer still on its way is for a choice no longer made
     $('context').textContent = '';
     $('context').dataset.state = 'none';
   }
 
-  let lastContext = null;
   $('eightbit').addEventListener('change', () => {
-    if (lastContext) askContext(lastContext.text, lastContext.line, lastContext.column, lastContext.where);
+    if (view.lastContext) askContext(view.lastContext.text, view.lastContext.line, view.lastContext.column, view.lastContext.where);
   });
 
   function showContext(m) {
-    if (m.request !== contextRequest) return;
+    if (m.request !== view.contextRequest) return;
     const pre = $('context');
     pre.textContent = '';
     $('eightbit-field').hidden = !m.eightBit;
@@ -347,16 +349,16 @@
   // there, is clean if a text read it, is missing if none did; its heading
   // is the first text's that has it.
   function mergeMaps(summaries) {
-    const books = reference.books;
-    cells = books.map((b) => Array(b.chapters.length).fill('m'));
-    headings = books.map((b) => Array(b.chapters.length).fill(0));
+    const books = view.reference.books;
+    view.cells = books.map((b) => Array(b.chapters.length).fill('m'));
+    view.headings = books.map((b) => Array(b.chapters.length).fill(0));
     for (const s of summaries) {
       if (!s.map) continue;
       s.map.cells.forEach((book, b) => {
         for (let c = 0; c < book.length; ++c) {
           const x = book[c];
-          if (x === 'f' || (x === 'c' && cells[b][c] === 'm')) cells[b][c] = x;
-          if (!headings[b][c]) headings[b][c] = s.map.headings[b][c];
+          if (x === 'f' || (x === 'c' && view.cells[b][c] === 'm')) view.cells[b][c] = x;
+          if (!view.headings[b][c]) view.headings[b][c] = s.map.headings[b][c];
         }
       });
     }
@@ -367,7 +369,7 @@
     map.textContent = '';
     const counts = { c: 0, f: 0, m: 0 };
     const perCell = new Map();
-    for (const r of rows) {
+    for (const r of view.rows) {
       const key = r.cell[0] + ':' + r.cell[1];
       perCell.set(key, (perCell.get(key) || 0) + 1);
     }
@@ -376,11 +378,11 @@
     // left arrow.
     const esc = (t) => String(t).replace(/[&<>"]/g, (ch) => `&#${ch.charCodeAt(0)};`);
     const html = [];
-    reference.books.forEach((book, b) => {
+    view.reference.books.forEach((book, b) => {
       const name = esc(book.name);
       html.push(`<div class="book" role="row"><div class="name" role="rowheader" data-book="${b}" tabindex="-1" ` +
                 `aria-label="${name}: its first fault">${name}<\/div><div class="chapters" role="presentation">`);
-      cells[b].forEach((x, c) => {
+      view.cells[b].forEach((x, c) => {
         ++counts[x];
         const n = perCell.get(b + ':' + (c + 1));
         const label = `${name} ${c + 1}: ` +
@@ -406,17 +408,17 @@
   // A chapter chosen on the map: its first fault, else its heading in the
   // text, or that it is missing; a book: its first fault.
   function chapterChosen(book, chapter) {
-    const index = rows.findIndex((r) => r.cell[0] === book && (chapter === undefined || r.cell[1] === chapter));
+    const index = view.rows.findIndex((r) => r.cell[0] === book && (chapter === undefined || r.cell[1] === chapter));
     if (index >= 0) return select(index, false);
-    const name = reference.books[book].name + (chapter === undefined ? '' : ' ' + chapter);
-    const state = chapter === undefined ? null : cells[book][chapter - 1];
-    const heading = chapter === undefined ? 0 : headings[book][chapter - 1];
+    const name = view.reference.books[book].name + (chapter === undefined ? '' : ' ' + chapter);
+    const state = chapter === undefined ? null : view.cells[book][chapter - 1];
+    const heading = chapter === undefined ? 0 : view.headings[book][chapter - 1];
     clearContext();
     if (chapter !== undefined) markCell(book, chapter);
     if (heading) {
       const [text, line, column] = heading;
       return askContext(text, line, column, `${name}: ` +
-        `${state === 'f' ? 'faults beyond those listed here' : 'no fault'}, ${names[text]}:${line}:${column}`);
+        `${state === 'f' ? 'faults beyond those listed here' : 'no fault'}, ${view.names[text]}:${line}:${column}`);
     }
     $('context-where').textContent = state === 'm' ? `${name} is missing from the text.`
       : chapter === undefined ? `${name}: no fault listed.` : `${name}: no fault.`;
@@ -447,7 +449,7 @@
     let to = null;
     if (e.key === 'Enter' || e.key === ' ') chapterChosen(b, undefined);
     else if (e.key === 'ArrowRight') to = `.cell[data-book="${b}"][data-chapter="1"]`;
-    else if (e.key === 'ArrowDown' && b + 1 < cells.length) to = `.name[data-book="${b + 1}"]`;
+    else if (e.key === 'ArrowDown' && b + 1 < view.cells.length) to = `.name[data-book="${b + 1}"]`;
     else if (e.key === 'ArrowUp' && b > 0) to = `.name[data-book="${b - 1}"]`;
     else return;
     e.preventDefault();
@@ -464,17 +466,17 @@
     const cell = e.target.closest('.cell');
     if (!cell) return;
     const b = Number(cell.dataset.book), c = Number(cell.dataset.chapter);
-    const last = cells.length - 1;
+    const last = view.cells.length - 1;
     let to = null;
-    if (e.key === 'ArrowRight') to = c < cells[b].length ? [b, c + 1] : b < last ? [b + 1, 1] : null;
+    if (e.key === 'ArrowRight') to = c < view.cells[b].length ? [b, c + 1] : b < last ? [b + 1, 1] : null;
     else if (e.key === 'ArrowLeft' && c === 1) {
       e.preventDefault();
       return moveMapFocus($('map').querySelector(`.name[data-book="${b}"]`));
     } else if (e.key === 'ArrowLeft') to = [b, c - 1];
-    else if (e.key === 'ArrowDown') to = b < last ? [b + 1, Math.min(c, cells[b + 1].length)] : null;
-    else if (e.key === 'ArrowUp') to = b > 0 ? [b - 1, Math.min(c, cells[b - 1].length)] : null;
+    else if (e.key === 'ArrowDown') to = b < last ? [b + 1, Math.min(c, view.cells[b + 1].length)] : null;
+    else if (e.key === 'ArrowUp') to = b > 0 ? [b - 1, Math.min(c, view.cells[b - 1].length)] : null;
     else if (e.key === 'Home') to = [b, 1];
-    else if (e.key === 'End') to = [b, cells[b].length];
+    else if (e.key === 'End') to = [b, view.cells[b].length];
     else if (e.key === 'Enter' || e.key === ' ') {
       e.preventDefault();
       return chapterChosen(b, c);
@@ -489,7 +491,7 @@
 
   function done(m) {
     const shown = performance.now();
-    result = m;
+    view.result = m;
     $('progress-field').hidden = true;
     const summary = $('summary');
     summary.textContent = '';
@@ -499,20 +501,11 @@
       if (s.trouble) {
         p.className = 'trouble';
         p.textContent = s.trouble;
-      } else if (s.faults === 0) {
-        // A clean text in a sentence, not "0 faults" over an empty table.
-        const all = s.books === reference.books.length ? 'all ' : '';
-        p.className = 'clean';
-        p.textContent = `No fault found in ${s.file}: ${all}${plural(s.books, 'book', 'books')}, ` +
-          `${plural(s.chapters, 'chapter', 'chapters', grouped)} and ${plural(s.verses, 'verse', 'verses', grouped)} ` +
-          `as ${reference.name} numbers them` +
-          (s.accepted > 0 ? `; ${plural(s.accepted, 'omitted verse', 'omitted verses')} accepted.` : '.');
       } else {
+        // The listing's sentence for the run.
+        if (s.faults === 0) p.className = 'clean';
         faults += s.faults;
-        p.textContent = `${s.file}: ${plural(s.faults, 'fault', 'faults')} in ${plural(s.books, 'book', 'books')}, ` +
-          `${plural(s.chapters, 'chapter', 'chapters')}, ${plural(s.verses, 'verse', 'verses')}, ` +
-          `checked against ${reference.name}` +
-          (s.accepted > 0 ? `; ${plural(s.accepted, 'fault', 'faults')} accepted.` : '.');
+        p.textContent = s.said;
       }
       summary.append(p);
     }
@@ -523,20 +516,20 @@
     drawMap(m.shown >= faults);
     const ok = m.summaries.some((s) => !s.trouble);
     $('save-text').disabled = $('save-json').disabled = !ok;
-    $('faults-pane').classList.toggle('empty', rows.length === 0);
+    $('faults-pane').classList.toggle('empty', view.rows.length === 0);
     $('cancel').hidden = true;
     $('again').hidden = false;
-    status(`Checked ${chosenName()} against ${reference.name}: ` +
+    status(`Checked ${chosenName()} against ${view.reference.name}: ` +
            (faults ? plural(faults, 'fault', 'faults') : 'no fault') + '.');
-    if (rows.length) select(0, false);
+    if (view.rows.length) select(0, false);
     // The result where the user looks, on a phone above all.
     const top = $('result').getBoundingClientRect().top;
     if (narrow.matches || top > innerHeight * 0.75 || top < 0) $('result').scrollIntoView({ block: 'start' });
     const drawn = performance.now() - shown;
     requestAnimationFrame(() => {
-      times.runs.push({ run, chosenToLastRow: performance.now() - started, check: m.times.check, drawn,
-                        read: m.times.read, looked: m.times.looked, worker: m.times.whole, heap: m.heap, rows: rows.length });
-      document.body.dataset.run = run;
+      times.runs.push({ run: view.check, chosenToLastRow: performance.now() - view.started, check: m.times.check, drawn,
+                        read: m.times.read, looked: m.times.looked, worker: m.times.whole, heap: m.heap, rows: view.rows.length });
+      document.body.dataset.run = view.check;
       setState('done');
     });
   }
@@ -544,7 +537,7 @@
   function save(blob, ext) {
     // Named after the file or the folder checked.
     const name = chosenName();
-    const stem = names.length === 1 || name === operands[0] ? name.replace(/^.*\//, '').replace(/\.[^./]*$/, '')
+    const stem = view.names.length === 1 || name === view.operands[0] ? name.replace(/^.*\//, '').replace(/\.[^./]*$/, '')
       : 'versecheck';
     const a = document.createElement('a');
     a.href = URL.createObjectURL(blob);
@@ -554,8 +547,8 @@
     a.remove();
     setTimeout(() => URL.revokeObjectURL(a.href), 60000);
   }
-  $('save-text').addEventListener('click', () => result && save(result.text, 'txt'));
-  $('save-json').addEventListener('click', () => result && save(result.jsonl, 'jsonl'));
+  $('save-text').addEventListener('click', () => view.result && save(view.result.text, 'txt'));
+  $('save-json').addEventListener('click', () => view.result && save(view.result.jsonl, 'jsonl'));
 
   // ---- Choosing texts ------------------------------------------------------------------
 
@@ -578,11 +571,11 @@
       else if (plain.length) named = plain;
     }
     if (!named.length) return;
-    started = performance.now();
-    names = named.map(([n]) => n);
-    texts = named.map(([, f]) => f);
-    operands = names.map((n) => (folder && n.includes('/') ? n.slice(0, n.indexOf('/')) : n));
-    usfm = names.map(() => isUsfm);
+    view.started = performance.now();
+    view.names = named.map(([n]) => n);
+    view.texts = named.map(([, f]) => f);
+    view.operands = view.names.map((n) => (folder && n.includes('/') ? n.slice(0, n.indexOf('/')) : n));
+    view.usfm = view.names.map(() => isUsfm);
     check();
   }
 
@@ -601,39 +594,38 @@
 
   // A versification chosen: checked at once, but not at every step of the
   // arrow keys through the list; those wait for a pause, Enter or leaving it.
-  let stepped = 0, pending = 0;
   function schemeChanged() {
-    clearTimeout(pending);
-    pending = 0;
+    clearTimeout(view.pending);
+    view.pending = 0;
     $('own-field').hidden = $('scheme').value !== '#own';
-    if ($('scheme').value === '#own' && !ownReference) {
+    if ($('scheme').value === '#own' && !view.ownReference) {
       status('Choose your reference file with the button that has appeared under the versifications.');
       return;
     }
-    started = performance.now();
+    view.started = performance.now();
     check();
   }
   $('scheme').addEventListener('keydown', (e) => {
-    if (/^(Arrow|Page|Home$|End$)/.test(e.key)) stepped = performance.now();
-    else if (e.key === 'Enter' && pending) schemeChanged();
+    if (/^(Arrow|Page|Home$|End$)/.test(e.key)) view.stepped = performance.now();
+    else if (e.key === 'Enter' && view.pending) schemeChanged();
   });
   $('scheme').addEventListener('change', () => {
     schemeNote();
-    if (performance.now() - stepped < 250) {
-      clearTimeout(pending);
-      pending = setTimeout(schemeChanged, 1000);
+    if (performance.now() - view.stepped < 250) {
+      clearTimeout(view.pending);
+      view.pending = setTimeout(schemeChanged, 1000);
     } else {
       schemeChanged();
     }
   });
-  $('scheme').addEventListener('blur', () => { if (pending) schemeChanged(); });
+  $('scheme').addEventListener('blur', () => { if (view.pending) schemeChanged(); });
   $('reference').addEventListener('change', (e) => {
-    ownReference = e.target.files[0] || null;
+    view.ownReference = e.target.files[0] || null;
     e.target.value = '';
-    started = performance.now();
+    view.started = performance.now();
     check();
   });
-  $('accept').addEventListener('change', () => { started = performance.now(); check(); });
+  $('accept').addEventListener('change', () => { view.started = performance.now(); check(); });
 
   // Files of a dropped folder, its subfolders' too, in the order of their paths.
   async function entriesOf(entry, path, out) {

@@ -1,16 +1,17 @@
 // The page's worker: reads the texts in pieces and feeds them to the listing
 // (api.cpp compiled to WebAssembly, whose loader follows this script), so
 // that the page stays responsive and no big text is ever held whole. It also
-// reads the lines around a fault back from the file, and has the listing's
-// decoder turn them into text, for the page to show. Files are read with
-// slices alone, each asked for on its own: a read that fails says so, and
-// none can hang a check.
+// reads the bytes around a fault back from the file for the listing to find
+// and decode the lines in. What a file is, which files are checked as one,
+// and every word of a result come from the listing; this script reads
+// files, passes messages and tells the progress. Files are read with slices
+// alone, each asked for on its own: a read that fails says so, and none can
+// hang a check.
 'use strict';
 
 const PIECE = 1 << 20;        // bytes fed to the listing at a time
 const READ = 16 << 20;        // bytes read from the file at a time
 const ROWS = 10000;           // faults sent to the page per check; the downloads have all
-const CHECKPOINT = 1 << 20;   // bytes between the line starts kept for finding a line
 const HEAD = 1 << 16;         // bytes the console looks at to tell what a file is
 const WHOLE = 4 << 20;        // a file this small is read at once, with the others, when a check starts
 const HELD = 64 << 20;        // at most this much of such files held at once
@@ -18,48 +19,77 @@ const HELD = 64 << 20;        // at most this much of such files held at once
 let core = null;
 let api = null;
 let piece = 0;                // the WebAssembly buffer a piece is copied into
-let current = 0;              // the check running; a newer one stops it
+let current = 0;              // the number of the check running; a newer one stops it
 let texts = [];               // the files of the last check, for their lines
 let shipped = [];             // the shipped versifications, as vc_schemes gives them
+let unavailable = '';         // why the listing could not be loaded
 
-const started = createVersecheck().then((m) => {
-  core = m;
-  api = {
-    features: m.cwrap('vc_features', 'string', []),
-    schemes: m.cwrap('vc_schemes', 'string', []),
-    error: m.cwrap('vc_error', 'string', []),
-    useScheme: m.cwrap('vc_use_scheme', 'number', ['string']),
-    useReference: m.cwrap('vc_use_reference', 'number', ['string', 'number', 'number']),
-    reference: m.cwrap('vc_reference', 'string', []),
-    look: m.cwrap('vc_look', 'string', ['string', 'number', 'number', 'number']),
-    decode: m.cwrap('vc_decode', 'number', ['string', 'number', 'number']),
-    decoded: m.cwrap('vc_decoded', 'number', []),
-    begin: m.cwrap('vc_begin', 'number', ['string', 'number', 'number']),
-    guessBegin: m.cwrap('vc_guess_begin', 'number', ['string', 'number']),
-    file: m.cwrap('vc_file', null, ['string', 'number']),
-    feed: m.cwrap('vc_feed', null, ['number', 'number']),
-    endfile: m.cwrap('vc_endfile', null, []),
-    faults: m.cwrap('vc_faults', 'string', []),
-    lines: m.cwrap('vc_lines', 'string', []),
-    rows: m.cwrap('vc_rows', 'string', []),
-    end: m.cwrap('vc_end', 'string', []),
-    map: m.cwrap('vc_map', 'string', []),
-    guessEnd: m.cwrap('vc_guess_end', 'string', []),
-  };
-  piece = m._malloc(PIECE);
-  shipped = JSON.parse(api.schemes());
-  self.postMessage({ type: 'ready', features: JSON.parse(api.features()), schemes: shipped });
-});
+// The listing loaded; if it can't be, the page is told why, in words, and
+// every request after is answered with the same.
+const started = (async () => {
+  try {
+    const m = await createVersecheck();
+    core = m;
+    api = {
+      schemes: m.cwrap('vc_schemes', 'string', []),
+      error: m.cwrap('vc_error', 'string', []),
+      useScheme: m.cwrap('vc_use_scheme', 'number', ['string']),
+      useReference: m.cwrap('vc_use_reference', 'number', ['string', 'number', 'number']),
+      reference: m.cwrap('vc_reference', 'string', []),
+      look: m.cwrap('vc_look', 'string', ['string', 'number', 'number', 'number']),
+      plan: m.cwrap('vc_plan', 'string', ['string']),
+      begin: m.cwrap('vc_begin', 'number', ['string', 'number', 'number']),
+      guessBegin: m.cwrap('vc_guess_begin', 'number', ['string', 'number', 'number']),
+      file: m.cwrap('vc_file', null, ['string', 'number']),
+      feed: m.cwrap('vc_feed', null, ['number', 'number']),
+      endfile: m.cwrap('vc_endfile', null, []),
+      faults: m.cwrap('vc_faults', 'string', []),
+      lines: m.cwrap('vc_lines', 'string', []),
+      rows: m.cwrap('vc_rows', 'string', []),
+      end: m.cwrap('vc_end', 'string', []),
+      said: m.cwrap('vc_said', 'string', []),
+      map: m.cwrap('vc_map', 'string', []),
+      guessEnd: m.cwrap('vc_guess_end', 'string', []),
+      guessed: m.cwrap('vc_guessed', 'string', []),
+      contextBegin: m.cwrap('vc_context_begin', null, ['string', 'number', 'number', 'number', 'number']),
+      contextFeed: m.cwrap('vc_context_feed', 'number', ['number', 'number']),
+      contextEnd: m.cwrap('vc_context_end', 'string', ['number', 'number']),
+    };
+    piece = m._malloc(PIECE);
+    shipped = JSON.parse(api.schemes());
+    self.postMessage({ type: 'ready', schemes: shipped });
+  } catch (e) {
+    api = null;
+    unavailable = `The checker could not be loaded in this browser (${e && e.message || e}). ` +
+      'Open the page in an up-to-date browser, or use the console tool versecheck.';
+    self.postMessage({ type: 'unavailable', message: unavailable });
+  }
+})();
+
+// The lines around faults, asked for one after another: each holds the
+// listing's finder of lines from its first read to its last.
+let contexts = Promise.resolve();
 
 self.onmessage = async (event) => {
   await started;
   const m = event.data;
+  if (m.type === 'context') {
+    contexts = contexts.then(() => context(m)).catch((e) => {
+      self.postMessage({ type: 'context', request: m.request, line: m.line, column: m.column, lines: [],
+                         failed: String(e && e.message || e) });
+    });
+    return;
+  }
   try {
-    if (m.type === 'cancel') { if (current === m.run) current = 0; }
-    else if (m.type === 'check') await check(m);
-    else if (m.type === 'context') await context(m);
+    if (!api) {
+      if (m.type === 'check') self.postMessage({ type: 'failed', check: m.check, message: unavailable });
+    } else if (m.type === 'cancel') {
+      if (current === m.check) current = 0;
+    } else if (m.type === 'check') {
+      await check(m);
+    }
   } catch (e) {
-    self.postMessage({ type: 'failed', run: m.run, message: String(e && e.message || e) });
+    self.postMessage({ type: 'failed', check: m.check, message: String(e && e.message || e) });
   }
 };
 
@@ -104,7 +134,7 @@ function feed(bytes) {
 async function setReference(m, scheme) {
   if (scheme.kind === 'file') {
     const bytes = new Uint8Array(await scheme.file.arrayBuffer());
-    if (current !== m.run) return null;
+    if (current !== m.check) return null;
     const at = core._malloc(Math.max(bytes.length, 1));
     try {
       core.HEAPU8.set(bytes, at);
@@ -184,35 +214,13 @@ function lookOf(bytes, name, size, usfm) {
   return look;
 }
 
-// The runs of a check, as the console makes them: each "__" layout text on
-// its own, all the USFM files as one Bible where its first file comes, its
-// files in the reference's order of their books (the books of a file whose
-// \id is none of them last). A Bible from one folder or one file is named
-// by it, else by its count of files.
-function runsOf(m, kinds, books) {
-  const order = (code) => {
-    const at = code ? books.findIndex((b) => b.code && b.code.toUpperCase() === code.toUpperCase()) : -1;
-    return at < 0 ? books.length : at;
-  };
-  const runs = [];
-  let bible = null;
+// The runs of a check, as the listing plans them against the reference set.
+function runsOf(m, kinds) {
+  const files = [];
   kinds.forEach((kind, i) => {
-    if (!kind) return;  // no text
-    if (!kind.usfm) {
-      runs.push({ format: 1, name: m.names[i], files: [i] });
-      return;
-    }
-    if (!bible) runs.push(bible = { format: 2, name: '', files: [] });
-    bible.files.push(i);
+    if (kind) files.push({ text: i, name: m.names[i], usfm: kind.usfm, code: kind.code, operand: m.operands[i] });
   });
-  if (bible) {
-    bible.files = bible.files.map((i, k) => [order(kinds[i].code), k, i])
-      .sort((a, b) => a[0] - b[0] || a[1] - b[1]).map(([, , i]) => i);
-    const operand = m.operands[bible.files[0]];
-    bible.name = bible.files.every((i) => m.operands[i] === operand)
-      ? operand : `${bible.files.length} USFM files`;
-  }
-  return runs;
+  return JSON.parse(api.plan(JSON.stringify(files)));
 }
 
 // A run's files fed to the listing, a piece at a time; false when a newer
@@ -221,7 +229,7 @@ async function feedRun(m, r, tick, held) {
   for (const i of r.files) {
     api.file(m.names[i], i);
     for await (const bytes of piecesOf(m.files[i], m.names[i], held[i])) {
-      if (current !== m.run) return false;
+      if (current !== m.check) return false;
       tick(bytes, () => feed(bytes));
     }
     api.endfile();
@@ -263,15 +271,15 @@ async function firstBytes(m, whole, look) {
       if (all) bytes = all.subarray(at, at + f.size);  // else read on its own, to tell which was refused
     }
     if (!bytes) bytes = await bytesOf(f, 0, whole[i] ? f.size : HEAD, m.names[i]);
-    return [bytes, current === m.run ? look(bytes, i) : null];
+    return [bytes, current === m.check ? look(bytes, i) : null];
   }));
 }
 
 async function check(m) {
-  const run = m.run;
-  current = run;
+  const number = m.check;
+  current = number;
   const t0 = performance.now();
-  const post = (msg) => self.postMessage(Object.assign({ run }, msg));
+  const post = (msg) => self.postMessage(Object.assign({ check: number }, msg));
   // Every file's first bytes, or the whole of a small one, asked for at
   // once: a folder of books costs one wait, not one a file.
   let room = HELD;
@@ -281,7 +289,7 @@ async function check(m) {
     read = Math.max(read, performance.now() - t0);
     return lookOf(bytes, m.names[i], m.files[i].size, m.usfm[i]);
   });
-  if (current !== run) return;
+  if (current !== number) return;
   const held = firsts.map(([bytes], i) => (whole[i] ? bytes : null));
   const looks = firsts.map(([, look]) => look);
   const looked = performance.now() - t0;
@@ -314,27 +322,32 @@ async function check(m) {
 
   let scheme = m.scheme;
   if (scheme.kind === 'guess') {
-    // The first run read for the guess, its USFM files in the order of the
+    // Every run read for the guess, its USFM files in the order of the
     // first shipped scheme, as the console reads them; then read again for
-    // the check against the best.
+    // the check against the scheme ranked first over them all.
     if (!shipped.length || api.useScheme(shipped[0].name) !== 0) {
       post({ type: 'failed', message: said(api.error()) || 'no guess could be made' });
       return;
     }
-    const first = runsOf(m, kinds, JSON.parse(api.reference()).books)[0];
-    total += first.files.reduce((n, i) => n + m.files[i].size, 0);
-    if (api.guessBegin(first.name, first.format) !== 0) {
-      post({ type: 'failed', message: said(api.error()) });
-      return;
+    const plan = runsOf(m, kinds);
+    let json = '';  // the ranking of each run, as --guess --json prints it
+    for (const r of plan) total += r.files.reduce((n, i) => n + m.files[i].size, 0);
+    for (const [k, r] of plan.entries()) {
+      if (api.guessBegin(r.name, r.format, k === 0 ? 1 : 0) !== 0) {
+        post({ type: 'failed', message: said(api.error()) });
+        return;
+      }
+      if (!(await feedRun(m, r, tick, held))) return;
+      const ranked = api.guessEnd();
+      if (!ranked) {
+        post({ type: 'failed', message: said(api.error()) || 'no guess could be made' });
+        return;
+      }
+      json += ranked;
     }
-    if (!(await feedRun(m, first, tick, held))) return;
-    const ranking = api.guessEnd();
-    if (!ranking) {
-      post({ type: 'failed', message: said(api.error()) || 'no guess could be made' });
-      return;
-    }
-    post({ type: 'guessed', ranking: JSON.parse(ranking) });
-    scheme = { kind: 'shipped', name: JSON.parse(ranking)[0].name };
+    const best = JSON.parse(api.guessed());
+    post({ type: 'guessed', said: best.said, json });
+    scheme = { kind: 'shipped', name: best.name };
   }
   const set = await setReference(m, scheme);
   if (set === null) return;
@@ -368,7 +381,7 @@ async function check(m) {
     post({ type: 'faults', rows });
     sent += rows.length;
   };
-  for (const r of runsOf(m, kinds, books)) {
+  for (const r of runsOf(m, kinds)) {
     if (api.begin(r.name, r.format, m.accept ? 1 : 0) !== 0) {
       summaries.push({ file: r.name, trouble: said(api.error()) });
       for (const i of r.files) done += m.files[i].size;
@@ -381,6 +394,7 @@ async function check(m) {
     checking += performance.now() - t;
     jsonl.add(line);
     const summary = JSON.parse(line);
+    summary.said = api.said();
     summary.map = JSON.parse(api.map());
     summaries.push(summary);
   }
@@ -397,139 +411,33 @@ async function check(m) {
 
 // ---- Lines around a fault -------------------------------------------------------
 
-// The units of a piece: bytes, or UTF-16 code units in the file's byte
-// order, as the listing's decoder read the file when it was checked.
-function unitsOf(bytes, encoding) {
-  if (encoding === 'utf8') return bytes;
-  const units = new Uint16Array(bytes.length >> 1);
-  const le = encoding === 'utf16le';
-  for (let i = 0; i < units.length; ++i)
-    units[i] = le ? bytes[2 * i] | bytes[2 * i + 1] << 8 : bytes[2 * i] << 8 | bytes[2 * i + 1];
-  return units;
+// The characters U+0000 to U+00FF that stand for the bytes of an 8-bit
+// line, shown in the code page the user chose for such texts.
+function inCodePage(bytes, codePage) {
+  return new TextDecoder(codePage || 'windows-1252').decode(Uint8Array.from(bytes, (c) => c.charCodeAt(0)));
 }
 
-// Lines first..last of a text (as far as it has them), each as its units,
-// with line ends as the listing counts them: LF, CR LF or a lone CR.
-async function linesOf(text, first, last, name) {
-  const encoding = text.encoding;
-  const width = encoding === 'utf8' ? 1 : 2;
-  let [offset, line] = text.checkpoints.filter(([, n]) => n <= first).pop();
-  const found = [];
-  let partial = [];              // pieces of the line being read, when wanted
-  let afterCR = false;
-  let lastCheckpoint = offset;
-  const size = text.file.size - (text.file.size - offset) % width;
-  while (offset < size && line <= last) {
-    const bytes = await bytesOf(text.file, offset, Math.min(offset + PIECE, size), name);
-    const units = unitsOf(bytes, encoding);
-    let start = 0;
-    for (let i = 0; i < units.length && line <= last; ++i) {
-      const u = units[i];
-      if (u === 10 && afterCR) {           // the LF of a CR LF
-        afterCR = false;
-        start = i + 1;
-        continue;
-      }
-      afterCR = u === 13;
-      if (u !== 10 && u !== 13) continue;
-      if (line >= first) {
-        partial.push(units.slice(start, i));
-        found.push({ n: line, units: partial });
-        partial = [];
-      }
-      ++line;
-      start = i + 1;
-      const at = offset + (i + 1) * width + (u === 13 && units[i + 1] === 10 ? width : 0);
-      if (at - lastCheckpoint >= CHECKPOINT && (u === 10 || i + 1 < units.length)) {
-        text.checkpoints.push([at, line]);
-        lastCheckpoint = at;
-      }
-    }
-    if (line >= first && line <= last) partial.push(units.slice(start));
-    offset += units.length * width;
-  }
-  if (line >= first && line <= last && partial.some((u) => u.length)) found.push({ n: line, units: partial });
-  return found;
-}
-
-function joined(parts) {
-  const n = parts.reduce((k, p) => k + p.length, 0);
-  const out = new parts[0].constructor(n);
-  let at = 0;
-  for (const p of parts) { out.set(p, at); at += p.length; }
-  return out;
-}
-
-// A line's units as the listing's decoder gives them to the readers: UTF-8.
-function decodedByCore(units, encoding) {
-  let bytes = units;
-  if (encoding !== 'utf8') {
-    bytes = new Uint8Array(units.length * 2);
-    for (let i = 0; i < units.length; ++i) { bytes[2 * i] = units[i] & 0xff; bytes[2 * i + 1] = units[i] >> 8; }
-    encoding = 'utf16le';
-  }
-  const at = core._malloc(Math.max(bytes.length, 1));
-  try {
-    core.HEAPU8.set(bytes, at);
-    const p = api.decode(encoding, at, bytes.length);
-    return core.HEAPU8.slice(p, p + api.decoded());
-  } finally {
-    core._free(at);
-  }
-}
-
-const utf8 = new TextDecoder('utf-8', { fatal: true });
-
-// The UTF-8 of a line as text. The bytes of an 8-bit text, which the
-// listing reads as they are, are no UTF-8: they are shown in the code page
-// the user chose for such texts.
-function shown(bytes, eightBit) {
-  try {
-    return { text: utf8.decode(bytes), eightBit: false };
-  } catch (e) {
-    return { text: new TextDecoder(eightBit || 'windows-1252').decode(bytes), eightBit: true };
-  }
-}
-
-// Where the listing's column falls in a line's UTF-8: it counts bytes, or in
-// a UTF-16 text characters.
-function byteOfColumn(bytes, col, encoding) {
-  if (encoding === 'utf8') return Math.min(Math.max(col - 1, 0), bytes.length);
-  let at = 0;
-  for (let counted = 1; at < bytes.length && counted < col;) {
-    ++at;
-    while (at < bytes.length && (bytes[at] & 0xc0) === 0x80) ++at;
-    ++counted;
-  }
-  return at;
-}
-
-const number = /^\p{Nd}+/u;
-
+// The file's bytes from the last line start known before the lines wanted,
+// a piece at a time, to the listing, until it has found them; the line
+// starts it tells are kept, for the next request to start nearer.
 async function context(m) {
   const text = texts[m.text];
-  if (!text) return;
-  let found;
-  try {
-    found = await linesOf(text, Math.max(1, m.line - m.around), m.line + m.around, m.name);
-  } catch (e) {
-    self.postMessage({ type: 'context', request: m.request, line: m.line, column: m.column, lines: [],
-                       failed: String(e && e.message || e) });
-    return;
+  if (!text) throw new Error('The text is no longer at hand: check it again.');
+  const first = Math.max(1, m.line - m.around), last = m.line + m.around;
+  const [offset, line] = text.checkpoints.filter(([, n]) => n <= first).pop();
+  api.contextBegin(text.encoding, offset, line, first, last);
+  for (let at = offset; at < text.file.size;) {
+    const bytes = await bytesOf(text.file, at, Math.min(at + PIECE, text.file.size), m.name);
+    core.HEAPU8.set(bytes, piece);
+    at += bytes.length;
+    if (!api.contextFeed(piece, bytes.length)) break;
   }
-  let eightBit = false;
-  const lines = found.map(({ n, units }) => {
-    const all = decodedByCore(units.length ? joined(units) : new Uint8Array(0), text.encoding);
-    const whole = shown(all, m.eightBit);
-    eightBit = eightBit || whole.eightBit;
-    if (n !== m.line) return { n, text: whole.text };
-    // The mark: the whole number at the column, in any script's digits,
-    // else the one character there.
-    const from = byteOfColumn(all, m.column, text.encoding);
-    const before = shown(all.subarray(0, from), m.eightBit).text;
-    const rest = shown(all.subarray(from), m.eightBit).text;
-    const marked = (rest.match(number) || [Array.from(rest)[0] || ''])[0];
-    return { n, before, marked, after: rest.slice(marked.length) };
-  });
-  self.postMessage({ type: 'context', request: m.request, line: m.line, column: m.column, lines, eightBit });
+  const found = JSON.parse(api.contextEnd(m.line, m.column));
+  for (const [at, n] of found.checkpoints)
+    if (at > text.checkpoints.at(-1)[0]) text.checkpoints.push([at, n]);
+  const shown = (l, t) => (l.bytes ? inCodePage(t, m.eightBit) : t);
+  const lines = found.lines.map((l) => (l.marked === undefined ? { n: l.n, text: shown(l, l.text) }
+    : { n: l.n, before: shown(l, l.before), marked: shown(l, l.marked), after: shown(l, l.after) }));
+  self.postMessage({ type: 'context', request: m.request, line: m.line, column: m.column, lines,
+                     eightBit: found.eightBit });
 }

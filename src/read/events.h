@@ -66,10 +66,11 @@ public:
     virtual void endfile(const Place& at) = 0;
 };
 
-// Feeds one file's bytes to a reader, piece by piece.
-class Reader {
+// A reader of a text's markup (the "__" layout, USFM): one file's bytes
+// fed to it piece by piece, its events out.
+class TextReader {
 public:
-    virtual ~Reader() = default;
+    virtual ~TextReader() = default;
     virtual void bytes(const char* p, std::size_t n) = 0;
     virtual void end() = 0;
 };

@@ -57,7 +57,7 @@ bool lower(char c) { return c >= 'a' && c <= 'z'; }
 // has, so that a longer one matches none.
 constexpr std::size_t mostletters = 256;
 
-class Underscore : public Reader, Utf8Sink {
+class Underscore : public TextReader, Utf8Sink {
 public:
     Underscore(Events& out, std::string_view file) : out_(out), decoder_(*this) { at_.file = file; }
 
@@ -420,7 +420,7 @@ void Underscore::end()
 
 }  // namespace
 
-std::unique_ptr<Reader> underscorereader(Events& out, std::string_view file)
+std::unique_ptr<TextReader> underscorereader(Events& out, std::string_view file)
 {
     return std::make_unique<Underscore>(out, file);
 }

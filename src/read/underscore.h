@@ -10,6 +10,6 @@
 
 #include <memory>
 
-std::unique_ptr<Reader> underscorereader(Events& out, std::string_view file);
+std::unique_ptr<TextReader> underscorereader(Events& out, std::string_view file);
 
 #endif

@@ -168,7 +168,7 @@ struct Word {
     bool cut() const { return length > kept; }
 };
 
-class Usfm : public Reader, Utf8Sink {
+class Usfm : public TextReader, Utf8Sink {
 public:
     Usfm(Events& out, std::string_view file) : out_(out), decoder_(*this) { at_.file = file; }
 
@@ -617,7 +617,7 @@ void Usfm::end()
 
 }  // namespace
 
-std::unique_ptr<Reader> usfmreader(Events& out, std::string_view file)
+std::unique_ptr<TextReader> usfmreader(Events& out, std::string_view file)
 {
     return std::make_unique<Usfm>(out, file);
 }

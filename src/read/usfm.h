@@ -8,6 +8,6 @@
 
 #include <memory>
 
-std::unique_ptr<Reader> usfmreader(Events& out, std::string_view file);
+std::unique_ptr<TextReader> usfmreader(Events& out, std::string_view file);
 
 #endif

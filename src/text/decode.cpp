@@ -191,12 +191,13 @@ namespace {
 class Collect : public Utf8Sink {
 public:
     std::string s;
-    void encoding(Encoding, bool) override {}
+    bool marked = false;
+    void encoding(Encoding, bool m) override { marked = m; }
     void text(const char* p, const char* e) override { s.append(p, e); }
 };
 }  // namespace
 
-std::string decodeall(const std::string& bytes, Encoding* found)
+std::string decodeall(const std::string& bytes, Encoding* found, bool* marked)
 {
     Collect c;
     Decoder d(c);
@@ -204,6 +205,8 @@ std::string decodeall(const std::string& bytes, Encoding* found)
     d.end();
     if (found)
         *found = d.encoding();
+    if (marked)
+        *marked = c.marked;
     return std::move(c.s);
 }
 
@@ -243,7 +246,7 @@ Look lookat(const char* p, std::size_t n, bool whole)
             look.format = s.what;
             return look;
         }
-    look.start = decodeall(std::string(p, n), &look.encoding);
+    look.start = decodeall(std::string(p, n), &look.encoding, &look.marked);
     // Controls other than the line and page breaks and TAB, among them NUL:
     // a binary file holds them all through. A text holds no NUL, but may
     // hold a few controls (a terminal's ESC and BEL typed into it), so they

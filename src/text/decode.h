@@ -53,8 +53,9 @@ private:
     std::size_t nbuf_ = 0;
 };
 
-// A whole small file (a reference) decoded at once.
-std::string decodeall(const std::string& bytes, Encoding* found = nullptr);
+// A whole small file (a reference) decoded at once; found is how, marked
+// whether a byte-order mark said so.
+std::string decodeall(const std::string& bytes, Encoding* found = nullptr, bool* marked = nullptr);
 
 // What a file is, told from its first block before any reader takes it:
 // its encoding, its start decoded, and whether it is a text to check at
@@ -63,6 +64,7 @@ struct Look {
     enum Kind { text, empty, blank, binary };
     Kind kind = text;
     Encoding encoding = Encoding::undecided;
+    bool marked = false;      // a byte-order mark told the encoding (and is left out of start)
     std::string start;        // the block decoded into UTF-8, its mark left out
     std::string format;       // binary: what its first bytes say it is ("a PNG image"), or ""
 };

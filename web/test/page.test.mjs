@@ -654,6 +654,21 @@ test('USFM books and a text chosen together: one Bible in the order of its books
   const saved = await downloads('versecheck');
   assert.equal(saved.text, expected.stdout);
   assert.equal(saved.json, expected.json);
+
+  // The guess over both runs, as -r guess takes it: its ranking the JSON
+  // Lines of --guess --json, the rows those of the check against the best.
+  const ranking = spawnSync(opt.native, ['--guess', '--json', ...chosen], { cwd: work });
+  const against = spawnSync(opt.native, ['--all', '-r', 'guess', ...chosen], { cwd: work });
+  try {
+    await chooseScheme('#guess');
+    assert.equal(await page.evaluate(() => window.versecheckTimes.guess), ranking.stdout.toString());
+    const best = against.stderr.toString().match(/; checked against (.*), the best guess$/m)[1];
+    const sentence = await page.$eval('#guess', (e) => e.textContent);
+    assert.ok(sentence.startsWith(`Guessed versification: ${best}, `), sentence);
+    assert.deepEqual(await listed(), against.stdout.toString().split('\n').filter(Boolean));
+  } finally {
+    await chooseScheme('kjv');
+  }
 });
 
 test('no request left the page, and no script failed', () => {
@@ -777,6 +792,13 @@ test('check, fix on disk, check again: the file read anew, a stale one said in w
   fs.writeFileSync(file, text(true) + ' 3 And God said\r\n');
   const after = native('loop.txt');
   assert.notDeepEqual(after.lines, before.lines);
+  // The text around a fault of the file changed since: read, or the
+  // refusal said in its pane, never a pane left waiting.
+  await page.click('#faults tbody tr:first-child td.msg');
+  await page.waitForFunction(() => document.getElementById('context').dataset.state === 'shown', { timeout: WAIT });
+  const pane = await page.$eval('#context', (e) => e.textContent);
+  assert.ok(pane.startsWith('loop.txt: the browser no longer lets this page read the file') ||
+            pane.includes('In the beginning'), pane);
   const n = await runs();
   await page.click('#again');
   await page.waitForFunction((k) => Number(document.body.dataset.run) > k || document.body.dataset.state === 'failed',
@@ -922,6 +944,34 @@ test('the text around a fault as the listing decoded it: UTF-16 without a mark, 
   const m = await marked();
   assert.deepEqual([m.line, m.before, m.mark, m.after], [4, ' ', '4', ' И увидел']);
   assert.match(await page.$eval('#context', (e) => e.textContent), /И сказал Бог/);
+
+  // Far into a big text, asked for again and again: the lines found from
+  // the line starts the listing told before, in UTF-16 without a mark,
+  // with CR LF and with lone CRs for line ends.
+  const far = kjvLines.slice();
+  while (far.at(-1) === '') far.pop();
+  const verseOf = (heading, n) => {
+    const h = far.indexOf(`__${heading}`);
+    return far.findIndex((l, i) => i > h && l.startsWith(` ${n} `));
+  };
+  const rev = verseOf('Revelation 22', 20), ps = verseOf('Psalms 119', 100);
+  far[rev] = far[rev].replace(' 20 ', ' 200 ');
+  far[ps] = far[ps].replace(' 100 ', ' 1000 ');
+  for (const [name, eol] of [['far utf16.txt', '\r\n'], ['far cr.txt', '\r']]) {
+    write(name, Buffer.from(far.join(eol), 'utf16le').swap16());
+    await open(path.join(work, name));
+    assert.deepEqual(await listed(), native(name).lines, name);
+    const all = await rows();
+    for (const [place, line] of [['Revelation 22', rev], ['Psalms 119', ps], ['Revelation 22', rev]]) {
+      const index = all.findIndex((r) => r.place.startsWith(place));
+      await page.click(`#faults tbody tr:nth-child(${index + 1}) td.msg`);
+      const k = await shownAt(line + 1);
+      assert.equal(k.before + k.mark + k.after, far[line], `${name}, ${place}`);
+      assert.match(k.mark, /^\d+$/, `${name}, ${place}`);
+      const around = await page.$$eval('#context .line', (ls) => ls.map((l) => l.textContent.replace(/^ *\d+ /, '')));
+      assert.deepEqual(around, far.slice(line - 3, line + 4), `${name}, ${place}`);
+    }
+  }
 
   // Devanagari digits: the whole number marked.
   write('devanagari.txt', '__Genesis 1\r\n १ आदि में\r\n २ और\r\n ३१ फिर\r\n');
@@ -1106,6 +1156,29 @@ test('hints that fit the device: taps on a touch screen, arrow keys with a mouse
       assert.deepEqual(hints, [want, want], `${width} px, ${hasTouch ? 'a touch screen' : 'a mouse'}`);
     }
     assert.deepEqual(errors, []);
+  } finally {
+    await other.close();
+  }
+});
+
+// A browser that can't load the listing: the page says so in words, and
+// never stays "loading". In a page of its own, whose worker is made
+// without WebAssembly.
+test('a listing that cannot be loaded: said in words, not loading for ever', async () => {
+  const other = await browser.newPage();
+  try {
+    await other.evaluateOnNewDocument(() => {
+      const Made = Blob;
+      window.Blob = class extends Made {
+        constructor(parts, options) {
+          super(options?.type === 'text/javascript' ? ['self.WebAssembly = undefined;\n', ...parts] : parts, options);
+        }
+      };
+    });
+    await other.goto(pathToFileURL(path.resolve(opt.page)).href);
+    await other.waitForFunction(() => document.body.dataset.state === 'failed', { timeout: WAIT });
+    assert.match(await other.$eval('#message', (e) => e.textContent),
+                 /^The checker could not be loaded in this browser \(.+\)\. Open the page in an up-to-date browser, or use the console tool versecheck\.$/);
   } finally {
     await other.close();
   }
