@@ -23,45 +23,7 @@ bool leftout(const Versification& v, int32_t book, int32_t chap, int32_t first, 
     return true;
 }
 
-// A verse number must be one more than the last one accepted: the rule the
-// run without arguments keeps too, each mode with its own copy.
-bool nextverse(int32_t prv, int32_t nw) { return int64_t{nw} == int64_t{prv} + 1; }
-
 }  // namespace
-
-// ---- The verses of a chapter ------------------------------------------------
-
-bool VerseRun::take(int32_t n)
-{
-    ++read;
-    if (nextverse(prv, n) || n == alt) {
-        prv = n;
-        anchor = alt = -1;
-        wrongs = 0;
-        return true;
-    }
-    // Back in step after wrong numbers. If a wrong number was the higher of
-    // two swapped verses, the one after it may come next too.
-    if (anchor >= 0 && (nextverse(anchor, n) || nextverse(anchor, n - 1))) {
-        strays += nextverse(anchor, n) ? wrongs : wrongs - 1;
-        alt = lastwrong > n ? plusone(lastwrong) : -1;
-        prv = n;
-        anchor = -1;
-        wrongs = 0;
-        return true;
-    }
-    return false;
-}
-
-void VerseRun::wrong(int32_t n)
-{
-    if (anchor < 0)
-        anchor = prv;
-    lastwrong = n;
-    alt = -1;
-    prv = n;
-    ++wrongs;
-}
 
 // ---- The reference ------------------------------------------------------------
 
@@ -69,42 +31,19 @@ Checker::Checker(const Versification& v, Printer& out, CheckOptions o)
     : v_(v), out_(out), opt_(o), entered_(v.verses.size()), present_(v.verses.size()), inhost_(v.verses.size())
 {
     // "__1 Samuel 3" and "__ISamuel 3" alike find 1 Samuel.
-    keys_ = bookkeys(v);
     for (const BookInside& r : booksinside)
-        inside_.push_back({bookofcode(r.book), bookofcode(r.host), r.chapter});
+        inside_.push_back({v.bookofcode(r.book), v.bookofcode(r.host), r.chapter});
     begins_.assign(v.verses.size(), {1, 0});
     for (const BookAfter& r : booksafter) {
-        const int32_t b = bookofcode(r.book), after = bookofcode(r.after);
+        const int32_t b = v.bookofcode(r.book), after = v.bookofcode(r.after);
         int32_t c = 1;
-        while (c <= nchaps(b) && versesof(b, c) == 1)
+        while (c <= v_.chapters(b) && v_.versesin(b, c) == 1)
             ++c;
-        if (b >= 0 && c >= 3 && c <= nchaps(b)) {
-            const int32_t before = versesof(after, c);
-            begins_[static_cast<std::size_t>(b)] = {c, before >= 1 && before < versesof(b, c) ? before : 0};
+        if (b >= 0 && c >= 3 && c <= v_.chapters(b)) {
+            const int32_t before = v_.versesin(after, c);
+            begins_[static_cast<std::size_t>(b)] = {c, before >= 1 && before < v_.versesin(b, c) ? before : 0};
         }
     }
-}
-
-int32_t Checker::nchaps(int32_t b) const
-{
-    return b >= 0 && b < nbooks() ? static_cast<int32_t>(v_.verses[static_cast<std::size_t>(b)].size()) : 0;
-}
-
-// The verses chapter c of book b must have; -1 where the reference has no
-// such chapter.
-int32_t Checker::versesof(int32_t b, int32_t c) const
-{
-    return c >= 1 && c <= nchaps(b) ? v_.verses[static_cast<std::size_t>(b)][static_cast<std::size_t>(c - 1)] : -1;
-}
-
-Chapter Checker::following(const Versification& v, int32_t b, int32_t c)
-{
-    const auto n = b >= 0 && static_cast<std::size_t>(b) < v.verses.size()
-                       ? static_cast<int32_t>(v.verses[static_cast<std::size_t>(b)].size())
-                       : 0;
-    if (c < n)
-        return {b, c + 1};
-    return {plusone(b), 1};
 }
 
 int32_t Checker::lookup(std::string_view key, std::string_view words)
@@ -114,10 +53,8 @@ int32_t Checker::lookup(std::string_view key, std::string_view words)
     // Most headings name the book of the heading before.
     if (key == lastkey_)
         return lastbook_;
-    const auto it = std::lower_bound(keys_.begin(), keys_.end(), key,
-                                     [](const auto& k, std::string_view s) { return k.first < s; });
     lastkey_ = key;
-    lastbook_ = it != keys_.end() && it->first == key ? it->second : -1;
+    lastbook_ = v_.bookofkey(key);
     if (lastbook_ < 0 && words.find(' ') != std::string_view::npos) {
         // A heading of more words than a book's name ("Philemon Chapter 1",
         // "The Epistle of Paul to Philemon 1"): the longest name that whole
@@ -129,11 +66,10 @@ int32_t Checker::lookup(std::string_view key, std::string_view words)
                 const std::size_t end = std::min(words.find(' ', at), words.size());
                 spelt += words.substr(at, end - at);
                 at = end + 1;
-                const auto k = std::lower_bound(keys_.begin(), keys_.end(), spelt,
-                                                [](const auto& x, const std::string& s) { return x.first < s; });
-                if (k != keys_.end() && k->first == spelt && spelt.size() > longest) {
+                const int32_t b = v_.bookofkey(spelt);
+                if (b >= 0 && spelt.size() > longest) {
                     longest = spelt.size();
-                    lastbook_ = k->second;
+                    lastbook_ = b;
                 }
             }
             if (words.find(' ', from) == std::string_view::npos)
@@ -141,120 +77,6 @@ int32_t Checker::lookup(std::string_view key, std::string_view words)
         }
     }
     return lastbook_;
-}
-
-int32_t Checker::bookofcode(std::string_view code) const
-{
-    for (std::size_t b = 0; b < v_.codes.size(); ++b) {
-        const std::string& c = v_.codes[b];
-        if (!c.empty() && c.size() == code.size() &&
-            std::equal(c.begin(), c.end(), code.begin(), [](char x, char y) {
-                return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-            }))
-            return static_cast<int32_t>(b);
-    }
-    return -1;
-}
-
-static Places one(Chapter c) { return {{c}, 1}; }
-
-Places Checker::candidates(const Versification& v, int32_t cb, int32_t cc, bool curempty, int32_t named,
-                          int32_t number)
-{
-    const auto nb = static_cast<int32_t>(v.verses.size());
-    const auto chaps = [&](int32_t b) {
-        return b >= 0 && b < nb ? static_cast<int32_t>(v.verses[static_cast<std::size_t>(b)].size()) : 0;
-    };
-    if (cb < 0)  // the first heading
-        return one({named >= 0 ? named : 0, number >= 0 ? number : 1});
-    const Chapter due = following(v, cb, cc);
-    if (number < 0)  // no number: the next chapter by order
-        return one({named >= 0 ? named : due.first, named < 0 || named == due.first ? due.second
-                                                  : named == cb                 ? plusone(cc)
-                                                                                : 1});
-    if (named >= 0)
-        return one({named, number});
-    // A name the reference lacks (a heading in another language): the
-    // number tells the chapter, the counts the book.
-    if (curempty && number == cc)
-        return one({cb, cc});
-    if (number == plusone(cc) && number <= chaps(cb))
-        return one({cb, number});
-    if (due.first >= nb)  // past the reference's end
-        return one({number == 1 ? plusone(cb) : cb, number});
-    Places c;
-    const Chapter same{cb, number}, next{plusone(cb), number}, skip{plusone(plusone(cb)), 1};
-    const bool samefits = number >= 1 && number <= chaps(cb);
-    const bool nextfits = next.first < nb && number >= 1 && number <= chaps(next.first);
-    const bool skipfits = number == 1 && skip.first < nb;
-    // A chapter 1 most likely opens the next book (the rest of this one
-    // lost), else it is a slip for the chapter due, or after a chapter 1
-    // that chapter again; less likely it opens the book after the next (one
-    // lost whole), or this book again. Elsewhere the number is taken at its
-    // word first (the same chapter again, or chapters lost), then as the
-    // next book's, then as a slip.
-    using Choices = std::vector<std::pair<bool, Chapter>>;
-    using Choices = std::vector<std::pair<bool, Chapter>>;
-    Choices order;
-    std::size_t likely = 3;
-    if (number == 1 && cc == 1 && cc < chaps(cb))
-        order = {{nextfits, next}, {true, due}, {samefits, same}, {skipfits, skip}};
-    else if (number == 1)
-        order = {{nextfits, next}, {true, due}, {skipfits, skip}, {samefits, same}}, likely = 2;
-    else
-        order = {{samefits, same}, {nextfits, next}, {true, due}};
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const auto& [fits, ch] = order[i];
-        if (fits && std::find(c.at.begin(), c.at.end(), ch) == c.at.end())
-            c.at.push_back(ch);
-        if (i + 1 <= likely)
-            c.likely = c.at.size();
-    }
-    if (!samefits)
-        c.at.push_back(same);  // a chapter the book lacks: no count to tell against
-    return c;
-}
-
-// How well a chapter's verses fit chapter c of v: 3 they meet its count, 2
-// they miss it by one (a verse lost or doubled), 0 not at all; 1 where c has
-// no count to tell.
-static int fitof(const Versification& v, const Chapter& c, const VerseRun* run)
-{
-    const auto b = static_cast<std::size_t>(c.first);
-    if (c.first < 0 || b >= v.verses.size() || c.second < 1 || static_cast<std::size_t>(c.second) > v.verses[b].size())
-        return 1;
-    const int32_t n = v.verses[b][static_cast<std::size_t>(c.second - 1)];
-    if (!run)
-        return 0;
-    return run->ends(n) ? 3 : std::abs(int64_t{run->prv} - n) <= 1 ? 2 : 0;
-}
-
-Chapter Checker::choose(const Versification& v, const Places& places, const VerseRun* run)
-{
-    const auto count = [&](const Chapter& c) {
-        const auto b = static_cast<std::size_t>(c.first);
-        return c.first >= 0 && b < v.verses.size() && c.second >= 1 &&
-                       static_cast<std::size_t>(c.second) <= v.verses[b].size()
-                   ? v.verses[b][static_cast<std::size_t>(c.second - 1)]
-                   : -1;
-    };
-    const std::vector<Chapter>& cand = places.at;
-    if (!run)
-        return cand.front();
-    // The likely places (all but a chapter 1's last two) whose count the
-    // chapter meets, then misses by one (a verse lost or doubled); then
-    // the unlikely ones it meets; then a chapter with no count at all.
-    const std::size_t likely = std::min(places.likely, cand.size());
-    for (int pass = 0; pass < 3; ++pass)
-        for (std::size_t i = pass == 2 ? likely : 0; i < (pass == 2 ? cand.size() : likely); ++i) {
-            const int32_t n = count(cand[i]);
-            if (n >= 0 && (run->ends(n) || (pass == 1 && std::abs(int64_t{run->prv} - n) <= 1)))
-                return cand[i];
-        }
-    for (const Chapter& c : cand)
-        if (count(c) < 0)
-            return c;
-    return cand.front();
 }
 
 // ---- Faults -----------------------------------------------------------------------
@@ -289,7 +111,7 @@ static Fault at(Faultkind kind, const Place& p, int32_t b, int32_t c)
 
 void Checker::enter(int32_t b)
 {
-    if (b >= 0 && b < nbooks() && !entered_[static_cast<std::size_t>(b)]) {
+    if (v_.hasbook(b) && !entered_[static_cast<std::size_t>(b)]) {
         entered_[static_cast<std::size_t>(b)] = true;
         ++tally_.books;
     }
@@ -302,10 +124,10 @@ void Checker::openchapter(int32_t b, int32_t c, const Place& p)
     curchap_ = c;
     open_ = true;
     run_ = {};
-    if (c > 1 && b >= 0 && b < nbooks() && c == begins_[static_cast<std::size_t>(b)].first) {
+    if (c > 1 && v_.hasbook(b) && c == begins_[static_cast<std::size_t>(b)].first) {
         // A book that begins here may begin at a later verse, or at 1.
-        run_.prv = begins_[static_cast<std::size_t>(b)].second;
-        run_.alt = 1;
+        run_.last = begins_[static_cast<std::size_t>(b)].second;
+        run_.alsodue = 1;
     }
     chapverses_ = 0;
     implicit_ = false;
@@ -321,7 +143,7 @@ void Checker::openchapter(int32_t b, int32_t c, const Place& p)
 void Checker::entered(int32_t b, int32_t c, const Place& at)
 {
     enter(b);
-    if (!pastend_ && versesof(b, c) >= 0)
+    if (!pastend_ && v_.versesin(b, c) >= 0)
         out_.chapter(b, c, at);
 }
 
@@ -358,7 +180,7 @@ void Checker::resolve()
     entered(curbook_, curchap_, doubtfault_.at);
     Fault f = doubtfault_;
     if (f.kind == Faultkind::order && chosen.second == 1 && f.chap == 1 && chosen.first > f.prevbook + 1 &&
-        f.prevchap >= nchaps(f.prevbook) && doubtdue_.first == f.prevbook + 1) {
+        f.prevchap >= v_.chapters(f.prevbook) && doubtdue_.first == f.prevbook + 1) {
         // Books skipped whole, as a heading that names its book says them.
         if (!opt_.onlypresent)
             for (int32_t b = doubtdue_.first; b < chosen.first; ++b)
@@ -375,11 +197,11 @@ void Checker::resolve()
         if (second_ && i == firstheld) {
             // The first of the two chapters ends as its place says.
             second_ = false;
-            const int32_t expected = versesof(chosen.first, chosen.second);
+            const int32_t expected = v_.versesin(chosen.first, chosen.second);
             if (expected >= 0 && (first_.verses == 0 || !first_.run.ends(expected))) {
                 Fault c = at(first_.verses == 0 ? Faultkind::empty : Faultkind::count, first_.closed,
                              chosen.first, chosen.second);
-                c.found = first_.run.prv;
+                c.found = first_.run.last;
                 c.expected = expected;
                 fault(c);
             }
@@ -410,18 +232,18 @@ void Checker::closechapter(const Place& p)
         return;
     resolve();
     open_ = false;
-    const int32_t expected = versesof(curbook_, curchap_);
+    const int32_t expected = v_.versesin(curbook_, curchap_);
     if (expected < 0)
         return;  // no count to compare with
     const auto shortby = [&](int32_t end) { return leftout(v_, curbook_, curchap_, plusone(end), expected); };
-    const bool lastexcluded = shortby(run_.prv) || (run_.anchor >= 0 && shortby(run_.anchor));
+    const bool lastexcluded = shortby(run_.last) || (run_.anchor >= 0 && shortby(run_.anchor));
     // Wrong numbers after the chapter's last verse stood beside it: no verses.
-    if (run_.anchor >= 0 && run_.anchor == expected && run_.prv != expected)
+    if (run_.anchor >= 0 && run_.anchor == expected && run_.last != expected)
         run_.strays += run_.wrongs;
     if (chapverses_ == 0 || (!run_.ends(expected) && !lastexcluded)) {
         Fault f = at(chapverses_ == 0 ? Faultkind::empty : Faultkind::count, p, curbook_, curchap_);
-        f.found = run_.prv;
-        f.founddigits = run_.prv == INT32_MAX ? lastdigits_ : 0;
+        f.found = run_.last;
+        f.founddigits = run_.last == INT32_MAX ? lastdigits_ : 0;
         f.expected = expected;
         fault(f);
     }
@@ -431,7 +253,7 @@ void Checker::closechapter(const Place& p)
 
 void Checker::missingbooks(int32_t upto, const Place& p)
 {
-    for (int32_t b = lastpresent_ + 1; b < upto && b < nbooks(); ++b)
+    for (int32_t b = lastpresent_ + 1; b < upto && b < v_.books(); ++b)
         if (!present_[static_cast<std::size_t>(b)] && !inhost_[static_cast<std::size_t>(b)])
             fault(at(Faultkind::bookmissing, p, b, 0));
 }
@@ -439,10 +261,10 @@ void Checker::missingbooks(int32_t upto, const Place& p)
 void Checker::book(std::string_view code, const Place& p)
 {
     chapshift_ = 0;
-    const int32_t b = bookofcode(code);
+    const int32_t b = v_.bookofcode(code);
     for (std::size_t i = 0; i < inside_.size(); ++i) {
         const int32_t host = inside_[i].host, chapter = inside_[i].chapter;
-        if (!samefolded(code, booksinside[i].book) || host < 0 || nchaps(host) < chapter)
+        if (!samefolded(code, booksinside[i].book) || host < 0 || v_.chapters(host) < chapter)
             continue;
         // The book given apart, the reference having it inside its host:
         // read as the host's chapter, the host's book going on in it where
@@ -507,9 +329,9 @@ void Checker::newfile(const Place& p, bool hasid)
         bookends_ = false;
         Fault f = at(Faultkind::bookends, bookendat_, curbook_, curchap_);
         f.duebook = curbook_;
-        f.duechap = nchaps(curbook_);
+        f.duechap = v_.chapters(curbook_);
         fault(f);
-        curchap_ = nchaps(curbook_);  // the next book is due, not the missing chapters
+        curchap_ = v_.chapters(curbook_);  // the next book is due, not the missing chapters
     }
     if (hasid)
         return;
@@ -518,7 +340,7 @@ void Checker::newfile(const Place& p, bool hasid)
     chapterless_ = false;
     if (namecode_.empty() && usfmbook_ == -1)
         return;  // the first file, with no book: a chapter of no book, said at its \c
-    const int32_t b = namecode_.empty() ? -1 : bookofcode(namecode_);
+    const int32_t b = namecode_.empty() ? -1 : v_.bookofcode(namecode_);
     Fault f = at(Faultkind::noid, {p.file, 1, 1}, b, 0);
     f.what = namecode_;
     f.taken = b >= 0 && !present_[static_cast<std::size_t>(b)];
@@ -551,7 +373,7 @@ void Checker::heading(const Heading& h, const Place& p)
                 const int32_t apart = r.apart;
                 if (apart < 0)
                     break;
-                if (nchaps(named) >= r.chapter) {
+                if (v_.chapters(named) >= r.chapter) {
                     inhost_[static_cast<std::size_t>(apart)] = true;  // its verses are here
                     break;
                 }
@@ -608,13 +430,13 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
         // one of as many verses): the one this heading follows.
         for (const Chapter& c : doubt_.at)
             if (fitof(v_, c, read) == 3 && following(v_, c.first, c.second) == Chapter{named, h.number}) {
-                doubt_ = one(c);
+                doubt_ = Places::one(c);
                 break;
             }
     }
     resolve();  // the chapter in doubt, if any, ends here: where it was is known now
     const bool curempty = chapverses_ == 0 || implicit_;
-    if (curbook_ < 0 && named < 0 && h.number >= 1 && !opt_.explicitbooks && !opt_.onlypresent && nbooks() > 1) {
+    if (curbook_ < 0 && named < 0 && h.number >= 1 && !opt_.explicitbooks && !opt_.onlypresent && v_.books() > 1) {
         // The first heading, named by no book of the reference: the first
         // book's, unless its counts tell the next or the one after (the
         // first book lost).
@@ -625,7 +447,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
         doubtfault_.duechap = 1;
         doubtdue_ = {0, 1};
         doubt_ = {{{0, h.number}, {1, h.number}, {2, h.number}}, 1};
-        if (nbooks() < 3)
+        if (v_.books() < 3)
             doubt_.at.pop_back();
         openchapter(0, h.number, p);
         return;
@@ -642,7 +464,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
             if (named >= 0 && named == f.duebook && h.number >= 1 && h.digits == 0) {
                 // The book due, its number another: the chapter at its word,
                 // or a slip for chapter 1, as its verses tell.
-                if (h.number <= nchaps(b)) {
+                if (h.number <= v_.chapters(b)) {
                     doubtfault_ = f;
                     doubtdue_ = {b, 1};
                     doubt_ = {{{b, c}, {b, 1}}, 2};
@@ -671,7 +493,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
     // A later book opened after the last one ended: the books between are
     // missing (one line each, as USFM says them at the \id), or need not
     // be there.
-    if (named > curbook_ && curchap_ >= nchaps(curbook_) && due.first < nbooks() &&
+    if (named > curbook_ && curchap_ >= v_.chapters(curbook_) && due.first < v_.books() &&
         (opt_.explicitbooks || opt_.onlypresent || h.number == 1)) {
         if (!opt_.explicitbooks && !opt_.onlypresent) {
             resolve();
@@ -691,7 +513,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
     const bool own = h.number < 0 && implicit_ && open_ && named >= 0 && named == curbook_;
     const bool placed = (named >= 0 && h.number >= 0 && !slip) || own;
     Places cand;
-    if (slip && h.number <= nchaps(named))
+    if (slip && h.number <= v_.chapters(named))
         cand = {{{named, h.number}, due}, 2};
     else if (slip)
         cand = {{due}, 1};  // a chapter the book lacks: a slip for the one due
@@ -712,7 +534,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
     }
     ++tally_.chapters;
     closechapter(p);
-    if (due.first >= nbooks()) {
+    if (due.first >= v_.books()) {
         pastat_ = p;
         pastend_ = true;
         openchapter(b, c, p);
@@ -742,11 +564,11 @@ void Checker::verse(const Verse& v, const Place& p)
 {
     // The common case first, and fast: the next verse of an open chapter.
     if (open_ && !title_ && run_.anchor < 0 && v.first == v.last && v.part == 0 && v.zero == script_ &&
-        v.otherzero == 0 && nextverse(run_.prv, v.first) && (!opt_.explicitbooks || usfmbook_ == curbook_) && !mergedhere_) {
+        v.otherzero == 0 && VerseRun::follows(run_.last, v.first) && (!opt_.explicitbooks || usfmbook_ == curbook_) && !mergedhere_) {
         ++chapverses_;
         ++run_.read;
-        run_.prv = v.first;
-        run_.alt = -1;
+        run_.last = v.first;
+        run_.alsodue = -1;
         run_.wrongs = 0;
         run_.part = 0;
         return;
@@ -800,7 +622,7 @@ void Checker::anyverse(const Verse& v, const Place& p)
     const bool bridge = v.first >= 0 && v.last != v.first;
     // A bridge stands for the verses from its first number to its second;
     // one that runs backwards is taken the right way round.
-    const int32_t n = v.first < 0 ? plusone(run_.prv) : std::min(v.first, v.last);
+    const int32_t n = v.first < 0 ? plusone(run_.last) : std::min(v.first, v.last);
     const int32_t last = std::max(v.first, v.last);
     if (bridge && v.last < v.first) {
         Fault f = at(Faultkind::backwards, p, curbook_, curchap_);
@@ -809,18 +631,18 @@ void Checker::anyverse(const Verse& v, const Place& p)
         f.foundlast = v.last;
         fault(f);
     }
-    const int32_t before = run_.prv;
+    const int32_t before = run_.last;
     const bool afterbridge = lastbridge_;
     lastbridge_ = bridge;
     if (run_.take(n)) {
         if (bridge)
-            run_.prv = last;
+            run_.last = last;
         run_.part = v.part;
         if (mergedhere_ && !bridge && !afterbridge && n >= 2 && before == n - 1)
             apart(n, p);
         return;
     }
-    const int32_t expected = versesof(curbook_, curchap_);
+    const int32_t expected = v_.versesin(curbook_, curchap_);
     Fault f = at(Faultkind::verse, p, curbook_, curchap_);
     f.found = n;
     f.founddigits = v.digits;
@@ -832,9 +654,9 @@ void Checker::anyverse(const Verse& v, const Place& p)
     // is missing. Taking it so keeps the rest of that chapter in step.
     // In USFM the next book comes with its own \id: not a verse 1 of its.
     if (n == 1 && before > 0 && run_.ends(expected) && !islast(curbook_, curchap_) &&
-        !(opt_.explicitbooks && curchap_ >= nchaps(curbook_))) {
+        !(opt_.explicitbooks && curchap_ >= v_.chapters(curbook_))) {
         f.kind = Faultkind::noheading;
-        f.after = run_.prv == expected ? run_.prv : run_.anchor;
+        f.after = run_.last == expected ? run_.last : run_.anchor;
         resolve();  // the chapter in doubt ends here
         f.book = curbook_;
         f.chap = curchap_;
@@ -852,7 +674,7 @@ void Checker::anyverse(const Verse& v, const Place& p)
     }
     const std::array<int32_t, 3> missing{curbook_, curchap_, plusone(before)};
     if (int64_t{n} > int64_t{before} + 1 && leftout(v_, curbook_, curchap_, plusone(before), n - 1)) {
-        run_.prv = n;  // a verse the reference does not expect
+        run_.last = n;  // a verse the reference does not expect
         return;
     }
     f.omitted = int64_t{n} == int64_t{before} + 2 && opt_.omitted &&
@@ -860,7 +682,7 @@ void Checker::anyverse(const Verse& v, const Place& p)
     fault(f);
     run_.wrong(n);
     if (bridge)
-        run_.prv = last;
+        run_.last = last;
     run_.part = v.part;
 }
 
@@ -910,8 +732,8 @@ bool Checker::part(const Verse& v, const Place& p)
     const std::string* segs = v_.segmentsof(curbook_, curchap_, n);
     const bool unlettered = segs && !segs->empty() && segs->front() == '-';
     const bool goingon =
-        n == run_.prv && (run_.part != 0 || unlettered) && run_.anchor < 0 && v.part > run_.part;
-    const bool due = run_.anchor < 0 && nextverse(run_.prv, n);
+        n == run_.last && (run_.part != 0 || unlettered) && run_.anchor < 0 && v.part > run_.part;
+    const bool due = run_.anchor < 0 && VerseRun::follows(run_.last, n);
     if (!goingon && !due)
         return false;  // a wrong number, part or not
     if (due) {
@@ -958,7 +780,7 @@ void Checker::endfile(const Place& p)
         return;
     // A USFM book ends with its file.
     filestart_ = true;
-    if (usfmbook_ >= 0 && curbook_ == usfmbook_ && !pastend_ && curchap_ >= 1 && curchap_ < nchaps(curbook_)) {
+    if (usfmbook_ >= 0 && curbook_ == usfmbook_ && !pastend_ && curchap_ >= 1 && curchap_ < v_.chapters(curbook_)) {
         bookends_ = true;
         bookendat_ = p;
     }
@@ -970,7 +792,7 @@ Tally Checker::finish()
     closechapter(last_);
     tally_.verses += run_.verses();
     run_ = {};
-    const int32_t lastbook = nbooks() - 1, lastchap = nchaps(lastbook);
+    const int32_t lastbook = v_.books() - 1, lastchap = v_.chapters(lastbook);
     if (curbook_ < 0) {
         // Chapters of no book were said as such: they were there.
         const bool chaptersofnobook = opt_.explicitbooks && usfmbook_ == -1 && nobooksaid_;
@@ -982,7 +804,7 @@ Tally Checker::finish()
             fault(f);
         }
         if (opt_.explicitbooks && !opt_.onlypresent)
-            missingbooks(nbooks(), last_);
+            missingbooks(v_.books(), last_);
         return tally_;
     }
     if (pastend_) {
@@ -993,12 +815,12 @@ Tally Checker::finish()
         fault(f);
         return tally_;
     }
-    bool bookdone = curchap_ >= nchaps(curbook_);
+    bool bookdone = curchap_ >= v_.chapters(curbook_);
     if (opt_.onlypresent) {
         if (!bookdone) {
             Fault f = at(Faultkind::early, last_, curbook_, curchap_);
             f.duebook = curbook_;
-            f.duechap = nchaps(curbook_);
+            f.duechap = v_.chapters(curbook_);
             fault(f);
         }
         return tally_;
@@ -1008,7 +830,7 @@ Tally Checker::finish()
         bookdone = true;
     }
     if (opt_.explicitbooks && bookdone) {
-        missingbooks(nbooks(), last_);
+        missingbooks(v_.books(), last_);
         return tally_;
     }
     if (!islast(curbook_, curchap_)) {

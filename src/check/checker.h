@@ -7,6 +7,7 @@
 #define VERSECHECK_CHECK_CHECKER_H
 
 #include "check/fault.h"
+#include "check/placement.h"
 #include "read/events.h"
 
 #include <cstdint>
@@ -14,42 +15,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-// The verses of one chapter as read, and how the numbering gets back in
-// step after wrong numbers: they stood beside the verse due (stray digits,
-// a verse that comes late) or in its place (a typo).
-struct VerseRun {
-    int32_t prv = 0;        // the last verse number read
-    int32_t anchor = -1;    // after wrong numbers: the last verse read in order, else -1
-    int32_t lastwrong = 0;  // the last wrong number
-    int32_t alt = -1;       // a second number that may come next (after two swapped), else -1
-    int64_t read = 0;       // verse numbers read
-    int64_t strays = 0;     // of them, wrong numbers that stood beside the verses
-    int64_t wrongs = 0;     // wrong numbers since the anchor
-    char part = 0;          // the part of the last verse read ('a' of "4a"), or 0
-
-    // Takes number n: true when it is in order, or brings the run back in
-    // step; false when it is wrong (the caller says so, then calls wrong).
-    bool take(int32_t n);
-    void wrong(int32_t n);
-    // The chapter ends on `expected` verses: its last number, or its last
-    // verse in order, so that a wrong number after it (stray digits in the
-    // last verse) does not end the chapter; or the last two swapped.
-    bool ends(int32_t expected) const
-    {
-        return prv == expected || (anchor >= 0 && anchor == expected) ||
-               (alt >= 0 && int64_t{alt} == int64_t{expected} + 1 && int64_t{prv} + 1 == expected);
-    }
-    int64_t verses() const { return read - strays; }
-};
-
-// The places a heading may stand for, best first, when its name is no
-// book of the reference: see Checker::candidates.
-using Chapter = std::pair<int32_t, int32_t>;  // book (from 0), chapter
-struct Places {
-    std::vector<Chapter> at;  // best first
-    std::size_t likely = 0;   // the first so many are likely; the rest only on their count
-};
 
 struct CheckOptions {
     bool explicitbooks = false;  // books come by code (USFM), not by heading names
@@ -72,23 +37,10 @@ public:
     // After the last file: the end of the text. Returns what was read.
     Tally finish();
 
-    // The chapter that comes after chapter c of book b in v.
-    static Chapter following(const Versification& v, int32_t b, int32_t c);
-    // Where a heading lands: named is the book its name gives, or -1.
-    // Every place it may stand for, best first; the checker and the guess
-    // choose among them by the chapter's last verse.
-    // The candidate a chapter's verses (none: nullptr) fit.
-    static Chapter choose(const Versification& v, const Places& cand, const VerseRun* run);
-    static Places candidates(const Versification& v, int32_t curbook, int32_t curchap,
-                                           bool curempty, int32_t named, int32_t number);
-
 private:
-    int32_t nbooks() const { return static_cast<int32_t>(v_.verses.size()); }
-    int32_t nchaps(int32_t b) const;
-    int32_t versesof(int32_t b, int32_t c) const;
-    bool islast(int32_t b, int32_t c) const { return b == nbooks() - 1 && c == nchaps(b); }
+    // The reference's last chapter.
+    bool islast(int32_t b, int32_t c) const { return b == v_.books() - 1 && c == v_.chapters(b); }
     int32_t lookup(std::string_view key, std::string_view words);
-    int32_t bookofcode(std::string_view code) const;
 
     void fault(Fault f);
     void openchapter(int32_t b, int32_t c, const Place& at);
@@ -102,7 +54,7 @@ private:
     // The chapter book b begins at (1, or later after placeholders).
     int32_t beginsat(int32_t b) const
     {
-        return b >= 0 && b < nbooks() ? begins_[static_cast<std::size_t>(b)].first : 1;
+        return v_.hasbook(b) ? begins_[static_cast<std::size_t>(b)].first : 1;
     }
     void newfile(const Place& at, bool hasid);
     void anyverse(const Verse& v, const Place& at);
@@ -113,7 +65,6 @@ private:
     const Versification& v_;
     Printer& out_;
     CheckOptions opt_;
-    std::vector<std::pair<std::string, int32_t>> keys_;  // lower-case names, sorted, with their book
     std::string lastkey_;    // the name looked up last, and its book
     int32_t lastbook_ = -1;
 
