@@ -28,12 +28,14 @@ bool leftout(const Versification& v, int32_t book, int32_t chap, int32_t first, 
 // ---- The reference ------------------------------------------------------------
 
 Checker::Checker(const Versification& v, Printer& out, CheckOptions o)
-    : v_(v), out_(out), opt_(o), entered_(v.verses.size()), present_(v.verses.size()), inhost_(v.verses.size())
+    : v_(v), out_(out), opt_(o), counted_(static_cast<std::size_t>(v.books())),
+      present_(static_cast<std::size_t>(v.books())), inhost_(static_cast<std::size_t>(v.books()))
 {
-    // "__1 Samuel 3" and "__ISamuel 3" alike find 1 Samuel.
+    // The reference's books that a text may give inside another, or apart,
+    // and those that begin at a later chapter.
     for (const BookInside& r : booksinside)
         inside_.push_back({v.bookofcode(r.book), v.bookofcode(r.host), r.chapter});
-    begins_.assign(v.verses.size(), {1, 0});
+    begins_.assign(static_cast<std::size_t>(v.books()), {1, 0});
     for (const BookAfter& r : booksafter) {
         const int32_t b = v.bookofcode(r.book), after = v.bookofcode(r.after);
         int32_t c = 1;
@@ -46,7 +48,10 @@ Checker::Checker(const Versification& v, Printer& out, CheckOptions o)
     }
 }
 
-int32_t Checker::lookup(std::string_view key, std::string_view words)
+// The book a heading's name gives: by its key ("__1 Samuel 3" and
+// "__ISamuel 3" alike find 1 Samuel), else by the longest book's name its
+// words spell; -1 where none.
+int32_t Checker::bookofheading(std::string_view key, std::string_view words)
 {
     if (key.empty())
         return -1;
@@ -86,13 +91,13 @@ void Checker::fault(Fault f)
     // Past the reference's last chapter nothing is checked: the end says it once.
     if (pastend_ && f.kind != Faultkind::past)
         return;
-    if (!doubt_.at.empty()) {
+    if (doubt_ != Doubt::none) {
         // What the fault read lives in the reader only until its next marker.
         if (!f.what.empty())
             f.what = heldwhat_.emplace_back(f.what);
         held_.push_back(f);
         if (held_.size() >= 4096)
-            resolve();  // no more kept: the first place it is
+            settledoubt();  // no more kept: the first place it is
         return;
     }
     ++tally_.faults;
@@ -109,10 +114,10 @@ static Fault at(Faultkind kind, const Place& p, int32_t b, int32_t c)
     return f;
 }
 
-void Checker::enter(int32_t b)
+void Checker::countbook(int32_t b)
 {
-    if (v_.hasbook(b) && !entered_[static_cast<std::size_t>(b)]) {
-        entered_[static_cast<std::size_t>(b)] = true;
+    if (v_.hasbook(b) && !counted_[static_cast<std::size_t>(b)]) {
+        counted_[static_cast<std::size_t>(b)] = true;
         ++tally_.books;
     }
 }
@@ -130,19 +135,19 @@ void Checker::openchapter(int32_t b, int32_t c, const Place& p)
         run_.alsodue = 1;
     }
     chapverses_ = 0;
-    implicit_ = false;
+    openedbyverse_ = false;
     openat_ = p;
     const auto m = std::lower_bound(v_.merged.begin(), v_.merged.end(), std::array<int32_t, 4>{b, c, 0, 0});
     mergedhere_ = m != v_.merged.end() && (*m)[0] == b && (*m)[1] == c;
     lastbridge_ = false;
-    if (doubt_.at.empty())
-        entered(b, c, p);
+    if (doubt_ == Doubt::none)
+        chapterplaced(b, c, p);
 }
 
-// A chapter whose place is known is entered: its book counted, the printer told.
-void Checker::entered(int32_t b, int32_t c, const Place& at)
+// A chapter whose place is known: its book counted, the printer told.
+void Checker::chapterplaced(int32_t b, int32_t c, const Place& at)
 {
-    enter(b);
+    countbook(b);
     if (!pastend_ && v_.versesin(b, c) >= 0)
         out_.chapter(b, c, at);
 }
@@ -150,21 +155,22 @@ void Checker::entered(int32_t b, int32_t c, const Place& at)
 // The chapter in doubt closes: the candidate whose count its last verse
 // meets is the one, else the first. Its heading's fault and the faults held
 // since are given now.
-void Checker::resolve()
+void Checker::settledoubt()
 {
-    if (doubt_.at.empty())
+    if (doubt_ == Doubt::none)
         return;
-    Chapter chosen = choose(v_, doubt_, chapverses_ > 0 ? &run_ : nullptr);
+    const bool twochapters = doubt_ == Doubt::twochapters;
+    Chapter chosen = choose(v_, places_, chapverses_ > 0 ? &run_ : nullptr);
     Chapter taken{curbook_, curchap_};
     Chapter second{-1, 0}, takensecond{-1, 0};
-    if (second_) {
+    if (twochapters) {
         // Two chapters read since the heading in doubt: the candidate whose
         // two chapters fit best, the likely ones first among equals.
         int best = -1;
-        for (std::size_t i = 0; i < doubt_.at.size(); ++i) {
-            const Chapter& c = doubt_.at[i];
-            const int score = 2 * (fit1_[i] + fitof(v_, {c.first, c.second + 1}, chapverses_ > 0 ? &run_ : nullptr)) +
-                              (i < doubt_.likely);
+        for (std::size_t i = 0; i < places_.at.size(); ++i) {
+            const Chapter& c = places_.at[i];
+            const int score = 2 * (firstfits_[i] + fitof(v_, {c.first, c.second + 1}, chapverses_ > 0 ? &run_ : nullptr)) +
+                              (i < places_.likely);
             if (score > best) {
                 best = score;
                 chosen = c;
@@ -174,10 +180,11 @@ void Checker::resolve()
         taken = {taken.first, taken.second - 1};
         second = {chosen.first, chosen.second + 1};
     }
-    doubt_ = {};
+    doubt_ = Doubt::none;
+    places_ = {};
     curbook_ = chosen.first;
     curchap_ = chosen.second;
-    entered(curbook_, curchap_, doubtfault_.at);
+    chapterplaced(curbook_, curchap_, doubtfault_.at);
     Fault f = doubtfault_;
     if (f.kind == Faultkind::order && chosen.second == 1 && f.chap == 1 && chosen.first > f.prevbook + 1 &&
         f.prevchap >= v_.chapters(f.prevbook) && doubtdue_.first == f.prevbook + 1) {
@@ -192,22 +199,21 @@ void Checker::resolve()
     }
     std::vector<Fault> held;
     held.swap(held_);
-    const std::size_t firstheld = second_ ? std::min(first_.held, held.size()) : held.size();
+    const std::size_t firstheld = twochapters ? std::min(firstread_.held, held.size()) : held.size();
     for (std::size_t i = 0; i <= held.size(); ++i) {
-        if (second_ && i == firstheld) {
+        if (twochapters && i == firstheld) {
             // The first of the two chapters ends as its place says.
-            second_ = false;
             const int32_t expected = v_.versesin(chosen.first, chosen.second);
-            if (expected >= 0 && (first_.verses == 0 || !first_.run.ends(expected))) {
-                Fault c = at(first_.verses == 0 ? Faultkind::empty : Faultkind::count, first_.closed,
+            if (expected >= 0 && (firstread_.verses == 0 || !firstread_.run.ends(expected))) {
+                Fault c = at(firstread_.verses == 0 ? Faultkind::empty : Faultkind::count, firstread_.closed,
                              chosen.first, chosen.second);
-                c.found = first_.run.last;
+                c.found = firstread_.run.last;
                 c.expected = expected;
                 fault(c);
             }
             curbook_ = second.first;
             curchap_ = second.second;
-            entered(curbook_, curchap_, openat_);
+            chapterplaced(curbook_, curchap_, openat_);
         }
         if (i == held.size()) {
             heldwhat_.clear();
@@ -230,7 +236,7 @@ void Checker::closechapter(const Place& p)
 {
     if (!open_)
         return;
-    resolve();
+    settledoubt();
     open_ = false;
     const int32_t expected = v_.versesin(curbook_, curchap_);
     if (expected < 0)
@@ -272,9 +278,9 @@ void Checker::book(std::string_view code, const Place& p)
         const bool goeson = curbook_ == host && usfmbook_ == host && curchap_ == chapter - 1;
         if (b >= 0 && !goeson)
             break;
-        if (goeson)
-            bookends_ = false;
-        if (filestart_)
+        if (goeson && file_ == Filestate::startsaftershort)
+            file_ = Filestate::starts;  // the host's book goes on: it did not end short
+        if (file_ != Filestate::reading)
             newfile(p, true);
         closechapter(p);
         title_ = false;
@@ -288,7 +294,7 @@ void Checker::book(std::string_view code, const Place& p)
         chapshift_ = chapter - 1;
         return;
     }
-    if (filestart_)
+    if (file_ != Filestate::reading)
         newfile(p, true);
     closechapter(p);  // the book before ends here
     title_ = false;
@@ -324,9 +330,9 @@ void Checker::openbook(int32_t b, const Place& p)
 // gives, else none (its chapters skipped).
 void Checker::newfile(const Place& p, bool hasid)
 {
-    filestart_ = false;
-    if (bookends_) {
-        bookends_ = false;
+    const bool shortbefore = file_ == Filestate::startsaftershort;
+    file_ = Filestate::reading;
+    if (shortbefore) {
         Fault f = at(Faultkind::bookends, bookendat_, curbook_, curchap_);
         f.duebook = curbook_;
         f.duechap = v_.chapters(curbook_);
@@ -353,7 +359,7 @@ void Checker::newfile(const Place& p, bool hasid)
 
 void Checker::heading(const Heading& h, const Place& p)
 {
-    if (opt_.explicitbooks && filestart_)
+    if (opt_.explicitbooks && file_ != Filestate::reading)
         newfile(p, false);
     int32_t named = -1;
     Heading g = h;  // its number as the reference's
@@ -387,7 +393,7 @@ void Checker::heading(const Heading& h, const Place& p)
             }
         }
     } else {
-        named = lookup(h.key, h.words);
+        named = bookofheading(h.key, h.words);
     }
     if (h.number < 0 && !h.inbook) {
         // A title, unless a verse follows before the next heading.
@@ -400,43 +406,81 @@ void Checker::heading(const Heading& h, const Place& p)
     placeheading(g, p, named);
 }
 
+// A heading placed: in the chapter after the one in doubt, where that one
+// needs a second look; else where it lands once the doubt is settled.
 void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
 {
+    if (doubt_ == Doubt::chapter && secondlook(h, p, named))
+        return;
+    settledoubt();  // the chapter in doubt, if any, ends here: where it was is known now
+    if (curbook_ < 0)
+        firstheading(h, p, named);
+    else if (pastend_)
+        beyondend(h, p, named);
+    else
+        nextheading(h, p, named);
+}
+
+// How many places of the chapter in doubt its verses fit exactly.
+int Checker::exactfits() const
+{
     const VerseRun* read = chapverses_ > 0 ? &run_ : nullptr;
-    const auto exact = [&] {
-        int n = 0;
-        for (const Chapter& c : doubt_.at)
-            n += fitof(v_, c, read) == 3;
-        return n;
-    };
-    if (!doubt_.at.empty() && !second_ && named < 0 && h.number >= 1 && h.number == plusone(curchap_) &&
-        (fitof(v_, choose(v_, doubt_, read), read) < 3 || exact() > 1)) {
+    int n = 0;
+    for (const Chapter& c : places_.at)
+        n += fitof(v_, c, read) == 3;
+    return n;
+}
+
+// A heading after the chapter in doubt: true when that chapter fits no
+// place, or several, and this heading goes on in it, so that the chapter
+// after it is read too. Else, a heading that names its book may tell which
+// of several places the chapter in doubt was.
+bool Checker::secondlook(const Heading& h, const Place& p, int32_t named)
+{
+    const VerseRun* read = chapverses_ > 0 ? &run_ : nullptr;
+    if (named < 0 && h.number >= 1 && h.number == plusone(curchap_) &&
+        (fitof(v_, choose(v_, places_, read), read) < 3 || exactfits() > 1)) {
         // The chapter in doubt fits no place exactly, or more than one, and
         // the next heading goes on in it: the next chapter's count tells too.
         // (A book lost whole, whose next book's first chapter is a verse off
         // its own, or of as many verses.)
-        second_ = true;
-        fit1_.clear();
-        for (const Chapter& c : doubt_.at)
-            fit1_.push_back(fitof(v_, c, chapverses_ > 0 ? &run_ : nullptr));
-        first_ = {run_, chapverses_, p, held_.size()};
+        doubt_ = Doubt::twochapters;
+        firstfits_.clear();
+        for (const Chapter& c : places_.at)
+            firstfits_.push_back(fitof(v_, c, chapverses_ > 0 ? &run_ : nullptr));
+        firstread_ = {run_, chapverses_, p, held_.size()};
         ++tally_.chapters;
         open_ = false;
         openchapter(curbook_, h.number, p);
-        return;
+        return true;
     }
-    if (!doubt_.at.empty() && !second_ && named >= 0 && h.number >= 1 && exact() > 1) {
+    if (named >= 0 && h.number >= 1 && exactfits() > 1) {
         // Its verses fit more than one place alike (a chapter mistyped as
         // one of as many verses): the one this heading follows.
-        for (const Chapter& c : doubt_.at)
+        for (const Chapter& c : places_.at)
             if (fitof(v_, c, read) == 3 && following(v_, c.first, c.second) == Chapter{named, h.number}) {
-                doubt_ = Places::one(c);
+                places_ = Places::one(c);
                 break;
             }
     }
-    resolve();  // the chapter in doubt, if any, ends here: where it was is known now
-    const bool curempty = chapverses_ == 0 || implicit_;
-    if (curbook_ < 0 && named < 0 && h.number >= 1 && !opt_.explicitbooks && !opt_.onlypresent && v_.books() > 1) {
+    return false;
+}
+
+// The chapter a heading opens is in doubt until it closes, its heading's
+// fault f held till then: due is the chapter that was due at it.
+void Checker::doubtful(const Fault& f, Chapter due, Places places)
+{
+    if (&f != &doubtfault_)
+        doubtfault_ = f;
+    doubtdue_ = due;
+    places_ = std::move(places);
+    doubt_ = Doubt::chapter;
+}
+
+// The text's first heading.
+void Checker::firstheading(const Heading& h, const Place& p, int32_t named)
+{
+    if (named < 0 && h.number >= 1 && !opt_.explicitbooks && !opt_.onlypresent && v_.books() > 1) {
         // The first heading, named by no book of the reference: the first
         // book's, unless its counts tell the next or the one after (the
         // first book lost).
@@ -445,63 +489,72 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
         doubtfault_.chapdigits = h.digits;
         doubtfault_.duebook = 0;
         doubtfault_.duechap = 1;
-        doubtdue_ = {0, 1};
-        doubt_ = {{{0, h.number}, {1, h.number}, {2, h.number}}, 1};
+        Places places{{{0, h.number}, {1, h.number}, {2, h.number}}, 1};
         if (v_.books() < 3)
-            doubt_.at.pop_back();
+            places.at.pop_back();
+        doubtful(doubtfault_, {0, 1}, std::move(places));
         openchapter(0, h.number, p);
         return;
     }
-    if (curbook_ < 0) {
-        const auto [b, c] = candidates(v_, -1, 0, true, named, h.number).at.front();
-        ++tally_.chapters;
-        const bool fresh = opt_.explicitbooks || opt_.onlypresent ? c == 1 || c == beginsat(b) : b == 0 && c == 1;
-        if (!fresh) {
-            Fault f = at(Faultkind::start, p, b, c);
-            f.chapdigits = h.digits;
-            f.duebook = opt_.explicitbooks || opt_.onlypresent ? b : 0;
-            f.duechap = 1;
-            if (named >= 0 && named == f.duebook && h.number >= 1 && h.digits == 0) {
-                // The book due, its number another: the chapter at its word,
-                // or a slip for chapter 1, as its verses tell.
-                if (h.number <= v_.chapters(b)) {
-                    doubtfault_ = f;
-                    doubtdue_ = {b, 1};
-                    doubt_ = {{{b, c}, {b, 1}}, 2};
-                    openchapter(b, c, p);
-                    return;
-                }
-                f.takenfordue = true;
-                fault(f);
-                openchapter(b, 1, p);
+    const auto [b, c] = candidates(v_, -1, 0, true, named, h.number).at.front();
+    ++tally_.chapters;
+    const bool fresh = opt_.explicitbooks || opt_.onlypresent ? c == 1 || c == beginsat(b) : b == 0 && c == 1;
+    if (!fresh) {
+        Fault f = at(Faultkind::start, p, b, c);
+        f.chapdigits = h.digits;
+        f.duebook = opt_.explicitbooks || opt_.onlypresent ? b : 0;
+        f.duechap = 1;
+        if (named >= 0 && named == f.duebook && h.number >= 1 && h.digits == 0) {
+            // The book due, its number another: the chapter at its word,
+            // or a slip for chapter 1, as its verses tell.
+            if (h.number <= v_.chapters(b)) {
+                doubtful(f, {b, 1}, {{{b, c}, {b, 1}}, 2});
+                openchapter(b, c, p);
                 return;
             }
+            f.takenfordue = true;
             fault(f);
+            openchapter(b, 1, p);
+            return;
         }
-        openchapter(b, c, p);
-        return;
+        fault(f);
     }
-    if (pastend_) {
-        // Past the reference's end: counted, not checked.
-        ++beyond_;
-        ++tally_.chapters;
-        const auto [b, c] = candidates(v_, curbook_, curchap_, true, named, h.number).at.front();
-        openchapter(b, c, p);
-        return;
-    }
+    openchapter(b, c, p);
+}
+
+// Past the reference's end: counted, not checked.
+void Checker::beyondend(const Heading& h, const Place& p, int32_t named)
+{
+    ++beyond_;
+    ++tally_.chapters;
+    const auto [b, c] = candidates(v_, curbook_, curchap_, true, named, h.number).at.front();
+    openchapter(b, c, p);
+}
+
+// The chapter due at a heading after the current one. A later book opened
+// after the last one ended: the books between are missing (one line each,
+// as USFM says them at the \id), or need not be there.
+Chapter Checker::dueat(const Heading& h, const Place& p, int32_t named)
+{
     Chapter due = following(v_, curbook_, curchap_);
-    // A later book opened after the last one ended: the books between are
-    // missing (one line each, as USFM says them at the \id), or need not
-    // be there.
     if (named > curbook_ && curchap_ >= v_.chapters(curbook_) && due.first < v_.books() &&
         (opt_.explicitbooks || opt_.onlypresent || h.number == 1)) {
         if (!opt_.explicitbooks && !opt_.onlypresent) {
-            resolve();
+            settledoubt();
             for (int32_t b = due.first; b < named; ++b)
                 fault(at(Faultkind::bookmissing, p, b, 0));
         }
         due = {named, h.number >= 1 && h.number == beginsat(named) ? h.number : 1};
     }
+    return due;
+}
+
+// A heading after the first, within the reference: the chapter it opens,
+// and the fault of its place where it is not the one due.
+void Checker::nextheading(const Heading& h, const Place& p, int32_t named)
+{
+    const bool curempty = chapverses_ == 0 || openedbyverse_;
+    const Chapter due = dueat(h, p, named);
     // A heading that names its book and chapter has one place, unless it
     // is the book due and the number another chapter than the one due: the
     // chapter at its word, or a slip for the one due, as its verses tell.
@@ -510,7 +563,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
                       !(named == curbook_ && h.number == curchap_ && curempty);
     // A heading with no number of the book of a chapter a verse 1 opened:
     // that chapter's own.
-    const bool own = h.number < 0 && implicit_ && open_ && named >= 0 && named == curbook_;
+    const bool own = h.number < 0 && openedbyverse_ && open_ && named >= 0 && named == curbook_;
     const bool placed = (named >= 0 && h.number >= 0 && !slip) || own;
     Places cand;
     if (slip && h.number <= v_.chapters(named))
@@ -524,12 +577,12 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
     if (!several && b == curbook_ && c == curchap_ && curempty && open_) {
         // The same heading again, or the heading of a chapter a verse 1
         // already opened: one chapter, started afresh.
-        if (!implicit_)
+        if (!openedbyverse_)
             fault(at(Faultkind::repeated, p, b, c));
         tally_.verses += run_.verses();
         run_ = {};
         chapverses_ = 0;
-        implicit_ = false;
+        openedbyverse_ = false;
         return;
     }
     ++tally_.chapters;
@@ -547,9 +600,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
     f.duebook = due.first;
     f.duechap = due.second;
     if (several) {
-        doubtfault_ = f;
-        doubtdue_ = due;
-        doubt_ = cand;
+        doubtful(f, due, std::move(cand));
         openchapter(b, c, p);
         return;
     }
@@ -576,9 +627,11 @@ void Checker::verse(const Verse& v, const Place& p)
     anyverse(v, p);
 }
 
+// A verse off the common path: each step below either is done with it or
+// leaves it to the next.
 void Checker::anyverse(const Verse& v, const Place& p)
 {
-    if (opt_.explicitbooks && filestart_)
+    if (opt_.explicitbooks && file_ != Filestate::reading)
         newfile(p, false);
     if (v.digits > 0)
         lastdigits_ = v.digits;
@@ -588,37 +641,51 @@ void Checker::anyverse(const Verse& v, const Place& p)
         Heading h;
         placeheading(h, titleat_, titlebook_);
     }
-    if (opt_.explicitbooks) {
-        if (usfmbook_ == -2)
-            return;  // a book that is skipped
-        if (usfmbook_ >= 0 && (!open_ || curbook_ != usfmbook_)) {
-            if (!chapterless_) {
-                chapterless_ = true;
-                Fault f = at(Faultkind::nochapter, p, usfmbook_, 0);
-                f.found = v.first;
-                f.founddigits = v.digits;
-                fault(f);
-                if (v.first == 1 && v.last == 1 && curbook_ != usfmbook_ && !pastend_) {
-                    // The book's \c 1 lost: its verses are chapter 1's.
-                    ++tally_.chapters;
-                    closechapter(p);
-                    openchapter(usfmbook_, 1, p);
-                    implicit_ = true;
-                    run_.take(1);
-                    run_.part = v.part;
-                    chapverses_ = 1;
-                }
-            }
-            return;
-        }
-    }
+    if (opt_.explicitbooks && outsidechapters(v, p))
+        return;
     if (curbook_ < 0 || !open_)
         return;  // before the first heading: not part of any chapter
     if (v.zero != script_ || v.otherzero != 0)
         scripts(v, p);
-    if (v.part != 0 && part(v, p))
+    if (v.part != 0 && versepart(v, p))
         return;
     ++chapverses_;
+    numbered(v, p);
+}
+
+// USFM: true when verse v is not of a chapter of its book (a book that is
+// skipped, or a verse before its first \c), said once per book.
+bool Checker::outsidechapters(const Verse& v, const Place& p)
+{
+    if (usfmbook_ == -2)
+        return true;  // a book that is skipped
+    if (usfmbook_ < 0 || (open_ && curbook_ == usfmbook_))
+        return false;
+    if (!chapterless_) {
+        chapterless_ = true;
+        Fault f = at(Faultkind::nochapter, p, usfmbook_, 0);
+        f.found = v.first;
+        f.founddigits = v.digits;
+        fault(f);
+        if (v.first == 1 && v.last == 1 && curbook_ != usfmbook_ && !pastend_) {
+            // The book's \c 1 lost: its verses are chapter 1's.
+            ++tally_.chapters;
+            closechapter(p);
+            openchapter(usfmbook_, 1, p);
+            openedbyverse_ = true;
+            run_.take(1);
+            run_.part = v.part;
+            chapverses_ = 1;
+        }
+    }
+    return true;
+}
+
+// Verse v of the open chapter by its number: in order, a verse the
+// reference leaves out, the first of a chapter whose heading is missing,
+// or wrong.
+void Checker::numbered(const Verse& v, const Place& p)
+{
     const bool bridge = v.first >= 0 && v.last != v.first;
     // A bridge stands for the verses from its first number to its second;
     // one that runs backwards is taken the right way round.
@@ -639,7 +706,7 @@ void Checker::anyverse(const Verse& v, const Place& p)
             run_.last = last;
         run_.part = v.part;
         if (mergedhere_ && !bridge && !afterbridge && n >= 2 && before == n - 1)
-            apart(n, p);
+            mergedapart(n, p);
         return;
     }
     const int32_t expected = v_.versesin(curbook_, curchap_);
@@ -655,21 +722,7 @@ void Checker::anyverse(const Verse& v, const Place& p)
     // In USFM the next book comes with its own \id: not a verse 1 of its.
     if (n == 1 && before > 0 && run_.ends(expected) && !islast(curbook_, curchap_) &&
         !(opt_.explicitbooks && curchap_ >= v_.chapters(curbook_))) {
-        f.kind = Faultkind::noheading;
-        f.after = run_.last == expected ? run_.last : run_.anchor;
-        resolve();  // the chapter in doubt ends here
-        f.book = curbook_;
-        f.chap = curchap_;
-        const Chapter due = following(v_, curbook_, curchap_);
-        f.duebook = due.first;
-        f.duechap = due.second;
-        fault(f);
-        ++tally_.chapters;
-        open_ = false;
-        openchapter(due.first, due.second, p);
-        implicit_ = true;
-        run_.take(1);
-        chapverses_ = 1;
+        noheading(f, expected, p);
         return;
     }
     const std::array<int32_t, 3> missing{curbook_, curchap_, plusone(before)};
@@ -686,25 +739,29 @@ void Checker::anyverse(const Verse& v, const Place& p)
     run_.part = v.part;
 }
 
-// The digits of a number keep to one script, and the text's numbers to the
-// script they began in: where they change, one line, not one per verse.
-// Verse n read one by one right after the verse before it: said once, at
-// the second verse, where the reference merges the two.
-void Checker::apart(int32_t n, const Place& p)
+// A verse 1 after the chapter's last verse (on `expected` verses): the next
+// chapter's heading is missing, f the fault said of it; that chapter opens.
+void Checker::noheading(Fault f, int32_t expected, const Place& p)
 {
-    const auto it = std::upper_bound(v_.merged.begin(), v_.merged.end(),
-                                     std::array<int32_t, 4>{curbook_, curchap_, n - 1, INT32_MAX});
-    if (it == v_.merged.begin())
-        return;
-    const auto& m = *(it - 1);
-    if (m[0] != curbook_ || m[1] != curchap_ || m[2] != n - 1 || m[3] < n)
-        return;
-    Fault f = at(Faultkind::apart, p, curbook_, curchap_);
-    f.found = m[2];
-    f.foundlast = m[3];
+    f.kind = Faultkind::noheading;
+    f.after = run_.last == expected ? run_.last : run_.anchor;
+    settledoubt();  // the chapter in doubt ends here
+    f.book = curbook_;
+    f.chap = curchap_;
+    const Chapter due = following(v_, curbook_, curchap_);
+    f.duebook = due.first;
+    f.duechap = due.second;
     fault(f);
+    ++tally_.chapters;
+    open_ = false;
+    openchapter(due.first, due.second, p);
+    openedbyverse_ = true;
+    run_.take(1);
+    chapverses_ = 1;
 }
 
+// The digits of a number keep to one script, and the text's numbers to the
+// script they began in: where they change, one line, not one per verse.
 void Checker::scripts(const Verse& v, const Place& p)
 {
     if (v.otherzero == 0 && v.zero == script_)
@@ -720,9 +777,26 @@ void Checker::scripts(const Verse& v, const Place& p)
         script_ = v.zero;
 }
 
+// Verse n read one by one right after the verse before it: said once, at
+// the second verse, where the reference merges the two.
+void Checker::mergedapart(int32_t n, const Place& p)
+{
+    const auto it = std::upper_bound(v_.merged.begin(), v_.merged.end(),
+                                     std::array<int32_t, 4>{curbook_, curchap_, n - 1, INT32_MAX});
+    if (it == v_.merged.begin())
+        return;
+    const auto& m = *(it - 1);
+    if (m[0] != curbook_ || m[1] != curchap_ || m[2] != n - 1 || m[3] < n)
+        return;
+    Fault f = at(Faultkind::apart, p, curbook_, curchap_);
+    f.found = m[2];
+    f.foundlast = m[3];
+    fault(f);
+}
+
 // A part of a verse ("4a", "4b"): the parts of one verse come in order from
 // a; the next verse may follow any of them. True when v is done with.
-bool Checker::part(const Verse& v, const Place& p)
+bool Checker::versepart(const Verse& v, const Place& p)
 {
     if (v.part == 0 || v.first < 0 || v.last != v.first)
         return false;
@@ -763,7 +837,7 @@ bool Checker::part(const Verse& v, const Place& p)
 // A fault of the markup, placed in the book and chapter it is in.
 void Checker::malformed(const Fault& f)
 {
-    if (opt_.explicitbooks && filestart_)
+    if (opt_.explicitbooks && file_ != Filestate::reading)
         newfile(f.at, false);
     Fault g = f;
     g.book = usfmbook_ >= 0 ? usfmbook_ : curbook_;
@@ -779,9 +853,10 @@ void Checker::endfile(const Place& p)
     if (!opt_.explicitbooks)
         return;
     // A USFM book ends with its file.
-    filestart_ = true;
+    if (file_ == Filestate::reading)
+        file_ = Filestate::starts;
     if (usfmbook_ >= 0 && curbook_ == usfmbook_ && !pastend_ && curchap_ >= 1 && curchap_ < v_.chapters(curbook_)) {
-        bookends_ = true;
+        file_ = Filestate::startsaftershort;
         bookendat_ = p;
     }
 }
@@ -825,7 +900,7 @@ Tally Checker::finish()
         }
         return tally_;
     }
-    if (opt_.explicitbooks && !bookdone && curbook_ != lastbook && bookends_) {
+    if (opt_.explicitbooks && !bookdone && curbook_ != lastbook && file_ == Filestate::startsaftershort) {
         newfile(last_, true);  // the last book ended short; the books after it are missing
         bookdone = true;
     }

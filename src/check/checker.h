@@ -40,15 +40,28 @@ public:
 private:
     // The reference's last chapter.
     bool islast(int32_t b, int32_t c) const { return b == v_.books() - 1 && c == v_.chapters(b); }
-    int32_t lookup(std::string_view key, std::string_view words);
+    int32_t bookofheading(std::string_view key, std::string_view words);
 
     void fault(Fault f);
+    // The chapters: one opened (its place known or in doubt), one whose
+    // place is known, its book counted; the open one closed.
     void openchapter(int32_t b, int32_t c, const Place& at);
-    void entered(int32_t b, int32_t c, const Place& at);
+    void chapterplaced(int32_t b, int32_t c, const Place& at);
+    void countbook(int32_t b);
     void closechapter(const Place& at);
-    void resolve();
-    void enter(int32_t b);
+
+    // Where a heading stands.
     void placeheading(const Heading& h, const Place& at, int32_t named);
+    bool secondlook(const Heading& h, const Place& at, int32_t named);
+    int exactfits() const;
+    void doubtful(const Fault& f, Chapter due, Places places);
+    void settledoubt();
+    void firstheading(const Heading& h, const Place& at, int32_t named);
+    void beyondend(const Heading& h, const Place& at, int32_t named);
+    Chapter dueat(const Heading& h, const Place& at, int32_t named);
+    void nextheading(const Heading& h, const Place& at, int32_t named);
+
+    // USFM books and files.
     void missingbooks(int32_t upto, const Place& at);
     void openbook(int32_t b, const Place& at);
     // The chapter book b begins at (1, or later after placeholders).
@@ -57,10 +70,15 @@ private:
         return v_.hasbook(b) ? begins_[static_cast<std::size_t>(b)].first : 1;
     }
     void newfile(const Place& at, bool hasid);
+
+    // The verses.
     void anyverse(const Verse& v, const Place& at);
+    bool outsidechapters(const Verse& v, const Place& at);
+    void numbered(const Verse& v, const Place& at);
+    void noheading(Fault f, int32_t expected, const Place& at);
     void scripts(const Verse& v, const Place& at);
-    void apart(int32_t n, const Place& at);
-    bool part(const Verse& v, const Place& at);
+    void mergedapart(int32_t n, const Place& at);
+    bool versepart(const Verse& v, const Place& at);
 
     const Versification& v_;
     Printer& out_;
@@ -74,40 +92,42 @@ private:
     Place openat_;           // where it was opened
     VerseRun run_;           // its verses
     int64_t chapverses_ = 0; // verse numbers read in it
-    bool implicit_ = false;  // it was opened by a verse 1, not by a heading
+    bool openedbyverse_ = false;  // it was opened by a verse 1, not by a heading
     bool pastend_ = false;   // the text went on past the reference's last chapter
     Place pastat_;           // the heading where it did
     int32_t beyond_ = 0;     // headings after that
-    std::vector<bool> entered_;  // books of the reference the text entered
+    std::vector<bool> counted_;  // books of the reference the text entered
     Place last_;             // the end of the last file
     Tally tally_;
     char32_t script_ = 0;    // the script of the verse numbers so far, by its zero
     int32_t lastdigits_ = 0; // the digits of the last overlong number read
 
     // A heading with no number, held until it is known to open a chapter
-    // (a verse follows) or to be a title (another heading follows).
+    // (a verse follows) or to be a title (another heading follows). It may
+    // come while a chapter is in doubt.
     bool title_ = false;
     Place titleat_;
     int32_t titlebook_ = -1;       // the book its name gives, or -1
 
-    // A heading whose name is no book of the reference and whose place is in
-    // doubt: the chapter it opened is taken for the first candidate until
-    // it closes; its faults wait until then.
-    Places doubt_;
+    // A heading whose place is in doubt (its name no book of the reference,
+    // or its number a slip or not): the chapter it opened is taken for the
+    // first of its places until it closes; its faults wait until then. On a
+    // second look, that chapter fit no place exactly, so the chapter after
+    // it is read too before the place is chosen.
+    enum class Doubt { none, chapter, twochapters };
+    Doubt doubt_ = Doubt::none;
+    Places places_;                // where the chapter in doubt may be, best first
     Fault doubtfault_{};           // the heading's own fault, should the place need one
     Chapter doubtdue_{};           // the chapter that was due at it
     std::vector<Fault> held_;
     std::deque<std::string> heldwhat_;  // what held faults read, kept till they are given
-    // A second look: the chapter in doubt fit no place exactly, so the
-    // chapter after it is read before the place is chosen.
-    bool second_ = false;
-    std::vector<int> fit1_;        // how the first chapter fits each candidate
+    std::vector<int> firstfits_;   // on a second look: how the first chapter fits each place
     struct {
         VerseRun run;
         int64_t verses = 0;
         Place closed;
         std::size_t held = 0;      // the faults held when it ended
-    } first_;                      // the first chapter, as read
+    } firstread_;                  // the first chapter, as read
 
     // USFM: the book last opened by its code, or -1 (none yet) or -2 (one
     // that is skipped: unknown or given twice).
@@ -122,8 +142,12 @@ private:
     // A book is one file: its first marker tells whether it has its \id,
     // and where the book before ended short of its last chapter, that is
     // said there (the file's end being known only then).
-    bool filestart_ = true;        // no marker of the current file read yet
-    bool bookends_ = false;        // the book of the file before ended short
+    enum class Filestate {
+        reading,           // a marker of the current file was read
+        starts,            // none yet
+        startsaftershort,  // none yet, and the book of the file before ended short
+    };
+    Filestate file_ = Filestate::starts;
     Place bookendat_;              // where that file ended
     std::string namecode_;         // the book code a file without \id has in its name
     // A book given apart where the reference has it as a chapter of another
