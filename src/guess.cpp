@@ -170,16 +170,8 @@ int64_t lacking(const std::vector<Verseref>& omitted, Chapter at, int32_t expect
 Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text, std::size_t books)
 {
     const Versification& v = s.v;
-    // Most chapters are of the book of the chapter before.
-    std::string lastkey;
-    int32_t lastbook = -1;
-    const auto lookup = [&](const std::string& key) {
-        if (key != lastkey) {
-            lastkey = key;
-            lastbook = v.bookofkey(key);
-        }
-        return lastbook;
-    };
+    const Bookkeys keys(v);
+    const auto lookup = [&](const std::string& key) { return keys.find(key); };
     const auto ofcode = [&](const std::string& code) {
         const int32_t b = v.bookofcode(code);
         return b >= 0 ? b : int32_t{-2};  // -2: a book the scheme lacks

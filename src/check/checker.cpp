@@ -28,7 +28,7 @@ bool leftout(const Versification& v, int32_t book, int32_t chap, int32_t first, 
 // ---- The reference ------------------------------------------------------------
 
 Checker::Checker(const Versification& v, Printer& out, CheckOptions o)
-    : v_(v), out_(out), opt_(o), counted_(static_cast<std::size_t>(v.books())),
+    : v_(v), out_(out), opt_(o), keys_(v), counted_(static_cast<std::size_t>(v.books())),
       present_(static_cast<std::size_t>(v.books())), inhost_(static_cast<std::size_t>(v.books()))
 {
     // The reference's books that a text may give inside another, or apart,
@@ -59,7 +59,7 @@ int32_t Checker::bookofheading(std::string_view key, std::string_view words)
     if (key == lastkey_)
         return lastbook_;
     lastkey_ = key;
-    lastbook_ = v_.bookofkey(key);
+    lastbook_ = keys_.find(key);
     if (lastbook_ < 0 && words.find(' ') != std::string_view::npos) {
         // A heading of more words than a book's name ("Philemon Chapter 1",
         // "The Epistle of Paul to Philemon 1"): the longest name that whole
@@ -71,7 +71,7 @@ int32_t Checker::bookofheading(std::string_view key, std::string_view words)
                 const std::size_t end = std::min(words.find(' ', at), words.size());
                 spelt += words.substr(at, end - at);
                 at = end + 1;
-                const int32_t b = v_.bookofkey(spelt);
+                const int32_t b = keys_.find(spelt);
                 if (b >= 0 && spelt.size() > longest) {
                     longest = spelt.size();
                     lastbook_ = b;

@@ -9,6 +9,7 @@
 #include "check/fault.h"
 #include "check/placement.h"
 #include "read/events.h"
+#include "schemes/schemes.h"
 
 #include <cstdint>
 #include <deque>
@@ -83,6 +84,7 @@ private:
     const Versification& v_;
     Printer& out_;
     CheckOptions opt_;
+    Bookkeys keys_;          // the reference's books by the keys of their names
     std::string lastkey_;    // the name looked up last, and its book
     int32_t lastbook_ = -1;
 

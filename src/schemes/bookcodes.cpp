@@ -24,7 +24,6 @@ struct Codes {
     std::unordered_map<std::string, std::string> byname;  // name, as bookkey has it: its code
     std::unordered_map<std::string, std::string> bycode;  // code: its name as shown
     std::unordered_map<std::string, std::vector<std::string>> keys;  // code: its names, as bookkey has them
-    std::unordered_map<std::string, std::vector<std::string>> codesofkey;  // name, as bookkey has it: its codes
 };
 
 std::string lowered(std::string_view s)
@@ -68,9 +67,6 @@ void addkey(Codes& c, const std::string& key, const std::string& code)
     auto& keys = c.keys[code];
     if (std::find(keys.begin(), keys.end(), key) == keys.end())
         keys.push_back(key);
-    auto& of = c.codesofkey[key];
-    if (std::find(of.begin(), of.end(), code) == of.end())
-        of.push_back(code);
 }
 
 Codes parsed()
@@ -119,10 +115,11 @@ const Codes& codes()
     return c;
 }
 
-// The key of a name, a piece at a time to put, which says whether to go on.
-template <typename Put>
-bool spellkey(std::string_view name, Put put)
+}  // namespace
+
+std::string bookkey(std::string_view name)
 {
+    std::string k;
     std::size_t at = 0;
     while (at < name.size() && (name[at] == ' ' || name[at] == '\t'))
         ++at;
@@ -130,68 +127,17 @@ bool spellkey(std::string_view name, Put put)
     if (at < name.size() && name[at] >= '1' && name[at] <= '4' &&
         (at + 1 == name.size() || name[at + 1] < '0' || name[at + 1] > '9')) {
         static constexpr std::string_view roman[] = {"", "i", "ii", "iii", "iv"};
-        if (!put(roman[name[at] - '0']))
-            return false;
+        k = roman[name[at] - '0'];
         ++at;
     }
     for (; at < name.size(); ++at) {
         const char c = name[at];
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
-            const char l = static_cast<char>(c | 0x20);
-            if (!put(std::string_view(&l, 1)))
-                return false;
-        } else if (c >= '0' && c <= '9') {
-            if (!put(std::string_view(&name[at], 1)))  // "Psalm 151": no heading's name spells it, none is taken for "Psalm"
-                return false;
-        }
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            k += static_cast<char>(c | 0x20);
+        else if (c >= '0' && c <= '9')
+            k += c;  // "Psalm 151": no heading's name spells it, none is taken for "Psalm"
     }
-    return true;
-}
-
-// Whether key is the key of name, without making one.
-bool iskeyof(std::string_view key, std::string_view name)
-{
-    std::size_t at = 0;
-    return spellkey(name,
-                    [&](std::string_view piece) {
-                        if (key.substr(at, piece.size()) != piece)
-                            return false;
-                        at += piece.size();
-                        return true;
-                    }) &&
-           at == key.size();
-}
-
-}  // namespace
-
-std::string bookkey(std::string_view name)
-{
-    std::string k;
-    spellkey(name, [&](std::string_view piece) {
-        k += piece;
-        return true;
-    });
     return k;
-}
-
-// As bookkeys finds it, the first book of a key kept: a book's own name
-// before another name of a code.
-int32_t Versification::bookofkey(std::string_view key) const
-{
-    if (key.empty())
-        return -1;
-    for (std::size_t b = 0; b < names.size(); ++b)
-        if (iskeyof(key, names[b]))
-            return static_cast<int32_t>(b);
-    const auto& table = ::codes().codesofkey;
-    const auto it = table.find(std::string(key));
-    if (it == table.end())
-        return -1;
-    for (std::size_t b = 0; b < codes.size() && b < names.size(); ++b)
-        for (const std::string& c : it->second)
-            if (samefolded(codes[b], c))
-                return static_cast<int32_t>(b);
-    return -1;
 }
 
 // Names are matched as the headings of a text are: regardless of case,

@@ -324,7 +324,7 @@ int32_t bookofname(const Versification& v, std::string_view name)
         return -1;
     // By any of a book's names: "1 Samuel", "ISamuel", "I Samuel".
     const std::string key = roman[w.number] + w.letters;
-    const int32_t own = v.bookofkey(key);
+    const int32_t own = Bookkeys(v).find(key);
     if (own >= 0)
         return own;
     // A USFM code, as JSON Lines give the book ("ROM", "1SA").

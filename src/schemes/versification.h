@@ -64,12 +64,6 @@ struct Versification {
         return -1;
     }
 
-    // The book a heading's name finds by its key, as bookkey makes it
-    // ("isamuel" for "1 Samuel"): a book's own name, else another name of
-    // its USFM code ("epistleofjeremiah" for LJE); -1 where none does. With
-    // the book-code table, in schemes/bookcodes.cpp.
-    int32_t bookofkey(std::string_view key) const;
-
     // Puts segmented in order of place; of a verse given twice (a custom
     // scheme amending its base, a line written again) the last one stays.
     void sortsegments()
