@@ -114,6 +114,8 @@ static Fault at(Faultkind kind, const Place& p, int32_t b, int32_t c)
     return f;
 }
 
+// ---- Chapters ---------------------------------------------------------------------
+
 void Checker::countbook(int32_t b)
 {
     if (v_.hasbook(b) && !counted_[static_cast<std::size_t>(b)]) {
@@ -255,7 +257,7 @@ void Checker::closechapter(const Place& p)
     }
 }
 
-// ---- Events --------------------------------------------------------------------------
+// ---- Books and files -----------------------------------------------------------------
 
 void Checker::missingbooks(int32_t upto, const Place& p)
 {
@@ -405,6 +407,8 @@ void Checker::heading(const Heading& h, const Place& p)
     title_ = false;
     placeheading(g, p, named);
 }
+
+// ---- Where a heading stands -------------------------------------------------------
 
 // A heading placed: in the chapter after the one in doubt, where that one
 // needs a second look; else where it lands once the doubt is settled.
@@ -610,6 +614,8 @@ void Checker::nextheading(const Heading& h, const Place& p, int32_t named)
     }
     openchapter(b, c, p);
 }
+
+// ---- Verses ---------------------------------------------------------------------------
 
 void Checker::verse(const Verse& v, const Place& p)
 {
