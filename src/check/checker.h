@@ -72,8 +72,9 @@ private:
     }
     void newfile(const Place& at, bool hasid);
 
-    // The verses.
-    void anyverse(const Verse& v, const Place& at);
+    // The verses. anyverse is kept out of verse, whose common path stays a
+    // few instructions with no registers to save.
+    [[gnu::noinline]] void anyverse(const Verse& v, const Place& at);
     bool outsidechapters(const Verse& v, const Place& at);
     void numbered(const Verse& v, const Place& at);
     void noheading(Fault f, int32_t expected, const Place& at);
