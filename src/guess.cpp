@@ -13,7 +13,7 @@
 void Collector::close()
 {
     if (open_) {
-        chapters.back().last = run_.prv;
+        chapters.back().last = run_.last;
         chapters.back().inorder = run_.anchor;
     }
     open_ = false;
@@ -102,17 +102,17 @@ void Collector::verse(const Verse& v, const Place& at)
     if (!open_)
         return;
     chapters.back().empty = false;
-    const int32_t n = v.first >= 0 ? v.first : run_.prv + (run_.prv < INT32_MAX);
-    if (v.part != 0 && n == run_.prv)
+    const int32_t n = v.first >= 0 ? v.first : run_.last + (run_.last < INT32_MAX);
+    if (v.part != 0 && n == run_.last)
         return;  // a part of the verse before
-    const int32_t before = run_.prv;
+    const int32_t before = run_.last;
     if (!run_.take(n)) {
         if (int64_t{n} == int64_t{before} + 2)
             chapters.back().alone.push_back(before + 1);
         run_.wrong(n);
     }
     if (v.first >= 0 && v.last > n)
-        run_.prv = v.last;  // a bridge: the verses to its second number
+        run_.last = v.last;  // a bridge: the verses to its second number
 }
 
 void Collector::endfile(const Place&)
@@ -170,27 +170,11 @@ int64_t lacking(const std::vector<Verseref>& omitted, Chapter at, int32_t expect
 Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text, std::size_t books)
 {
     const Versification& v = s.v;
-    const std::vector<std::pair<std::string, int32_t>> keys = bookkeys(v);
-    const auto lookup = [&](const std::string& key) {
-        const auto it = std::lower_bound(keys.begin(), keys.end(), std::make_pair(key, int32_t{-1}));
-        return !key.empty() && it != keys.end() && it->first == key ? it->second : -1;
-    };
-    std::vector<std::string> codes;
-    codes.reserve(v.codes.size());
-    for (const std::string& c : v.codes)
-        codes.push_back(raised(c));
+    const Bookkeys keys(v);
+    const auto lookup = [&](const std::string& key) { return keys.find(key); };
     const auto ofcode = [&](const std::string& code) {
-        const std::string k = raised(code);
-        for (std::size_t b = 0; b < codes.size(); ++b)
-            if (!k.empty() && codes[b] == k)
-                return static_cast<int32_t>(b);
-        return int32_t{-2};  // a book the scheme lacks
-    };
-    const auto versesof = [&](int32_t b, int32_t c) {
-        return b >= 0 && static_cast<std::size_t>(b) < v.verses.size() && c >= 1 &&
-                       static_cast<std::size_t>(c) <= v.verses[static_cast<std::size_t>(b)].size()
-                   ? v.verses[static_cast<std::size_t>(b)][static_cast<std::size_t>(c - 1)]
-                   : -1;
+        const int32_t b = v.bookofcode(code);
+        return b >= 0 ? b : int32_t{-2};  // -2: a book the scheme lacks
     };
     const auto nameof = [&](int32_t b) {
         return b >= 0 && static_cast<std::size_t>(b) < v.names.size() ? v.names[static_cast<std::size_t>(b)]
@@ -217,20 +201,20 @@ Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text, std::size
     if (allcoded) {
         const auto place = [&](std::size_t i) {
             const int32_t b = bookof(text[i]);
-            return b < 0 ? codes.size() : static_cast<std::size_t>(b);
+            return b < 0 ? v.codes.size() : static_cast<std::size_t>(b);
         };
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return place(a) < place(b); });
     }
     const std::vector<Verseref> omitted = omittedverses(v);
-    std::vector<std::vector<bool>> seen(v.verses.size());
+    std::vector<std::vector<bool>> seen(static_cast<std::size_t>(v.books()));
     Rank r;
     r.name = s.name;
     r.standard = s.origin == "standard";
     r.bookdisagree.assign(books, 0);
     r.booknames.assign(books, "");
-    for (std::size_t b = 0; b < v.verses.size(); ++b) {
-        seen[b].assign(v.verses[b].size(), false);
-        r.chapters += static_cast<int64_t>(v.verses[b].size());
+    for (int32_t b = 0; b < v.books(); ++b) {
+        seen[static_cast<std::size_t>(b)].assign(static_cast<std::size_t>(v.chapters(b)), false);
+        r.chapters += v.chapters(b);
     }
     int shown = 0;
     const auto disagrees = [&](const TextChapter& t, const std::string& name, int32_t expected) {
@@ -253,19 +237,19 @@ Rank rankscheme(const Scheme& s, const std::vector<TextChapter>& text, std::size
             disagrees(t, bookname + " " + std::to_string(t.number), -1);
             continue;
         }
-        const Chapter due = Checker::following(v, curbook, curchap);
-        const Places cand = Checker::candidates(v, curbook, curchap, curempty, named, t.number);
+        const Chapter due = following(v, curbook, curchap);
+        const Places cand = candidates(v, curbook, curchap, curempty, named, t.number);
         VerseRun run;
-        run.prv = t.last;
+        run.last = t.last;
         run.anchor = t.inorder;
-        const Chapter at = Checker::choose(v, cand, t.empty ? nullptr : &run);
+        const Chapter at = choose(v, cand, t.empty ? nullptr : &run);
         if (curbook >= 0 && at != due && at.first <= curbook)
             ++r.unordered;
         std::tie(curbook, curchap) = at;
         curempty = t.empty;
         if (bookname.empty())
             bookname = nameof(curbook);
-        const int32_t expected = versesof(curbook, curchap);
+        const int32_t expected = v.versesin(curbook, curchap);
         if (expected >= 0) {
             auto&& cell = seen[static_cast<std::size_t>(curbook)][static_cast<std::size_t>(curchap - 1)];
             if (!cell)

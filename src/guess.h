@@ -4,7 +4,7 @@
 #ifndef VERSECHECK_GUESS_H
 #define VERSECHECK_GUESS_H
 
-#include "check/checker.h"
+#include "check/placement.h"
 #include "print/guess.h"
 #include "read/events.h"
 #include "schemes/schemes.h"

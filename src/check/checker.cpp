@@ -23,101 +23,43 @@ bool leftout(const Versification& v, int32_t book, int32_t chap, int32_t first, 
     return true;
 }
 
-// A verse number must be one more than the last one accepted: the rule the
-// run without arguments keeps too, each mode with its own copy.
-bool nextverse(int32_t prv, int32_t nw) { return int64_t{nw} == int64_t{prv} + 1; }
-
 }  // namespace
-
-// ---- The verses of a chapter ------------------------------------------------
-
-bool VerseRun::take(int32_t n)
-{
-    ++read;
-    if (nextverse(prv, n) || n == alt) {
-        prv = n;
-        anchor = alt = -1;
-        wrongs = 0;
-        return true;
-    }
-    // Back in step after wrong numbers. If a wrong number was the higher of
-    // two swapped verses, the one after it may come next too.
-    if (anchor >= 0 && (nextverse(anchor, n) || nextverse(anchor, n - 1))) {
-        strays += nextverse(anchor, n) ? wrongs : wrongs - 1;
-        alt = lastwrong > n ? plusone(lastwrong) : -1;
-        prv = n;
-        anchor = -1;
-        wrongs = 0;
-        return true;
-    }
-    return false;
-}
-
-void VerseRun::wrong(int32_t n)
-{
-    if (anchor < 0)
-        anchor = prv;
-    lastwrong = n;
-    alt = -1;
-    prv = n;
-    ++wrongs;
-}
 
 // ---- The reference ------------------------------------------------------------
 
 Checker::Checker(const Versification& v, Printer& out, CheckOptions o)
-    : v_(v), out_(out), opt_(o), entered_(v.verses.size()), present_(v.verses.size()), inhost_(v.verses.size())
+    : v_(v), out_(out), opt_(o), keys_(v), counted_(static_cast<std::size_t>(v.books())),
+      present_(static_cast<std::size_t>(v.books())), inhost_(static_cast<std::size_t>(v.books()))
 {
-    // "__1 Samuel 3" and "__ISamuel 3" alike find 1 Samuel.
-    keys_ = bookkeys(v);
+    // The reference's books that a text may give inside another, or apart,
+    // and those that begin at a later chapter.
     for (const BookInside& r : booksinside)
-        inside_.push_back({bookofcode(r.book), bookofcode(r.host), r.chapter});
-    begins_.assign(v.verses.size(), {1, 0});
+        inside_.push_back({v.bookofcode(r.book), v.bookofcode(r.host), r.chapter});
+    begins_.assign(static_cast<std::size_t>(v.books()), {1, 0});
     for (const BookAfter& r : booksafter) {
-        const int32_t b = bookofcode(r.book), after = bookofcode(r.after);
+        const int32_t b = v.bookofcode(r.book), after = v.bookofcode(r.after);
         int32_t c = 1;
-        while (c <= nchaps(b) && versesof(b, c) == 1)
+        while (c <= v_.chapters(b) && v_.versesin(b, c) == 1)
             ++c;
-        if (b >= 0 && c >= 3 && c <= nchaps(b)) {
-            const int32_t before = versesof(after, c);
-            begins_[static_cast<std::size_t>(b)] = {c, before >= 1 && before < versesof(b, c) ? before : 0};
+        if (b >= 0 && c >= 3 && c <= v_.chapters(b)) {
+            const int32_t before = v_.versesin(after, c);
+            begins_[static_cast<std::size_t>(b)] = {c, before >= 1 && before < v_.versesin(b, c) ? before : 0};
         }
     }
 }
 
-int32_t Checker::nchaps(int32_t b) const
-{
-    return b >= 0 && b < nbooks() ? static_cast<int32_t>(v_.verses[static_cast<std::size_t>(b)].size()) : 0;
-}
-
-// The verses chapter c of book b must have; -1 where the reference has no
-// such chapter.
-int32_t Checker::versesof(int32_t b, int32_t c) const
-{
-    return c >= 1 && c <= nchaps(b) ? v_.verses[static_cast<std::size_t>(b)][static_cast<std::size_t>(c - 1)] : -1;
-}
-
-Chapter Checker::following(const Versification& v, int32_t b, int32_t c)
-{
-    const auto n = b >= 0 && static_cast<std::size_t>(b) < v.verses.size()
-                       ? static_cast<int32_t>(v.verses[static_cast<std::size_t>(b)].size())
-                       : 0;
-    if (c < n)
-        return {b, c + 1};
-    return {plusone(b), 1};
-}
-
-int32_t Checker::lookup(std::string_view key, std::string_view words)
+// The book a heading's name gives: by its key ("__1 Samuel 3" and
+// "__ISamuel 3" alike find 1 Samuel), else by the longest book's name its
+// words spell; -1 where none.
+int32_t Checker::bookofheading(std::string_view key, std::string_view words)
 {
     if (key.empty())
         return -1;
     // Most headings name the book of the heading before.
     if (key == lastkey_)
         return lastbook_;
-    const auto it = std::lower_bound(keys_.begin(), keys_.end(), key,
-                                     [](const auto& k, std::string_view s) { return k.first < s; });
     lastkey_ = key;
-    lastbook_ = it != keys_.end() && it->first == key ? it->second : -1;
+    lastbook_ = keys_.find(key);
     if (lastbook_ < 0 && words.find(' ') != std::string_view::npos) {
         // A heading of more words than a book's name ("Philemon Chapter 1",
         // "The Epistle of Paul to Philemon 1"): the longest name that whole
@@ -129,11 +71,10 @@ int32_t Checker::lookup(std::string_view key, std::string_view words)
                 const std::size_t end = std::min(words.find(' ', at), words.size());
                 spelt += words.substr(at, end - at);
                 at = end + 1;
-                const auto k = std::lower_bound(keys_.begin(), keys_.end(), spelt,
-                                                [](const auto& x, const std::string& s) { return x.first < s; });
-                if (k != keys_.end() && k->first == spelt && spelt.size() > longest) {
+                const int32_t b = keys_.find(spelt);
+                if (b >= 0 && spelt.size() > longest) {
                     longest = spelt.size();
-                    lastbook_ = k->second;
+                    lastbook_ = b;
                 }
             }
             if (words.find(' ', from) == std::string_view::npos)
@@ -143,120 +84,6 @@ int32_t Checker::lookup(std::string_view key, std::string_view words)
     return lastbook_;
 }
 
-int32_t Checker::bookofcode(std::string_view code) const
-{
-    for (std::size_t b = 0; b < v_.codes.size(); ++b) {
-        const std::string& c = v_.codes[b];
-        if (!c.empty() && c.size() == code.size() &&
-            std::equal(c.begin(), c.end(), code.begin(), [](char x, char y) {
-                return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-            }))
-            return static_cast<int32_t>(b);
-    }
-    return -1;
-}
-
-static Places one(Chapter c) { return {{c}, 1}; }
-
-Places Checker::candidates(const Versification& v, int32_t cb, int32_t cc, bool curempty, int32_t named,
-                          int32_t number)
-{
-    const auto nb = static_cast<int32_t>(v.verses.size());
-    const auto chaps = [&](int32_t b) {
-        return b >= 0 && b < nb ? static_cast<int32_t>(v.verses[static_cast<std::size_t>(b)].size()) : 0;
-    };
-    if (cb < 0)  // the first heading
-        return one({named >= 0 ? named : 0, number >= 0 ? number : 1});
-    const Chapter due = following(v, cb, cc);
-    if (number < 0)  // no number: the next chapter by order
-        return one({named >= 0 ? named : due.first, named < 0 || named == due.first ? due.second
-                                                  : named == cb                 ? plusone(cc)
-                                                                                : 1});
-    if (named >= 0)
-        return one({named, number});
-    // A name the reference lacks (a heading in another language): the
-    // number tells the chapter, the counts the book.
-    if (curempty && number == cc)
-        return one({cb, cc});
-    if (number == plusone(cc) && number <= chaps(cb))
-        return one({cb, number});
-    if (due.first >= nb)  // past the reference's end
-        return one({number == 1 ? plusone(cb) : cb, number});
-    Places c;
-    const Chapter same{cb, number}, next{plusone(cb), number}, skip{plusone(plusone(cb)), 1};
-    const bool samefits = number >= 1 && number <= chaps(cb);
-    const bool nextfits = next.first < nb && number >= 1 && number <= chaps(next.first);
-    const bool skipfits = number == 1 && skip.first < nb;
-    // A chapter 1 most likely opens the next book (the rest of this one
-    // lost), else it is a slip for the chapter due, or after a chapter 1
-    // that chapter again; less likely it opens the book after the next (one
-    // lost whole), or this book again. Elsewhere the number is taken at its
-    // word first (the same chapter again, or chapters lost), then as the
-    // next book's, then as a slip.
-    using Choices = std::vector<std::pair<bool, Chapter>>;
-    using Choices = std::vector<std::pair<bool, Chapter>>;
-    Choices order;
-    std::size_t likely = 3;
-    if (number == 1 && cc == 1 && cc < chaps(cb))
-        order = {{nextfits, next}, {true, due}, {samefits, same}, {skipfits, skip}};
-    else if (number == 1)
-        order = {{nextfits, next}, {true, due}, {skipfits, skip}, {samefits, same}}, likely = 2;
-    else
-        order = {{samefits, same}, {nextfits, next}, {true, due}};
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const auto& [fits, ch] = order[i];
-        if (fits && std::find(c.at.begin(), c.at.end(), ch) == c.at.end())
-            c.at.push_back(ch);
-        if (i + 1 <= likely)
-            c.likely = c.at.size();
-    }
-    if (!samefits)
-        c.at.push_back(same);  // a chapter the book lacks: no count to tell against
-    return c;
-}
-
-// How well a chapter's verses fit chapter c of v: 3 they meet its count, 2
-// they miss it by one (a verse lost or doubled), 0 not at all; 1 where c has
-// no count to tell.
-static int fitof(const Versification& v, const Chapter& c, const VerseRun* run)
-{
-    const auto b = static_cast<std::size_t>(c.first);
-    if (c.first < 0 || b >= v.verses.size() || c.second < 1 || static_cast<std::size_t>(c.second) > v.verses[b].size())
-        return 1;
-    const int32_t n = v.verses[b][static_cast<std::size_t>(c.second - 1)];
-    if (!run)
-        return 0;
-    return run->ends(n) ? 3 : std::abs(int64_t{run->prv} - n) <= 1 ? 2 : 0;
-}
-
-Chapter Checker::choose(const Versification& v, const Places& places, const VerseRun* run)
-{
-    const auto count = [&](const Chapter& c) {
-        const auto b = static_cast<std::size_t>(c.first);
-        return c.first >= 0 && b < v.verses.size() && c.second >= 1 &&
-                       static_cast<std::size_t>(c.second) <= v.verses[b].size()
-                   ? v.verses[b][static_cast<std::size_t>(c.second - 1)]
-                   : -1;
-    };
-    const std::vector<Chapter>& cand = places.at;
-    if (!run)
-        return cand.front();
-    // The likely places (all but a chapter 1's last two) whose count the
-    // chapter meets, then misses by one (a verse lost or doubled); then
-    // the unlikely ones it meets; then a chapter with no count at all.
-    const std::size_t likely = std::min(places.likely, cand.size());
-    for (int pass = 0; pass < 3; ++pass)
-        for (std::size_t i = pass == 2 ? likely : 0; i < (pass == 2 ? cand.size() : likely); ++i) {
-            const int32_t n = count(cand[i]);
-            if (n >= 0 && (run->ends(n) || (pass == 1 && std::abs(int64_t{run->prv} - n) <= 1)))
-                return cand[i];
-        }
-    for (const Chapter& c : cand)
-        if (count(c) < 0)
-            return c;
-    return cand.front();
-}
-
 // ---- Faults -----------------------------------------------------------------------
 
 void Checker::fault(Fault f)
@@ -264,13 +91,13 @@ void Checker::fault(Fault f)
     // Past the reference's last chapter nothing is checked: the end says it once.
     if (pastend_ && f.kind != Faultkind::textrunspast)
         return;
-    if (!doubt_.at.empty()) {
+    if (doubt_ != Doubt::none) {
         // What the fault read lives in the reader only until its next marker.
         if (!f.written.empty())
             f.written = heldwhat_.emplace_back(f.written);
         held_.push_back(f);
         if (held_.size() >= 4096)
-            resolve();  // no more kept: the first place it is
+            settledoubt();  // no more kept: the first place it is
         return;
     }
     ++tally_.faults;
@@ -312,10 +139,12 @@ static Faultkind wrongheading(const Fault& f, bool takenfordue)
     return f.book > f.duebook && f.duechapter == 1 ? Faultkind::booksskipped : Faultkind::chaptermissing;
 }
 
-void Checker::enter(int32_t b)
+// ---- Chapters ---------------------------------------------------------------------
+
+void Checker::countbook(int32_t b)
 {
-    if (b >= 0 && b < nbooks() && !entered_[static_cast<std::size_t>(b)]) {
-        entered_[static_cast<std::size_t>(b)] = true;
+    if (v_.hasbook(b) && !counted_[static_cast<std::size_t>(b)]) {
+        counted_[static_cast<std::size_t>(b)] = true;
         ++tally_.books;
     }
 }
@@ -327,47 +156,48 @@ void Checker::openchapter(int32_t b, int32_t c, const Place& p)
     curchap_ = c;
     open_ = true;
     run_ = {};
-    if (c > 1 && b >= 0 && b < nbooks() && c == begins_[static_cast<std::size_t>(b)].first) {
+    if (c > 1 && v_.hasbook(b) && c == begins_[static_cast<std::size_t>(b)].first) {
         // A book that begins here may begin at a later verse, or at 1.
-        run_.prv = begins_[static_cast<std::size_t>(b)].second;
-        run_.alt = 1;
+        run_.last = begins_[static_cast<std::size_t>(b)].second;
+        run_.alsodue = 1;
     }
     chapverses_ = 0;
-    implicit_ = false;
+    openedbyverse_ = false;
     openat_ = p;
     const auto m = std::lower_bound(v_.merged.begin(), v_.merged.end(), std::array<int32_t, 4>{b, c, 0, 0});
     mergedhere_ = m != v_.merged.end() && (*m)[0] == b && (*m)[1] == c;
     lastbridge_ = false;
-    if (doubt_.at.empty())
-        entered(b, c, p);
+    if (doubt_ == Doubt::none)
+        chapterplaced(b, c, p);
 }
 
-// A chapter whose place is known is entered: its book counted, the printer told.
-void Checker::entered(int32_t b, int32_t c, const Place& at)
+// A chapter whose place is known: its book counted, the printer told.
+void Checker::chapterplaced(int32_t b, int32_t c, const Place& at)
 {
-    enter(b);
-    if (!pastend_ && versesof(b, c) >= 0)
+    countbook(b);
+    if (!pastend_ && v_.versesin(b, c) >= 0)
         out_.chapter(b, c, at);
 }
 
 // The chapter in doubt closes: the candidate whose count its last verse
 // meets is the one, else the first. Its heading's fault and the faults held
 // since are given now.
-void Checker::resolve()
+void Checker::settledoubt()
 {
-    if (doubt_.at.empty())
+    if (doubt_ == Doubt::none)
         return;
-    Chapter chosen = choose(v_, doubt_, chapverses_ > 0 ? &run_ : nullptr);
+    const bool twochapters = doubt_ == Doubt::twochapters;
+    Chapter chosen = choose(v_, places_, chapverses_ > 0 ? &run_ : nullptr);
     Chapter taken{curbook_, curchap_};
     Chapter second{-1, 0}, takensecond{-1, 0};
-    if (second_) {
+    if (twochapters) {
         // Two chapters read since the heading in doubt: the candidate whose
         // two chapters fit best, the likely ones first among equals.
         int best = -1;
-        for (std::size_t i = 0; i < doubt_.at.size(); ++i) {
-            const Chapter& c = doubt_.at[i];
-            const int score = 2 * (fit1_[i] + fitof(v_, {c.first, c.second + 1}, chapverses_ > 0 ? &run_ : nullptr)) +
-                              (i < doubt_.likely);
+        for (std::size_t i = 0; i < places_.at.size(); ++i) {
+            const Chapter& c = places_.at[i];
+            const int score = 2 * (firstfits_[i] + fitof(v_, {c.first, c.second + 1}, chapverses_ > 0 ? &run_ : nullptr)) +
+                              (i < places_.likely);
             if (score > best) {
                 best = score;
                 chosen = c;
@@ -377,13 +207,14 @@ void Checker::resolve()
         taken = {taken.first, taken.second - 1};
         second = {chosen.first, chosen.second + 1};
     }
-    doubt_ = {};
+    doubt_ = Doubt::none;
+    places_ = {};
     curbook_ = chosen.first;
     curchap_ = chosen.second;
-    entered(curbook_, curchap_, doubtfault_.at);
+    chapterplaced(curbook_, curchap_, doubtfault_.at);
     Fault f = doubtfault_;
     if (f.kind != Faultkind::textstartslate && chosen.second == 1 && f.chapter == 1 && chosen.first > f.prevbook + 1 &&
-        f.prevchapter >= nchaps(f.prevbook) && doubtdue_.first == f.prevbook + 1) {
+        f.prevchapter >= v_.chapters(f.prevbook) && doubtdue_.first == f.prevbook + 1) {
         // Books skipped whole, as a heading that names its book says them.
         if (!opt_.onlypresent)
             for (int32_t b = doubtdue_.first; b < chosen.first; ++b)
@@ -395,22 +226,21 @@ void Checker::resolve()
     }
     std::vector<Fault> held;
     held.swap(held_);
-    const std::size_t firstheld = second_ ? std::min(first_.held, held.size()) : held.size();
+    const std::size_t firstheld = twochapters ? std::min(firstread_.held, held.size()) : held.size();
     for (std::size_t i = 0; i <= held.size(); ++i) {
-        if (second_ && i == firstheld) {
+        if (twochapters && i == firstheld) {
             // The first of the two chapters ends as its place says.
-            second_ = false;
-            const int32_t expected = versesof(chosen.first, chosen.second);
-            if (expected >= 0 && (first_.verses == 0 || !first_.run.ends(expected))) {
-                Fault c = newfault(first_.verses == 0 ? Faultkind::chapterempty : Faultkind::chaptercount,
-                                   first_.closed, chosen.first, chosen.second);
-                c.verse = first_.run.prv;
+            const int32_t expected = v_.versesin(chosen.first, chosen.second);
+            if (expected >= 0 && (firstread_.verses == 0 || !firstread_.run.ends(expected))) {
+                Fault c = newfault(firstread_.verses == 0 ? Faultkind::chapterempty : Faultkind::chaptercount,
+                                   firstread_.closed, chosen.first, chosen.second);
+                c.verse = firstread_.run.last;
                 c.count = expected;
                 fault(c);
             }
             curbook_ = second.first;
             curchap_ = second.second;
-            entered(curbook_, curchap_, openat_);
+            chapterplaced(curbook_, curchap_, openat_);
         }
         if (i == held.size()) {
             heldwhat_.clear();
@@ -433,30 +263,30 @@ void Checker::closechapter(const Place& p)
 {
     if (!open_)
         return;
-    resolve();
+    settledoubt();
     open_ = false;
-    const int32_t expected = versesof(curbook_, curchap_);
+    const int32_t expected = v_.versesin(curbook_, curchap_);
     if (expected < 0)
         return;  // no count to compare with
     const auto shortby = [&](int32_t end) { return leftout(v_, curbook_, curchap_, plusone(end), expected); };
-    const bool lastexcluded = shortby(run_.prv) || (run_.anchor >= 0 && shortby(run_.anchor));
+    const bool lastexcluded = shortby(run_.last) || (run_.anchor >= 0 && shortby(run_.anchor));
     // Wrong numbers after the chapter's last verse stood beside it: no verses.
-    if (run_.anchor >= 0 && run_.anchor == expected && run_.prv != expected)
+    if (run_.anchor >= 0 && run_.anchor == expected && run_.last != expected)
         run_.strays += run_.wrongs;
     if (chapverses_ == 0 || (!run_.ends(expected) && !lastexcluded)) {
         Fault f = newfault(chapverses_ == 0 ? Faultkind::chapterempty : Faultkind::chaptercount, p, curbook_, curchap_);
-        f.verse = run_.prv;
-        f.versedigits = run_.prv == INT32_MAX ? lastdigits_ : 0;
+        f.verse = run_.last;
+        f.versedigits = run_.last == INT32_MAX ? lastdigits_ : 0;
         f.count = expected;
         fault(f);
     }
 }
 
-// ---- Events --------------------------------------------------------------------------
+// ---- Books and files -----------------------------------------------------------------
 
 void Checker::missingbooks(int32_t upto, const Place& p)
 {
-    for (int32_t b = lastpresent_ + 1; b < upto && b < nbooks(); ++b)
+    for (int32_t b = lastpresent_ + 1; b < upto && b < v_.books(); ++b)
         if (!present_[static_cast<std::size_t>(b)] && !inhost_[static_cast<std::size_t>(b)])
             fault(newfault(Faultkind::bookmissing, p, b, 0));
 }
@@ -464,10 +294,10 @@ void Checker::missingbooks(int32_t upto, const Place& p)
 void Checker::book(std::string_view code, const Place& p)
 {
     chapshift_ = 0;
-    const int32_t b = bookofcode(code);
+    const int32_t b = v_.bookofcode(code);
     for (std::size_t i = 0; i < inside_.size(); ++i) {
         const int32_t host = inside_[i].host, chapter = inside_[i].chapter;
-        if (!samefolded(code, booksinside[i].book) || host < 0 || nchaps(host) < chapter)
+        if (!samefolded(code, booksinside[i].book) || host < 0 || v_.chapters(host) < chapter)
             continue;
         // The book given apart, the reference having it inside its host:
         // read as the host's chapter, the host's book going on in it where
@@ -475,9 +305,9 @@ void Checker::book(std::string_view code, const Place& p)
         const bool goeson = curbook_ == host && usfmbook_ == host && curchap_ == chapter - 1;
         if (b >= 0 && !goeson)
             break;
-        if (goeson)
-            bookends_ = false;
-        if (filestart_)
+        if (goeson && file_ == Filestate::startsaftershort)
+            file_ = Filestate::starts;  // the host's book goes on: it did not end short
+        if (file_ != Filestate::reading)
             newfile(p, true);
         closechapter(p);
         title_ = false;
@@ -491,7 +321,7 @@ void Checker::book(std::string_view code, const Place& p)
         chapshift_ = chapter - 1;
         return;
     }
-    if (filestart_)
+    if (file_ != Filestate::reading)
         newfile(p, true);
     closechapter(p);  // the book before ends here
     title_ = false;
@@ -527,14 +357,14 @@ void Checker::openbook(int32_t b, const Place& p)
 // gives, else none (its chapters skipped).
 void Checker::newfile(const Place& p, bool hasid)
 {
-    filestart_ = false;
-    if (bookends_) {
-        bookends_ = false;
+    const bool shortbefore = file_ == Filestate::startsaftershort;
+    file_ = Filestate::reading;
+    if (shortbefore) {
         Fault f = newfault(Faultkind::bookendsearly, bookendat_, curbook_, curchap_);
         f.duebook = curbook_;
-        f.duechapter = nchaps(curbook_);
+        f.duechapter = v_.chapters(curbook_);
         fault(f);
-        curchap_ = nchaps(curbook_);  // the next book is due, not the missing chapters
+        curchap_ = v_.chapters(curbook_);  // the next book is due, not the missing chapters
     }
     if (hasid)
         return;
@@ -543,7 +373,7 @@ void Checker::newfile(const Place& p, bool hasid)
     chapterless_ = false;
     if (namecode_.empty() && usfmbook_ == -1)
         return;  // the first file, with no book: a chapter of no book, said at its \c
-    const int32_t b = namecode_.empty() ? -1 : bookofcode(namecode_);
+    const int32_t b = namecode_.empty() ? -1 : v_.bookofcode(namecode_);
     const bool taken = b >= 0 && !present_[static_cast<std::size_t>(b)];
     Fault f = newfault(taken                ? Faultkind::idmissing
                        : namecode_.empty() ? Faultkind::idmissingnocode
@@ -560,7 +390,7 @@ void Checker::newfile(const Place& p, bool hasid)
 
 void Checker::heading(const Heading& h, const Place& p)
 {
-    if (opt_.explicitbooks && filestart_)
+    if (opt_.explicitbooks && file_ != Filestate::reading)
         newfile(p, false);
     int32_t named = -1;
     Heading g = h;  // its number as the reference's
@@ -580,7 +410,7 @@ void Checker::heading(const Heading& h, const Place& p)
                 const int32_t apart = r.apart;
                 if (apart < 0)
                     break;
-                if (nchaps(named) >= r.chapter) {
+                if (v_.chapters(named) >= r.chapter) {
                     inhost_[static_cast<std::size_t>(apart)] = true;  // its verses are here
                     break;
                 }
@@ -594,7 +424,7 @@ void Checker::heading(const Heading& h, const Place& p)
             }
         }
     } else {
-        named = lookup(h.key, h.words);
+        named = bookofheading(h.key, h.words);
     }
     if (h.number < 0 && !h.inbook) {
         // A title, unless a verse follows before the next heading.
@@ -607,43 +437,83 @@ void Checker::heading(const Heading& h, const Place& p)
     placeheading(g, p, named);
 }
 
+// ---- Where a heading stands -------------------------------------------------------
+
+// A heading placed: in the chapter after the one in doubt, where that one
+// needs a second look; else where it lands once the doubt is settled.
 void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
 {
+    if (doubt_ == Doubt::chapter && secondlook(h, p, named))
+        return;
+    settledoubt();  // the chapter in doubt, if any, ends here: where it was is known now
+    if (curbook_ < 0)
+        firstheading(h, p, named);
+    else if (pastend_)
+        beyondend(h, p, named);
+    else
+        nextheading(h, p, named);
+}
+
+// How many places of the chapter in doubt its verses fit exactly.
+int Checker::exactfits() const
+{
     const VerseRun* read = chapverses_ > 0 ? &run_ : nullptr;
-    const auto exact = [&] {
-        int n = 0;
-        for (const Chapter& c : doubt_.at)
-            n += fitof(v_, c, read) == 3;
-        return n;
-    };
-    if (!doubt_.at.empty() && !second_ && named < 0 && h.number >= 1 && h.number == plusone(curchap_) &&
-        (fitof(v_, choose(v_, doubt_, read), read) < 3 || exact() > 1)) {
+    int n = 0;
+    for (const Chapter& c : places_.at)
+        n += fitof(v_, c, read) == 3;
+    return n;
+}
+
+// A heading after the chapter in doubt: true when that chapter fits no
+// place, or several, and this heading goes on in it, so that the chapter
+// after it is read too. Else, a heading that names its book may tell which
+// of several places the chapter in doubt was.
+bool Checker::secondlook(const Heading& h, const Place& p, int32_t named)
+{
+    const VerseRun* read = chapverses_ > 0 ? &run_ : nullptr;
+    if (named < 0 && h.number >= 1 && h.number == plusone(curchap_) &&
+        (fitof(v_, choose(v_, places_, read), read) < 3 || exactfits() > 1)) {
         // The chapter in doubt fits no place exactly, or more than one, and
         // the next heading goes on in it: the next chapter's count tells too.
         // (A book lost whole, whose next book's first chapter is a verse off
         // its own, or of as many verses.)
-        second_ = true;
-        fit1_.clear();
-        for (const Chapter& c : doubt_.at)
-            fit1_.push_back(fitof(v_, c, chapverses_ > 0 ? &run_ : nullptr));
-        first_ = {run_, chapverses_, p, held_.size()};
+        doubt_ = Doubt::twochapters;
+        firstfits_.clear();
+        for (const Chapter& c : places_.at)
+            firstfits_.push_back(fitof(v_, c, chapverses_ > 0 ? &run_ : nullptr));
+        firstread_ = {run_, chapverses_, p, held_.size()};
         ++tally_.chapters;
         open_ = false;
         openchapter(curbook_, h.number, p);
-        return;
+        return true;
     }
-    if (!doubt_.at.empty() && !second_ && named >= 0 && h.number >= 1 && exact() > 1) {
+    if (named >= 0 && h.number >= 1 && exactfits() > 1) {
         // Its verses fit more than one place alike (a chapter mistyped as
         // one of as many verses): the one this heading follows.
-        for (const Chapter& c : doubt_.at)
+        for (const Chapter& c : places_.at)
             if (fitof(v_, c, read) == 3 && following(v_, c.first, c.second) == Chapter{named, h.number}) {
-                doubt_ = one(c);
+                places_ = Places::one(c);
                 break;
             }
     }
-    resolve();  // the chapter in doubt, if any, ends here: where it was is known now
-    const bool curempty = chapverses_ == 0 || implicit_;
-    if (curbook_ < 0 && named < 0 && h.number >= 1 && !opt_.explicitbooks && !opt_.onlypresent && nbooks() > 1) {
+    return false;
+}
+
+// The chapter a heading opens is in doubt until it closes, its heading's
+// fault f held till then: due is the chapter that was due at it.
+void Checker::doubtful(const Fault& f, Chapter due, Places places)
+{
+    if (&f != &doubtfault_)
+        doubtfault_ = f;
+    doubtdue_ = due;
+    places_ = std::move(places);
+    doubt_ = Doubt::chapter;
+}
+
+// The text's first heading.
+void Checker::firstheading(const Heading& h, const Place& p, int32_t named)
+{
+    if (named < 0 && h.number >= 1 && !opt_.explicitbooks && !opt_.onlypresent && v_.books() > 1) {
         // The first heading, named by no book of the reference: the first
         // book's, unless its counts tell the next or the one after (the
         // first book lost).
@@ -652,63 +522,72 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
         doubtfault_.chapterdigits = h.digits;
         doubtfault_.duebook = 0;
         doubtfault_.duechapter = 1;
-        doubtdue_ = {0, 1};
-        doubt_ = {{{0, h.number}, {1, h.number}, {2, h.number}}, 1};
-        if (nbooks() < 3)
-            doubt_.at.pop_back();
+        Places places{{{0, h.number}, {1, h.number}, {2, h.number}}, 1};
+        if (v_.books() < 3)
+            places.at.pop_back();
+        doubtful(doubtfault_, {0, 1}, std::move(places));
         openchapter(0, h.number, p);
         return;
     }
-    if (curbook_ < 0) {
-        const auto [b, c] = candidates(v_, -1, 0, true, named, h.number).at.front();
-        ++tally_.chapters;
-        const bool fresh = opt_.explicitbooks || opt_.onlypresent ? c == 1 || c == beginsat(b) : b == 0 && c == 1;
-        if (!fresh) {
-            Fault f = newfault(Faultkind::textstartslate, p, b, c);
-            f.chapterdigits = h.digits;
-            f.duebook = opt_.explicitbooks || opt_.onlypresent ? b : 0;
-            f.duechapter = 1;
-            if (named >= 0 && named == f.duebook && h.number >= 1 && h.digits == 0) {
-                // The book due, its number another: the chapter at its word,
-                // or a slip for chapter 1, as its verses tell.
-                if (h.number <= nchaps(b)) {
-                    doubtfault_ = f;
-                    doubtdue_ = {b, 1};
-                    doubt_ = {{{b, c}, {b, 1}}, 2};
-                    openchapter(b, c, p);
-                    return;
-                }
-                f.kind = Faultkind::firstnumberwrong;
-                fault(f);
-                openchapter(b, 1, p);
+    const auto [b, c] = candidates(v_, -1, 0, true, named, h.number).at.front();
+    ++tally_.chapters;
+    const bool fresh = opt_.explicitbooks || opt_.onlypresent ? c == 1 || c == beginsat(b) : b == 0 && c == 1;
+    if (!fresh) {
+        Fault f = newfault(Faultkind::textstartslate, p, b, c);
+        f.chapterdigits = h.digits;
+        f.duebook = opt_.explicitbooks || opt_.onlypresent ? b : 0;
+        f.duechapter = 1;
+        if (named >= 0 && named == f.duebook && h.number >= 1 && h.digits == 0) {
+            // The book due, its number another: the chapter at its word,
+            // or a slip for chapter 1, as its verses tell.
+            if (h.number <= v_.chapters(b)) {
+                doubtful(f, {b, 1}, {{{b, c}, {b, 1}}, 2});
+                openchapter(b, c, p);
                 return;
             }
+            f.kind = Faultkind::firstnumberwrong;
             fault(f);
+            openchapter(b, 1, p);
+            return;
         }
-        openchapter(b, c, p);
-        return;
+        fault(f);
     }
-    if (pastend_) {
-        // Past the reference's end: counted, not checked.
-        ++beyond_;
-        ++tally_.chapters;
-        const auto [b, c] = candidates(v_, curbook_, curchap_, true, named, h.number).at.front();
-        openchapter(b, c, p);
-        return;
-    }
+    openchapter(b, c, p);
+}
+
+// Past the reference's end: counted, not checked.
+void Checker::beyondend(const Heading& h, const Place& p, int32_t named)
+{
+    ++beyond_;
+    ++tally_.chapters;
+    const auto [b, c] = candidates(v_, curbook_, curchap_, true, named, h.number).at.front();
+    openchapter(b, c, p);
+}
+
+// The chapter due at a heading after the current one. A later book opened
+// after the last one ended: the books between are missing (one line each,
+// as USFM says them at the \id), or need not be there.
+Chapter Checker::dueat(const Heading& h, const Place& p, int32_t named)
+{
     Chapter due = following(v_, curbook_, curchap_);
-    // A later book opened after the last one ended: the books between are
-    // missing (one line each, as USFM says them at the \id), or need not
-    // be there.
-    if (named > curbook_ && curchap_ >= nchaps(curbook_) && due.first < nbooks() &&
+    if (named > curbook_ && curchap_ >= v_.chapters(curbook_) && due.first < v_.books() &&
         (opt_.explicitbooks || opt_.onlypresent || h.number == 1)) {
         if (!opt_.explicitbooks && !opt_.onlypresent) {
-            resolve();
+            settledoubt();
             for (int32_t b = due.first; b < named; ++b)
                 fault(newfault(Faultkind::bookmissing, p, b, 0));
         }
         due = {named, h.number >= 1 && h.number == beginsat(named) ? h.number : 1};
     }
+    return due;
+}
+
+// A heading after the first, within the reference: the chapter it opens,
+// and the fault of its place where it is not the one due.
+void Checker::nextheading(const Heading& h, const Place& p, int32_t named)
+{
+    const bool curempty = chapverses_ == 0 || openedbyverse_;
+    const Chapter due = dueat(h, p, named);
     // A heading that names its book and chapter has one place, unless it
     // is the book due and the number another chapter than the one due: the
     // chapter at its word, or a slip for the one due, as its verses tell.
@@ -717,10 +596,10 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
                       !(named == curbook_ && h.number == curchap_ && curempty);
     // A heading with no number of the book of a chapter a verse 1 opened:
     // that chapter's own.
-    const bool own = h.number < 0 && implicit_ && open_ && named >= 0 && named == curbook_;
+    const bool own = h.number < 0 && openedbyverse_ && open_ && named >= 0 && named == curbook_;
     const bool placed = (named >= 0 && h.number >= 0 && !slip) || own;
     Places cand;
-    if (slip && h.number <= nchaps(named))
+    if (slip && h.number <= v_.chapters(named))
         cand = {{{named, h.number}, due}, 2};
     else if (slip)
         cand = {{due}, 1};  // a chapter the book lacks: a slip for the one due
@@ -731,17 +610,17 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
     if (!several && b == curbook_ && c == curchap_ && curempty && open_) {
         // The same heading again, or the heading of a chapter a verse 1
         // already opened: one chapter, started afresh.
-        if (!implicit_)
+        if (!openedbyverse_)
             fault(newfault(Faultkind::headingrepeated, p, b, c));
         tally_.verses += run_.verses();
         run_ = {};
         chapverses_ = 0;
-        implicit_ = false;
+        openedbyverse_ = false;
         return;
     }
     ++tally_.chapters;
     closechapter(p);
-    if (due.first >= nbooks()) {
+    if (due.first >= v_.books()) {
         pastat_ = p;
         pastend_ = true;
         openchapter(b, c, p);
@@ -755,9 +634,7 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
     f.duebook = due.first;
     f.duechapter = due.second;
     if (several) {
-        doubtfault_ = f;
-        doubtdue_ = due;
-        doubt_ = cand;
+        doubtful(f, due, std::move(cand));
         openchapter(b, c, p);
         return;
     }
@@ -768,15 +645,17 @@ void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
     openchapter(b, c, p);
 }
 
+// ---- Verses ---------------------------------------------------------------------------
+
 void Checker::verse(const Verse& v, const Place& p)
 {
     // The common case first, and fast: the next verse of an open chapter.
     if (open_ && !title_ && run_.anchor < 0 && v.first == v.last && v.part == 0 && v.zero == script_ &&
-        v.otherzero == 0 && nextverse(run_.prv, v.first) && (!opt_.explicitbooks || usfmbook_ == curbook_) && !mergedhere_) {
+        v.otherzero == 0 && VerseRun::follows(run_.last, v.first) && (!opt_.explicitbooks || usfmbook_ == curbook_) && !mergedhere_) {
         ++chapverses_;
         ++run_.read;
-        run_.prv = v.first;
-        run_.alt = -1;
+        run_.last = v.first;
+        run_.alsodue = -1;
         run_.wrongs = 0;
         run_.part = 0;
         return;
@@ -784,9 +663,11 @@ void Checker::verse(const Verse& v, const Place& p)
     anyverse(v, p);
 }
 
+// A verse off the common path: each step below either is done with it or
+// leaves it to the next.
 void Checker::anyverse(const Verse& v, const Place& p)
 {
-    if (opt_.explicitbooks && filestart_)
+    if (opt_.explicitbooks && file_ != Filestate::reading)
         newfile(p, false);
     if (v.digits > 0)
         lastdigits_ = v.digits;
@@ -796,41 +677,55 @@ void Checker::anyverse(const Verse& v, const Place& p)
         Heading h;
         placeheading(h, titleat_, titlebook_);
     }
-    if (opt_.explicitbooks) {
-        if (usfmbook_ == -2)
-            return;  // a book that is skipped
-        if (usfmbook_ >= 0 && (!open_ || curbook_ != usfmbook_)) {
-            if (!chapterless_) {
-                chapterless_ = true;
-                Fault f = newfault(Faultkind::versebeforechapter, p, usfmbook_, 0);
-                f.verse = v.first;
-                f.versedigits = v.digits;
-                fault(f);
-                if (v.first == 1 && v.last == 1 && curbook_ != usfmbook_ && !pastend_) {
-                    // The book's \c 1 lost: its verses are chapter 1's.
-                    ++tally_.chapters;
-                    closechapter(p);
-                    openchapter(usfmbook_, 1, p);
-                    implicit_ = true;
-                    run_.take(1);
-                    run_.part = v.part;
-                    chapverses_ = 1;
-                }
-            }
-            return;
-        }
-    }
+    if (opt_.explicitbooks && outsidechapters(v, p))
+        return;
     if (curbook_ < 0 || !open_)
         return;  // before the first heading: not part of any chapter
     if (v.zero != script_ || v.otherzero != 0)
         scripts(v, p);
-    if (v.part != 0 && part(v, p))
+    if (v.part != 0 && versepart(v, p))
         return;
     ++chapverses_;
+    numbered(v, p);
+}
+
+// USFM: true when verse v is not of a chapter of its book (a book that is
+// skipped, or a verse before its first \c), said once per book.
+bool Checker::outsidechapters(const Verse& v, const Place& p)
+{
+    if (usfmbook_ == -2)
+        return true;  // a book that is skipped
+    if (usfmbook_ < 0 || (open_ && curbook_ == usfmbook_))
+        return false;
+    if (!chapterless_) {
+        chapterless_ = true;
+        Fault f = newfault(Faultkind::versebeforechapter, p, usfmbook_, 0);
+        f.verse = v.first;
+        f.versedigits = v.digits;
+        fault(f);
+        if (v.first == 1 && v.last == 1 && curbook_ != usfmbook_ && !pastend_) {
+            // The book's \c 1 lost: its verses are chapter 1's.
+            ++tally_.chapters;
+            closechapter(p);
+            openchapter(usfmbook_, 1, p);
+            openedbyverse_ = true;
+            run_.take(1);
+            run_.part = v.part;
+            chapverses_ = 1;
+        }
+    }
+    return true;
+}
+
+// Verse v of the open chapter by its number: in order, a verse the
+// reference leaves out, the first of a chapter whose heading is missing,
+// or wrong.
+void Checker::numbered(const Verse& v, const Place& p)
+{
     const bool bridge = v.first >= 0 && v.last != v.first;
     // A bridge stands for the verses from its first number to its second;
     // one that runs backwards is taken the right way round.
-    const int32_t n = v.first < 0 ? plusone(run_.prv) : std::min(v.first, v.last);
+    const int32_t n = v.first < 0 ? plusone(run_.last) : std::min(v.first, v.last);
     const int32_t last = std::max(v.first, v.last);
     if (bridge && v.last < v.first) {
         Fault f = newfault(Faultkind::bridgebackwards, p, curbook_, curchap_);
@@ -839,18 +734,18 @@ void Checker::anyverse(const Verse& v, const Place& p)
         f.lastverse = v.last;
         fault(f);
     }
-    const int32_t before = run_.prv;
+    const int32_t before = run_.last;
     const bool afterbridge = lastbridge_;
     lastbridge_ = bridge;
     if (run_.take(n)) {
         if (bridge)
-            run_.prv = last;
+            run_.last = last;
         run_.part = v.part;
         if (mergedhere_ && !bridge && !afterbridge && n >= 2 && before == n - 1)
-            apart(n, p);
+            mergedapart(n, p);
         return;
     }
-    const int32_t expected = versesof(curbook_, curchap_);
+    const int32_t expected = v_.versesin(curbook_, curchap_);
     Fault f = newfault(wrongverse(n, v.digits, before), p, curbook_, curchap_);
     f.verse = n;
     f.versedigits = v.digits;
@@ -861,27 +756,13 @@ void Checker::anyverse(const Verse& v, const Place& p)
     // is missing. Taking it so keeps the rest of that chapter in step.
     // In USFM the next book comes with its own \id: not a verse 1 of its.
     if (n == 1 && before > 0 && run_.ends(expected) && !islast(curbook_, curchap_) &&
-        !(opt_.explicitbooks && curchap_ >= nchaps(curbook_))) {
-        f.kind = Faultkind::headingmissing;
-        f.previous = run_.prv == expected ? run_.prv : run_.anchor;
-        resolve();  // the chapter in doubt ends here
-        f.book = curbook_;
-        f.chapter = curchap_;
-        const Chapter due = following(v_, curbook_, curchap_);
-        f.duebook = due.first;
-        f.duechapter = due.second;
-        fault(f);
-        ++tally_.chapters;
-        open_ = false;
-        openchapter(due.first, due.second, p);
-        implicit_ = true;
-        run_.take(1);
-        chapverses_ = 1;
+        !(opt_.explicitbooks && curchap_ >= v_.chapters(curbook_))) {
+        headinglost(f, expected, p);
         return;
     }
     const std::array<int32_t, 3> missing{curbook_, curchap_, plusone(before)};
     if (int64_t{n} > int64_t{before} + 1 && leftout(v_, curbook_, curchap_, plusone(before), n - 1)) {
-        run_.prv = n;  // a verse the reference does not expect
+        run_.last = n;  // a verse the reference does not expect
         return;
     }
     if (int64_t{n} == int64_t{before} + 2 && opt_.omitted &&
@@ -890,29 +771,33 @@ void Checker::anyverse(const Verse& v, const Place& p)
     fault(f);
     run_.wrong(n);
     if (bridge)
-        run_.prv = last;
+        run_.last = last;
     run_.part = v.part;
+}
+
+// A verse 1 after the chapter's last verse (on `expected` verses): the next
+// chapter's heading is missing, f the fault said of it; that chapter opens.
+void Checker::headinglost(Fault f, int32_t expected, const Place& p)
+{
+    f.kind = Faultkind::headingmissing;
+    f.previous = run_.last == expected ? run_.last : run_.anchor;
+    settledoubt();  // the chapter in doubt ends here
+    f.book = curbook_;
+    f.chapter = curchap_;
+    const Chapter due = following(v_, curbook_, curchap_);
+    f.duebook = due.first;
+    f.duechapter = due.second;
+    fault(f);
+    ++tally_.chapters;
+    open_ = false;
+    openchapter(due.first, due.second, p);
+    openedbyverse_ = true;
+    run_.take(1);
+    chapverses_ = 1;
 }
 
 // The digits of a number keep to one script, and the text's numbers to the
 // script they began in: where they change, one line, not one per verse.
-// Verse n read one by one right after the verse before it: said once, at
-// the second verse, where the reference merges the two.
-void Checker::apart(int32_t n, const Place& p)
-{
-    const auto it = std::upper_bound(v_.merged.begin(), v_.merged.end(),
-                                     std::array<int32_t, 4>{curbook_, curchap_, n - 1, INT32_MAX});
-    if (it == v_.merged.begin())
-        return;
-    const auto& m = *(it - 1);
-    if (m[0] != curbook_ || m[1] != curchap_ || m[2] != n - 1 || m[3] < n)
-        return;
-    Fault f = newfault(Faultkind::versesnotmerged, p, curbook_, curchap_);
-    f.verse = m[2];
-    f.lastverse = m[3];
-    fault(f);
-}
-
 void Checker::scripts(const Verse& v, const Place& p)
 {
     if (v.otherzero == 0 && v.zero == script_)
@@ -928,9 +813,26 @@ void Checker::scripts(const Verse& v, const Place& p)
         script_ = v.zero;
 }
 
+// Verse n read one by one right after the verse before it: said once, at
+// the second verse, where the reference merges the two.
+void Checker::mergedapart(int32_t n, const Place& p)
+{
+    const auto it = std::upper_bound(v_.merged.begin(), v_.merged.end(),
+                                     std::array<int32_t, 4>{curbook_, curchap_, n - 1, INT32_MAX});
+    if (it == v_.merged.begin())
+        return;
+    const auto& m = *(it - 1);
+    if (m[0] != curbook_ || m[1] != curchap_ || m[2] != n - 1 || m[3] < n)
+        return;
+    Fault f = newfault(Faultkind::versesnotmerged, p, curbook_, curchap_);
+    f.verse = m[2];
+    f.lastverse = m[3];
+    fault(f);
+}
+
 // A part of a verse ("4a", "4b"): the parts of one verse come in order from
 // a; the next verse may follow any of them. True when v is done with.
-bool Checker::part(const Verse& v, const Place& p)
+bool Checker::versepart(const Verse& v, const Place& p)
 {
     if (v.part == 0 || v.first < 0 || v.last != v.first)
         return false;
@@ -940,8 +842,8 @@ bool Checker::part(const Verse& v, const Place& p)
     const std::string* segs = v_.segmentsof(curbook_, curchap_, n);
     const bool unlettered = segs && !segs->empty() && segs->front() == '-';
     const bool goingon =
-        n == run_.prv && (run_.part != 0 || unlettered) && run_.anchor < 0 && v.part > run_.part;
-    const bool due = run_.anchor < 0 && nextverse(run_.prv, n);
+        n == run_.last && (run_.part != 0 || unlettered) && run_.anchor < 0 && v.part > run_.part;
+    const bool due = run_.anchor < 0 && VerseRun::follows(run_.last, n);
     if (!goingon && !due)
         return false;  // a wrong number, part or not
     if (due) {
@@ -971,7 +873,7 @@ bool Checker::part(const Verse& v, const Place& p)
 // A fault of the markup, placed in the book and chapter it is in.
 void Checker::malformed(const Markupfault& m)
 {
-    if (opt_.explicitbooks && filestart_)
+    if (opt_.explicitbooks && file_ != Filestate::reading)
         newfile(m.at, false);
     // In the order of Markupfault::Kind.
     static constexpr Faultkind kinds[] = {Faultkind::numbermissing, Faultkind::numbermalformed,
@@ -998,9 +900,10 @@ void Checker::endfile(const Place& p)
     if (!opt_.explicitbooks)
         return;
     // A USFM book ends with its file.
-    filestart_ = true;
-    if (usfmbook_ >= 0 && curbook_ == usfmbook_ && !pastend_ && curchap_ >= 1 && curchap_ < nchaps(curbook_)) {
-        bookends_ = true;
+    if (file_ == Filestate::reading)
+        file_ = Filestate::starts;
+    if (usfmbook_ >= 0 && curbook_ == usfmbook_ && !pastend_ && curchap_ >= 1 && curchap_ < v_.chapters(curbook_)) {
+        file_ = Filestate::startsaftershort;
         bookendat_ = p;
     }
 }
@@ -1011,7 +914,7 @@ Tally Checker::finish()
     closechapter(last_);
     tally_.verses += run_.verses();
     run_ = {};
-    const int32_t lastbook = nbooks() - 1, lastchap = nchaps(lastbook);
+    const int32_t lastbook = v_.books() - 1, lastchap = v_.chapters(lastbook);
     if (curbook_ < 0) {
         // Chapters of no book were said as such: they were there.
         const bool chaptersofnobook = opt_.explicitbooks && usfmbook_ == -1 && nobooksaid_;
@@ -1022,7 +925,7 @@ Tally Checker::finish()
             fault(f);
         }
         if (opt_.explicitbooks && !opt_.onlypresent)
-            missingbooks(nbooks(), last_);
+            missingbooks(v_.books(), last_);
         return tally_;
     }
     if (pastend_) {
@@ -1033,22 +936,22 @@ Tally Checker::finish()
         fault(f);
         return tally_;
     }
-    bool bookdone = curchap_ >= nchaps(curbook_);
+    bool bookdone = curchap_ >= v_.chapters(curbook_);
     if (opt_.onlypresent) {
         if (!bookdone) {
             Fault f = newfault(Faultkind::textendsearly, last_, curbook_, curchap_);
             f.duebook = curbook_;
-            f.duechapter = nchaps(curbook_);
+            f.duechapter = v_.chapters(curbook_);
             fault(f);
         }
         return tally_;
     }
-    if (opt_.explicitbooks && !bookdone && curbook_ != lastbook && bookends_) {
+    if (opt_.explicitbooks && !bookdone && curbook_ != lastbook && file_ == Filestate::startsaftershort) {
         newfile(last_, true);  // the last book ended short; the books after it are missing
         bookdone = true;
     }
     if (opt_.explicitbooks && bookdone) {
-        missingbooks(nbooks(), last_);
+        missingbooks(v_.books(), last_);
         return tally_;
     }
     if (!islast(curbook_, curchap_)) {

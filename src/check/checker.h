@@ -7,49 +7,15 @@
 #define VERSECHECK_CHECK_CHECKER_H
 
 #include "check/fault.h"
+#include "check/placement.h"
 #include "read/events.h"
+#include "schemes/schemes.h"
 
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <utility>
 #include <vector>
-
-// The verses of one chapter as read, and how the numbering gets back in
-// step after wrong numbers: they stood beside the verse due (stray digits,
-// a verse that comes late) or in its place (a typo).
-struct VerseRun {
-    int32_t prv = 0;        // the last verse number read
-    int32_t anchor = -1;    // after wrong numbers: the last verse read in order, else -1
-    int32_t lastwrong = 0;  // the last wrong number
-    int32_t alt = -1;       // a second number that may come next (after two swapped), else -1
-    int64_t read = 0;       // verse numbers read
-    int64_t strays = 0;     // of them, wrong numbers that stood beside the verses
-    int64_t wrongs = 0;     // wrong numbers since the anchor
-    char part = 0;          // the part of the last verse read ('a' of "4a"), or 0
-
-    // Takes number n: true when it is in order, or brings the run back in
-    // step; false when it is wrong (the caller says so, then calls wrong).
-    bool take(int32_t n);
-    void wrong(int32_t n);
-    // The chapter ends on `expected` verses: its last number, or its last
-    // verse in order, so that a wrong number after it (stray digits in the
-    // last verse) does not end the chapter; or the last two swapped.
-    bool ends(int32_t expected) const
-    {
-        return prv == expected || (anchor >= 0 && anchor == expected) ||
-               (alt >= 0 && int64_t{alt} == int64_t{expected} + 1 && int64_t{prv} + 1 == expected);
-    }
-    int64_t verses() const { return read - strays; }
-};
-
-// The places a heading may stand for, best first, when its name is no
-// book of the reference: see Checker::candidates.
-using Chapter = std::pair<int32_t, int32_t>;  // book (from 0), chapter
-struct Places {
-    std::vector<Chapter> at;  // best first
-    std::size_t likely = 0;   // the first so many are likely; the rest only on their count
-};
 
 struct CheckOptions {
     bool explicitbooks = false;  // books come by code (USFM), not by heading names
@@ -72,48 +38,54 @@ public:
     // After the last file: the end of the text. Returns what was read.
     Tally finish();
 
-    // The chapter that comes after chapter c of book b in v.
-    static Chapter following(const Versification& v, int32_t b, int32_t c);
-    // Where a heading lands: named is the book its name gives, or -1.
-    // Every place it may stand for, best first; the checker and the guess
-    // choose among them by the chapter's last verse.
-    // The candidate a chapter's verses (none: nullptr) fit.
-    static Chapter choose(const Versification& v, const Places& cand, const VerseRun* run);
-    static Places candidates(const Versification& v, int32_t curbook, int32_t curchap,
-                                           bool curempty, int32_t named, int32_t number);
-
 private:
-    int32_t nbooks() const { return static_cast<int32_t>(v_.verses.size()); }
-    int32_t nchaps(int32_t b) const;
-    int32_t versesof(int32_t b, int32_t c) const;
-    bool islast(int32_t b, int32_t c) const { return b == nbooks() - 1 && c == nchaps(b); }
-    int32_t lookup(std::string_view key, std::string_view words);
-    int32_t bookofcode(std::string_view code) const;
+    // The reference's last chapter.
+    bool islast(int32_t b, int32_t c) const { return b == v_.books() - 1 && c == v_.chapters(b); }
+    int32_t bookofheading(std::string_view key, std::string_view words);
 
     void fault(Fault f);
+    // The chapters: one opened (its place known or in doubt), one whose
+    // place is known, its book counted; the open one closed.
     void openchapter(int32_t b, int32_t c, const Place& at);
-    void entered(int32_t b, int32_t c, const Place& at);
+    void chapterplaced(int32_t b, int32_t c, const Place& at);
+    void countbook(int32_t b);
     void closechapter(const Place& at);
-    void resolve();
-    void enter(int32_t b);
+
+    // Where a heading stands.
     void placeheading(const Heading& h, const Place& at, int32_t named);
+    bool secondlook(const Heading& h, const Place& at, int32_t named);
+    int exactfits() const;
+    void doubtful(const Fault& f, Chapter due, Places places);
+    void settledoubt();
+    void firstheading(const Heading& h, const Place& at, int32_t named);
+    void beyondend(const Heading& h, const Place& at, int32_t named);
+    Chapter dueat(const Heading& h, const Place& at, int32_t named);
+    void nextheading(const Heading& h, const Place& at, int32_t named);
+
+    // USFM books and files.
     void missingbooks(int32_t upto, const Place& at);
     void openbook(int32_t b, const Place& at);
     // The chapter book b begins at (1, or later after placeholders).
     int32_t beginsat(int32_t b) const
     {
-        return b >= 0 && b < nbooks() ? begins_[static_cast<std::size_t>(b)].first : 1;
+        return v_.hasbook(b) ? begins_[static_cast<std::size_t>(b)].first : 1;
     }
     void newfile(const Place& at, bool hasid);
-    void anyverse(const Verse& v, const Place& at);
+
+    // The verses. anyverse is kept out of verse, whose common path stays a
+    // few instructions with no registers to save.
+    [[gnu::noinline]] void anyverse(const Verse& v, const Place& at);
+    bool outsidechapters(const Verse& v, const Place& at);
+    void numbered(const Verse& v, const Place& at);
+    void headinglost(Fault f, int32_t expected, const Place& at);
     void scripts(const Verse& v, const Place& at);
-    void apart(int32_t n, const Place& at);
-    bool part(const Verse& v, const Place& at);
+    void mergedapart(int32_t n, const Place& at);
+    bool versepart(const Verse& v, const Place& at);
 
     const Versification& v_;
     Printer& out_;
     CheckOptions opt_;
-    std::vector<std::pair<std::string, int32_t>> keys_;  // lower-case names, sorted, with their book
+    Bookkeys keys_;          // the reference's books by the keys of their names
     std::string lastkey_;    // the name looked up last, and its book
     int32_t lastbook_ = -1;
 
@@ -123,40 +95,42 @@ private:
     Place openat_;           // where it was opened
     VerseRun run_;           // its verses
     int64_t chapverses_ = 0; // verse numbers read in it
-    bool implicit_ = false;  // it was opened by a verse 1, not by a heading
+    bool openedbyverse_ = false;  // it was opened by a verse 1, not by a heading
     bool pastend_ = false;   // the text went on past the reference's last chapter
     Place pastat_;           // the heading where it did
     int32_t beyond_ = 0;     // headings after that
-    std::vector<bool> entered_;  // books of the reference the text entered
+    std::vector<bool> counted_;  // books of the reference the text entered
     Place last_;             // the end of the last file
     Tally tally_;
     char32_t script_ = 0;    // the script of the verse numbers so far, by its zero
     int32_t lastdigits_ = 0; // the digits of the last overlong number read
 
     // A heading with no number, held until it is known to open a chapter
-    // (a verse follows) or to be a title (another heading follows).
+    // (a verse follows) or to be a title (another heading follows). It may
+    // come while a chapter is in doubt.
     bool title_ = false;
     Place titleat_;
     int32_t titlebook_ = -1;       // the book its name gives, or -1
 
-    // A heading whose name is no book of the reference and whose place is in
-    // doubt: the chapter it opened is taken for the first candidate until
-    // it closes; its faults wait until then.
-    Places doubt_;
+    // A heading whose place is in doubt (its name no book of the reference,
+    // or its number a slip or not): the chapter it opened is taken for the
+    // first of its places until it closes; its faults wait until then. On a
+    // second look, that chapter fit no place exactly, so the chapter after
+    // it is read too before the place is chosen.
+    enum class Doubt { none, chapter, twochapters };
+    Doubt doubt_ = Doubt::none;
+    Places places_;                // where the chapter in doubt may be, best first
     Fault doubtfault_{};           // the heading's own fault, should the place need one
     Chapter doubtdue_{};           // the chapter that was due at it
     std::vector<Fault> held_;
     std::deque<std::string> heldwhat_;  // what held faults read, kept till they are given
-    // A second look: the chapter in doubt fit no place exactly, so the
-    // chapter after it is read before the place is chosen.
-    bool second_ = false;
-    std::vector<int> fit1_;        // how the first chapter fits each candidate
+    std::vector<int> firstfits_;   // on a second look: how the first chapter fits each place
     struct {
         VerseRun run;
         int64_t verses = 0;
         Place closed;
         std::size_t held = 0;      // the faults held when it ended
-    } first_;                      // the first chapter, as read
+    } firstread_;                  // the first chapter, as read
 
     // USFM: the book last opened by its code, or -1 (none yet) or -2 (one
     // that is skipped: unknown or given twice).
@@ -171,8 +145,12 @@ private:
     // A book is one file: its first marker tells whether it has its \id,
     // and where the book before ended short of its last chapter, that is
     // said there (the file's end being known only then).
-    bool filestart_ = true;        // no marker of the current file read yet
-    bool bookends_ = false;        // the book of the file before ended short
+    enum class Filestate {
+        reading,           // a marker of the current file was read
+        starts,            // none yet
+        startsaftershort,  // none yet, and the book of the file before ended short
+    };
+    Filestate file_ = Filestate::starts;
     Place bookendat_;              // where that file ended
     std::string namecode_;         // the book code a file without \id has in its name
     // A book given apart where the reference has it as a chapter of another

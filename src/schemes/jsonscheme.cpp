@@ -452,13 +452,9 @@ bool JsonScheme::read(Versification& v, const std::function<bool(const std::stri
         const auto it = std::find(v.codes.begin(), v.codes.end(), code);
         return it == v.codes.end() ? -1 : static_cast<int32_t>(it - v.codes.begin());
     };
-    const auto versesof = [&](int32_t b, int32_t c) {
-        const auto& book = v.verses[static_cast<std::size_t>(b)];
-        return c >= 1 && static_cast<std::size_t>(c) <= book.size() ? book[static_cast<std::size_t>(c) - 1] : 0;
-    };
     for (const auto& [r, at] : excluded) {
         const int32_t b = bookof(r.code);
-        if (b < 0 || r.first == 0 || r.first > versesof(b, r.chapter))
+        if (b < 0 || r.first == 0 || r.first > v.versesin(b, r.chapter))
             return fail(at, r.code + " " + std::to_string(r.chapter) + ":" + std::to_string(r.first) +
                                 " is left out, but the versification has no such verse");
         v.excluded.push_back({b, r.chapter, r.first});
@@ -472,7 +468,7 @@ bool JsonScheme::read(Versification& v, const std::function<bool(const std::stri
         if (r.last <= r.first)
             return fail(at, "expected verses merged as a bridge like \"GEN 1:2-3\", not '" + r.code + " " +
                                 std::to_string(r.chapter) + ":" + std::to_string(r.first) + "'");
-        if (b < 0 || r.first == 0 || r.last > versesof(b, r.chapter))
+        if (b < 0 || r.first == 0 || r.last > v.versesin(b, r.chapter))
             return fail(at, verses + " are merged, but the versification has no such verses");
         v.merged.push_back({b, r.chapter, r.first, r.last});
     }
@@ -481,7 +477,7 @@ bool JsonScheme::read(Versification& v, const std::function<bool(const std::stri
     // Segments of a verse the scheme lacks tell nothing of its counts.
     for (const auto& [seg, at] : segments) {
         const int32_t b = bookof(seg.first.code);
-        if (b >= 0 && seg.first.first >= 1 && seg.first.first <= versesof(b, seg.first.chapter) && !seg.second.empty())
+        if (b >= 0 && seg.first.first >= 1 && seg.first.first <= v.versesin(b, seg.first.chapter) && !seg.second.empty())
             v.segmented.push_back({{b, seg.first.chapter, seg.first.first}, seg.second});
     }
     v.sortsegments();

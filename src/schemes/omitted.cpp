@@ -113,35 +113,6 @@ std::string parse(std::string_view s, Acceptline& r, int64_t& col)
     return "";
 }
 
-bool sameletters(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowercase(x) == lowercase(y); });
-}
-
-int32_t bookofcode(const Versification& v, const std::string& code)
-{
-    for (std::size_t b = 0; b < v.codes.size(); ++b)
-        if (!code.empty() && sameletters(v.codes[b], code))
-            return static_cast<int32_t>(b);
-    return -1;
-}
-
-// The chapters of book b of v, and the verses of its chapter c (0 where v
-// has no such chapter).
-std::size_t chaptersof(const Versification& v, int32_t b)
-{
-    return b >= 0 && static_cast<std::size_t>(b) < v.verses.size() ? v.verses[static_cast<std::size_t>(b)].size() : 0;
-}
-
-int32_t versesof(const Versification& v, int32_t b, int32_t c)
-{
-    return c >= 1 && static_cast<std::size_t>(c) <= chaptersof(v, b)
-               ? v.verses[static_cast<std::size_t>(b)][static_cast<std::size_t>(c - 1)]
-               : 0;
-}
-
-
 }  // namespace
 
 namespace {
@@ -353,17 +324,16 @@ int32_t bookofname(const Versification& v, std::string_view name)
         return -1;
     // By any of a book's names: "1 Samuel", "ISamuel", "I Samuel".
     const std::string key = roman[w.number] + w.letters;
-    const auto keys = bookkeys(v);
-    const auto it = std::lower_bound(keys.begin(), keys.end(), std::make_pair(key, int32_t{-1}));
-    if (it != keys.end() && it->first == key)
-        return it->second;
+    const int32_t own = Bookkeys(v).find(key);
+    if (own >= 0)
+        return own;
     // A USFM code, as JSON Lines give the book ("ROM", "1SA").
     std::string code;
     for (const char c : name)
         if (!blank(c))
             code += c;
     if (code.size() == 3) {
-        const int32_t b = bookofcode(v, code);
+        const int32_t b = v.bookofcode(code);
         if (b >= 0)
             return b;
     }
@@ -423,8 +393,8 @@ std::vector<Verseref> omittedverses(const Versification& v)
 {
     std::vector<Verseref> verses;
     for (const Acceptline& r : shippedomitted()) {
-        const int32_t b = bookofcode(v, codeofname(r.book));
-        if (b >= 0 && r.verse >= 1 && r.verse <= versesof(v, b, r.chapter))
+        const int32_t b = v.bookofcode(codeofname(r.book));
+        if (b >= 0 && r.verse >= 1 && r.verse <= v.versesin(b, r.chapter))
             verses.push_back({b, r.chapter, r.verse});
     }
     std::sort(verses.begin(), verses.end());
@@ -444,8 +414,8 @@ bool acceptlines(const std::vector<Acceptline>& lines, const std::string& name, 
         const int32_t b = bookofname(v, r.book);
         if (b < 0)
             return fail(r.col, unknownbook(v, r.book));
-        const std::size_t chapters = chaptersof(v, b);
-        if (static_cast<std::size_t>(r.chapter) > chapters)
+        const int32_t chapters = v.chapters(b);
+        if (r.chapter > chapters)
             return fail(r.chaptercol, v.names[static_cast<std::size_t>(b)] + " has " +
                                           plural(chapters, "chapter", "chapters") + ": no chapter " +
                                           std::to_string(r.chapter));

@@ -5,6 +5,7 @@
 
 #include "schemes/versification.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -82,6 +83,21 @@ void peoplesnames(Versification& v);
 // name, and the other names of its code ("isamuel" for "1 Samuel",
 // "epistleofjeremiah" for "Letter of Jeremiah") where no book has it.
 std::vector<std::pair<std::string, int32_t>> bookkeys(const Versification& v);
+// The books of v by those keys, as a heading's name finds them: sorted once,
+// then asked of each heading. find gives -1 where no book has the key.
+class Bookkeys {
+public:
+    explicit Bookkeys(const Versification& v) : keys_(bookkeys(v)) {}
+    int32_t find(std::string_view key) const
+    {
+        const auto it = std::lower_bound(keys_.begin(), keys_.end(), key,
+                                         [](const auto& k, std::string_view s) { return k.first < s; });
+        return !key.empty() && it != keys_.end() && it->first == key ? it->second : -1;
+    }
+
+private:
+    std::vector<std::pair<std::string, int32_t>> keys_;
+};
 // Whether a USFM book code is of a book that is no Scripture text (FRT,
 // INT, BAK, CNC, GLO, TDX, OTH, XXA to XXG), in any case.
 bool isperipheral(std::string_view code);
