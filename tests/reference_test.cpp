@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefCase{"count too big saturates", "Aa 1:2147483648\r\n2:999999999999999999999999999999\r\n", "",
                 {{1, 1, INT_MAX}, {1, 2, INT_MAX}}, {2}},
         RefCase{"high bytes are not letters", "Aa 1:31\r\n\xC3\xA9:4\r\n", colon, {}, {}}),
-    [](const auto& info) { return casename(info); });
+    [](const auto& test) { return casename(test); });
 
 // Entries that would fall outside the 67 x 151 table are dropped, and the
 // rest of the file is read as usual.
@@ -127,7 +127,7 @@ TEST(RefTable, PiecesMatchTheWhole)
     const std::string s = "Aa 1:31\r\n2:25 3:4\r\nBb\r\n1:8\r\n2:12\r\n";
     runref(s);
     std::vector<int> whole(&arry[0][0], &arry[0][0] + 67 * 151);
-    for (std::size_t size : {1, 2, 3, 7}) {
+    for (std::size_t size : {1u, 2u, 3u, 7u}) {
         std::ostringstream con;
         refstart();
         for (std::size_t i = 0; i < s.size(); i += size)

@@ -51,7 +51,7 @@ TEST_P(Usfm, ListsEachFaultOnce)
     const Listing whole = usfm(c.files);
     EXPECT_EQ(whole.out, c.lines);
     EXPECT_EQ(whole.tally.faults, std::count(c.lines.begin(), c.lines.end(), '\n'));
-    for (std::size_t piece : {1, 2, 5})
+    for (std::size_t piece : {1u, 2u, 5u})
         EXPECT_EQ(usfm(c.files, piece).out, c.lines) << "pieces of " << piece;
     Files crlf = c.files;
     for (auto& [name, bytes] : crlf) {
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
              "g:6:1: Genesis 1: \\v \\x1b]0;x\\x07\\x7f: the number is not digits\n"
              "g:11:1: Genesis 2: \\v \\u009b2J: the number is not digits\n"
              "x:1:1: \\id X\\x1bY: a book the reference lacks; its chapters are skipped\n"}),
-    [](const auto& info) { return casename(info); });
+    [](const auto& test) { return casename(test); });
 
 // Books present alone: no book is missing, but a book present is checked whole.
 TEST(Usfm, OnlyPresentBooks)

@@ -87,7 +87,7 @@
 //   vc_error()             why the last call failed, as the console says it.
 //
 // Strings handed back stay valid until the next call.
-#include "common/names.h"
+#include "text/names.h"
 #include "guess.h"
 #include "listing.h"
 #include "print/accept.h"

@@ -1,6 +1,6 @@
 // FILE:LINE:COLUMN: lines, as editors and compilers' users read them, and
 // one summary line on standard error.
-#include "common/names.h"
+#include "text/names.h"
 #include "print/printers.h"
 #include "text/digits.h"
 

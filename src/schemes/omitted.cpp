@@ -3,9 +3,9 @@
 // (the user's lists) or by the books' USFM codes (the shipped list).
 #include "schemes/omitted.h"
 
-#include "common/names.h"
 #include "schemes/schemes.h"
 #include "text/decode.h"
+#include "text/names.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -126,21 +126,6 @@ int32_t bookofcode(const Versification& v, const std::string& code)
             return static_cast<int32_t>(b);
     return -1;
 }
-
-// The chapters of book b of v, and the verses of its chapter c (0 where v
-// has no such chapter).
-std::size_t chaptersof(const Versification& v, int32_t b)
-{
-    return b >= 0 && static_cast<std::size_t>(b) < v.verses.size() ? v.verses[static_cast<std::size_t>(b)].size() : 0;
-}
-
-int32_t versesof(const Versification& v, int32_t b, int32_t c)
-{
-    return c >= 1 && static_cast<std::size_t>(c) <= chaptersof(v, b)
-               ? v.verses[static_cast<std::size_t>(b)][static_cast<std::size_t>(c - 1)]
-               : 0;
-}
-
 
 }  // namespace
 
@@ -424,7 +409,7 @@ std::vector<Verseref> omittedverses(const Versification& v)
     std::vector<Verseref> verses;
     for (const Acceptline& r : shippedomitted()) {
         const int32_t b = bookofcode(v, codeofname(r.book));
-        if (b >= 0 && r.verse >= 1 && r.verse <= versesof(v, b, r.chapter))
+        if (b >= 0 && r.verse >= 1 && r.verse <= v.versesin(b, r.chapter))
             verses.push_back({b, r.chapter, r.verse});
     }
     std::sort(verses.begin(), verses.end());
@@ -444,8 +429,8 @@ bool acceptlines(const std::vector<Acceptline>& lines, const std::string& name, 
         const int32_t b = bookofname(v, r.book);
         if (b < 0)
             return fail(r.col, unknownbook(v, r.book));
-        const std::size_t chapters = chaptersof(v, b);
-        if (static_cast<std::size_t>(r.chapter) > chapters)
+        const int32_t chapters = v.chapters(b);
+        if (r.chapter > chapters)
             return fail(r.chaptercol, v.names[static_cast<std::size_t>(b)] + " has " +
                                           plural(chapters, "chapter", "chapters") + ": no chapter " +
                                           std::to_string(r.chapter));

@@ -4,12 +4,12 @@
 // USFM code where the table knows it), as many as the file holds. The run
 // without arguments keeps its own reader (src/legacy/reference.cpp), since
 // this one turns down files that that one takes.
-#include "common/names.h"
 #include "schemes/chars.h"
 #include "schemes/schemes.h"
 #include "text/ascii.h"
 #include "text/decode.h"
 #include "text/digits.h"
+#include "text/names.h"
 
 #include <algorithm>
 #include <cerrno>
