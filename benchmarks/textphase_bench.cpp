@@ -54,7 +54,7 @@ void makebig()
         "that they bring me an offering: of every man that giveth it willingly.";
     std::string buf;
     long long written = 0;
-    for (int v = 1; written < bigsize; ++v) {
+    for (std::size_t v = 1; written < bigsize; ++v) {
         buf += " " + std::to_string(v) + " ";
         buf.append(words, 40 + v % 100);
         buf += "\r\n";
@@ -152,8 +152,8 @@ void BM_Listing(benchmark::State& state)
     }
     Versification v;
     std::istringstream ref("Genesis 1:" + std::to_string(lines - 1) + "\r\n");
-    std::ostringstream err;
-    readversification(ref, "ref", v, err);
+    std::ostringstream referr;
+    readversification(ref, "ref", v, referr);
     passes(state, bigfile, &listing_s, [&](std::istream& txt) {
         std::ostringstream out, err;
         const auto printer = textprinter(out, err);

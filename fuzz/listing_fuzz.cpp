@@ -75,7 +75,7 @@ void anybytes(const uint8_t* data, std::size_t size)
     for (std::size_t at = 0; at < whole.out.size(); at = whole.out.find('\n', at) + 1)
         require(whole.out.compare(at, 2, "t:") == 0, "each line starts with the file's name");
     require(listed(v, text, {Pieces::bytes, 0}) == whole, "byte by byte");
-    require(listed(v, text, {Pieces::random, hashof(text)}) == whole, "random pieces");
+    require(listed(v, text, {Pieces::seeded, hashof(text)}) == whole, "random pieces");
 
     // The same text with its digits in another script (some of them, so that
     // numbers mix scripts too), its '-' as en dashes or hyphens now and then:
@@ -99,7 +99,7 @@ void anybytes(const uint8_t* data, std::size_t size)
     const Run scripts = listed(v, other, {Pieces::whole, 0});
     require(scripts.faults == std::count(scripts.out.begin(), scripts.out.end(), '\n'), "a line per fault, any script");
     require(listed(v, other, {Pieces::bytes, 0}) == scripts, "any script byte by byte");
-    require(listed(v, other, {Pieces::random, h}) == scripts, "any script in random pieces");
+    require(listed(v, other, {Pieces::seeded, h}) == scripts, "any script in random pieces");
     std::string le = "\xFF\xFE";
     for (const char16_t u : wide) {
         le += static_cast<char>(u & 0xFF);
@@ -110,7 +110,7 @@ void anybytes(const uint8_t* data, std::size_t size)
     Encoding read{};
     decodeall(other, &read);
     if (read == Encoding::utf8)
-        require(listed(v, le, {Pieces::random, h}).faults == scripts.faults, "any script in UTF-16");
+        require(listed(v, le, {Pieces::seeded, h}).faults == scripts.faults, "any script in UTF-16");
 }
 
 using Lines = std::vector<std::string>;
@@ -168,11 +168,11 @@ void damage(Lines& t, uint8_t op, std::size_t i)
         break;
     }
     case 14: {  // a whole book: from a first chapter's heading to the next one's
-        const auto first = [&](std::size_t k) { return isheading(t[k]) && t[k].size() > 2 && t[k].substr(t[k].size() - 2) == " 1"; };
-        while (i < t.size() && !first(i))
+        const auto bookstart = [&](std::size_t k) { return isheading(t[k]) && t[k].size() > 2 && t[k].substr(t[k].size() - 2) == " 1"; };
+        while (i < t.size() && !bookstart(i))
             ++i;
         std::size_t e = i + 1;
-        while (e < t.size() && !first(e))
+        while (e < t.size() && !bookstart(e))
             ++e;
         if (i < t.size())
             t.erase(t.begin() + static_cast<long>(i), t.begin() + static_cast<long>(std::min(e, t.size())));

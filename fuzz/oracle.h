@@ -26,7 +26,7 @@ inline void require(bool holds, const char* what)
 // Piece sizes: whole, one byte, or pseudo-random from 1 to 300 (seeded by the
 // input, so a crash replays).
 struct Pieces {
-    enum Kind { whole, bytes, random } kind;
+    enum Kind { whole, bytes, seeded } kind;
     unsigned long long seed;
     std::size_t next(std::size_t left)
     {

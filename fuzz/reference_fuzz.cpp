@@ -26,6 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         require(!more.goon || more.table == whole.table, "cut-off count stored");
     }
     require(feedref(ref, {Pieces::bytes, 0}) == whole, "byte by byte");
-    require(feedref(ref, {Pieces::random, hashof(ref)}) == whole, "random pieces");
+    require(feedref(ref, {Pieces::seeded, hashof(ref)}) == whole, "random pieces");
     return 0;
 }

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     pauses = 0;
     require(runall(con, countpause) == 0, "exit status 0");
 
-    const Outcome phases = feedboth(noref ? "" : ref, notext ? "" : text, {Pieces::random, h});
+    const Outcome phases = feedboth(noref ? "" : ref, notext ? "" : text, {Pieces::seeded, h});
     requireforms(phases, notext ? "" : text);
     const std::string failures = std::string(noreport ? "Can't out. \n" : "") +
                                  (notext ? "Can't in f1. \n" : "") + (noref ? "Can't in f2. \n" : "");

@@ -10,11 +10,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const Outcome whole = feedboth(ref, text, {Pieces::whole, 0});
     requireforms(whole, text);
     require(feedboth(ref, text, {Pieces::bytes, 0}) == whole, "byte by byte");
-    require(feedboth(ref, text, {Pieces::random, hashof(text)}) == whole, "random pieces");
+    require(feedboth(ref, text, {Pieces::seeded, hashof(text)}) == whole, "random pieces");
 
     // The census alone, over the whole text in random pieces.
     censusreset();
-    Pieces pieces{Pieces::random, hashof(ref)};
+    Pieces pieces{Pieces::seeded, hashof(ref)};
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t n = pieces.next(text.size() - i);
         countstuff(text.data() + i, n);

@@ -98,7 +98,7 @@ void anyreference(const Versification& v, const Files& files, std::size_t size)
     const Listed whole = listed(v, files, Format::usfm, {Pieces::whole, 0});
     require(whole.faults == std::count(whole.out.begin(), whole.out.end(), '\n'), "a line per fault");
     require(listed(v, files, Format::usfm, {Pieces::bytes, 0}) == whole, "byte by byte");
-    require(listed(v, files, Format::usfm, {Pieces::random, size}) == whole, "random pieces");
+    require(listed(v, files, Format::usfm, {Pieces::seeded, size}) == whole, "random pieces");
     const Listed json = listed(v, files, Format::usfm, {Pieces::whole, 0}, true);
     std::istringstream lines(json.out);
     std::string line;
@@ -178,7 +178,7 @@ void generated(const uint8_t* data, std::size_t size)
         chap = m.verse == 0 ? m.chap : chap;
     }
     const Listed a = listed(v, usfm, Format::usfm, {Pieces::whole, 0});
-    require(listed(v, usfm, Format::usfm, {Pieces::random, size}) == a, "USFM in pieces");
+    require(listed(v, usfm, Format::usfm, {Pieces::seeded, size}) == a, "USFM in pieces");
     const Listed t = listed(v, {text}, Format::text, {Pieces::whole, 0});
     // Headings are named in both; a chapter marker before a book's verses
     // is where the "__" layout's heading is. Only verse faults are compared:

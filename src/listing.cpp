@@ -3,7 +3,6 @@
 // blocks into a reader, and the faults or the ranking printed as they come.
 #include "listing.h"
 
-#include "common/names.h"
 #include "guess.h"
 #include "print/accept.h"
 #include "print/guess.h"
@@ -12,6 +11,7 @@
 #include "read/usfm.h"
 #include "schemes/omitted.h"
 #include "text/decode.h"
+#include "text/names.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,8 +2,8 @@
 // checks the three files of fixed names in the working directory; --all
 // lists every fault of the texts instead, --guess ranks the shipped
 // versifications for them.
-#include "common/names.h"
 #include "listing.h"
+#include "text/names.h"
 #include "versecheck.h"
 
 #include <getopt.h>

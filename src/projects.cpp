@@ -3,7 +3,7 @@
 // names.
 #include "listing.h"
 
-#include "common/names.h"
+#include "text/names.h"
 
 #include <ostream>
 #include <system_error>

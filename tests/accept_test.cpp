@@ -2,11 +2,11 @@
 // resolving it against a reference, the listing with the faults the lists
 // name kept back (and the lines that took none said), the shipped list's
 // wording, and the guess on a text without those verses.
-#include "common/names.h"
 #include "guess.h"
 #include "listing.h"
 #include "schemes/omitted.h"
 #include "schemes/schemes.h"
+#include "text/names.h"
 
 #include <gtest/gtest.h>
 
@@ -404,9 +404,9 @@ TEST_F(Listed, TheUsersListKeepsBackWhatItNames)
 namespace {
 
 // The list in UTF-16, with its byte-order mark or without; ASCII only.
-std::string utf16(const std::string& s, bool little, bool mark = true)
+std::string utf16(const std::string& s, bool little, bool bom = true)
 {
-    std::string u = mark ? (little ? "\xFF\xFE" : "\xFE\xFF") : "";
+    std::string u = bom ? (little ? "\xFF\xFE" : "\xFE\xFF") : "";
     for (const char c : s)
         u += little ? std::string{c, '\0'} : std::string{'\0', c};
     return u;
@@ -421,9 +421,9 @@ TEST_F(Listed, WholeBooksCodesShortNamesAndUtf16)
 {
     std::string t = text({{matthew, 17, 20}});
     t.erase(t.find("__Mark 1"), t.find("__Jude 1") - t.find("__Mark 1"));
-    const std::string mark = "t.txt:" + std::to_string(lineof(t, 2, 1, 1) - 1) + ":1: Mark: book missing\n";
+    const std::string missing = "t.txt:" + std::to_string(lineof(t, 2, 1, 1) - 1) + ":1: Mark: book missing\n";
     Result r = list({t}, {});
-    EXPECT_NE(r.out.find(mark), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(missing), std::string::npos) << r.out;
     const std::string done = "versecheck: t.txt: 0 faults in 2 books, 19 chapters, " +
                              std::to_string(allverses - 1 - 3) + " verses; 2 faults accepted\n";
     for (const std::string lines : {"Mark\nMatthew 17:20\n", "MRK\nMAT 17:20\n", "Mar\nMatt 17:20\n", "  mark # gone\nmat 17:20\n"}) {

@@ -115,10 +115,10 @@ TEST(Digits, LeadBytes)
 {
     for (int b = 0; b < 0x80; ++b)
         EXPECT_EQ(digitlead(static_cast<unsigned char>(b)), b >= '0' && b <= '9') << b;
-    for (const unsigned char b : {0x80, 0xBF, 0xC3, 0xCE, 0xD0, 0xD7, 0xE2, 0xE3, 0xE4, 0xF5, 0xFF})
-        EXPECT_FALSE(digitlead(b)) << int(b);
-    for (const unsigned char b : {0xD9, 0xDB, 0xE0, 0xE1, 0xEF, 0xF0})
-        EXPECT_TRUE(digitlead(b)) << int(b);
+    for (const int b : {0x80, 0xBF, 0xC3, 0xCE, 0xD0, 0xD7, 0xE2, 0xE3, 0xE4, 0xF5, 0xFF})
+        EXPECT_FALSE(digitlead(static_cast<unsigned char>(b))) << b;
+    for (const int b : {0xD9, 0xDB, 0xE0, 0xE1, 0xEF, 0xF0})
+        EXPECT_TRUE(digitlead(static_cast<unsigned char>(b))) << b;
     EXPECT_EQ(digitlead('\xE0'), digitlead(static_cast<unsigned char>(0xE0)));
 }
 

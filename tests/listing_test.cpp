@@ -2,10 +2,11 @@
 // the exact lines it prints; how it reads line ends and encodings; how a
 // shipped scheme is named.
 #include "cases.h"
-#include "common/names.h"
+#include "text/names.h"
 #include "listed.h"
 #include "phases.h"
 #include "schemes/schemes.h"
+#include "text/names.h"
 
 #include <gtest/gtest.h>
 
@@ -48,13 +49,24 @@ Lines goodtext()
     return t;
 }
 
+// Where a line of a text is: its index (t[at]) and its distance from
+// t.begin() (t.begin() + at), each of its own type.
+struct Row {
+    std::size_t index;
+    operator std::size_t() const { return index; }
+    operator std::ptrdiff_t() const { return static_cast<std::ptrdiff_t>(index); }
+};
+
 // The line that holds heading h ("Bb 2") or, with n, its verse n.
-std::size_t at(const Lines& t, const std::string& h, int n = 0)
+Row at(const Lines& t, const std::string& h, int n = 0)
 {
     const auto it = std::find(t.begin(), t.end(), "__" + h);
     EXPECT_NE(it, t.end()) << h;
-    return static_cast<std::size_t>(it - t.begin()) + static_cast<std::size_t>(n);
+    return {static_cast<std::size_t>(it - t.begin()) + static_cast<std::size_t>(n)};
 }
+
+// Line i of t, as an iterator.
+Lines::iterator line(Lines& t, std::size_t i) { return t.begin() + static_cast<std::ptrdiff_t>(i); }
 
 std::string joined(const Lines& t, const std::string& eol = "\r\n")
 {
@@ -114,8 +126,8 @@ void nocascades(const Lines& good, bool wholebooks = false)
         std::function<bool(Lines&, std::size_t&)> edit;  // false: not here; moves i to the damage
     };
     const std::vector<Kind> kinds = {
-        {"line deleted", false, [](Lines& t, std::size_t& i) { return i > 0 && (t.erase(t.begin() + i), true); }},
-        {"line repeated", false, [](Lines& t, std::size_t& i) { return t.insert(t.begin() + i, t[i]), true; }},
+        {"line deleted", false, [](Lines& t, std::size_t& i) { return i > 0 && (t.erase(line(t, i)), true); }},
+        {"line repeated", false, [](Lines& t, std::size_t& i) { return t.insert(line(t, i), t[i]), true; }},
         {"verses swapped", false, [&](Lines& t, std::size_t& i) {
              return i + 1 < t.size() && !heading(t[i]) && !heading(t[i + 1]) && (std::swap(t[i], t[i + 1]), true);
          }},
@@ -129,23 +141,23 @@ void nocascades(const Lines& good, bool wholebooks = false)
          }},
         {"stray digits", false, [&](Lines& t, std::size_t& i) { return !heading(t[i]) && (t[i] += " 12 tribes", true); }},
         {"chapter deleted", false, [&](Lines& t, std::size_t& i) {
-             return i > 0 && heading(t[i]) && (t.erase(t.begin() + i, t.begin() + chapterend(t, i)), true);
+             return i > 0 && heading(t[i]) && (t.erase(line(t, i), line(t, chapterend(t, i))), true);
          }},
         {"chapter repeated", false, [&](Lines& t, std::size_t& i) {
              if (!heading(t[i]))
                  return false;
              const std::size_t e = chapterend(t, i);
-             const Lines copy(t.begin() + i, t.begin() + e);
-             t.insert(t.begin() + e, copy.begin(), copy.end());
+             const Lines copy(line(t, i), line(t, e));
+             t.insert(line(t, e), copy.begin(), copy.end());
              i = e;  // the copy is the damage
              return true;
          }},
         {"verses joined", true, [&](Lines& t, std::size_t& i) {
              return i + 1 < t.size() && !heading(t[i]) && !heading(t[i + 1]) &&
-                    (t[i] += t[i + 1], t.erase(t.begin() + i + 1), true);
+                    (t[i] += t[i + 1], t.erase(line(t, i + 1)), true);
          }},
-        {"verse wrapped", true, [&](Lines& t, std::size_t& i) { return !heading(t[i]) && (t.insert(t.begin() + i + 1, "  so"), true); }},
-        {"blank line", true, [](Lines& t, std::size_t& i) { return t.insert(t.begin() + i, ""), true; }},
+        {"verse wrapped", true, [&](Lines& t, std::size_t& i) { return !heading(t[i]) && (t.insert(line(t, i + 1), "  so"), true); }},
+        {"blank line", true, [](Lines& t, std::size_t& i) { return t.insert(line(t, i), ""), true; }},
         {"heading renamed", true, [&](Lines& t, std::size_t& i) {
              return heading(t[i]) && (t[i] = "__Kapitel" + t[i].substr(t[i].rfind(' ')), true);
          }},
@@ -207,10 +219,10 @@ TEST(Listing, HeadingsWithoutNames)
     slip[heading(4)] = "__Kapitel 1";  // Bb 2 (12 verses) headed as chapter 1
     EXPECT_EQ(list(joined(slip)).out, "t.txt:14:1: Bb 1 follows Bb 1, expected Bb 2 (taken for Bb 2)\n");
     Lines twice = t;
-    twice.insert(twice.begin() + heading(3), "__Kapitel 1");
+    twice.insert(line(twice, heading(3)), "__Kapitel 1");
     EXPECT_EQ(list(joined(twice)).out, "t.txt:12:1: Bb 1: heading repeated\n");
     Lines title = t;
-    title.insert(title.begin() + heading(3), "__Esdras");
+    title.insert(line(title, heading(3)), "__Esdras");
     EXPECT_EQ(list(joined(title)).out, "");
     Lines first = t;
     first.insert(first.begin(), "__Esdras");
@@ -277,7 +289,7 @@ TEST(Listing, EncodingsAndColumns)
         be += static_cast<char>(c >> 8);
         be += static_cast<char>(c & 0xFF);
     }
-    for (std::size_t piece : {0, 1, 3}) {
+    for (std::size_t piece : {0u, 1u, 3u}) {
         EXPECT_EQ(list(u8, piece).out.substr(0, want8.size()), want8);
         EXPECT_EQ(list("\xEF\xBB\xBF" + u8, piece).out.substr(0, want8.size()), want8);
         EXPECT_EQ(list(le, piece).out.substr(0, want16.size()), want16) << piece;
@@ -366,7 +378,7 @@ TEST(Listing, UnmarkedUtf16)
         be += '\0';
         be += c;
     }
-    for (std::size_t piece : {0, 1, 5}) {
+    for (std::size_t piece : {0u, 1u, 5u}) {
         EXPECT_EQ(list(utf16le(joined(t)), piece).out, want) << piece;
         EXPECT_EQ(list(be, piece).out, want) << piece;
     }
@@ -423,6 +435,6 @@ TEST(Listing, BrokenUtf8BeforeALineBreak)
     Lines t = goodtext();
     t[at(t, "Aa 1", 3)] += " \xE2";
     t[at(t, "Bb 1", 2)] += " \xF0\x9F";
-    for (std::size_t piece : {0, 1, 2})
+    for (std::size_t piece : {0u, 1u, 2u})
         EXPECT_EQ(list(joined(t), piece).out, "") << piece;
 }

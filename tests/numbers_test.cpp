@@ -73,7 +73,7 @@ TEST_P(Scripts, ReadAsAscii)
     const std::string deleted = text(z, {{{1, 10}, ""}});
     const std::string want = "t.txt:11:2: Aa 1: verse 11 follows verse 9, expected verse 10\n";
     EXPECT_EQ(list(deleted).out, want);
-    for (std::size_t piece : {1, 2, 3})
+    for (std::size_t piece : {1u, 2u, 3u})
         EXPECT_EQ(list(deleted, piece).out, want) << piece;
     const std::string repeated = text(z, {{{2, 2}, line(2, " x\r\n" + line(2, " y"))}});
     EXPECT_EQ(list(repeated).out, "t.txt:17:2: Aa 2: verse 2 follows verse 2, expected verse 3 (repeated)\n");
@@ -98,7 +98,7 @@ TEST_P(Scripts, UsfmSaysOncePerFile)
              written(3, z) + "b\n";
         const std::string b = "\\id BBB\n\\c " + written(1, z) + "\n\\v " + written(1, z) + " x \\v " + written(2, z) + "\n";
         std::vector<Listing> ls;
-        for (std::size_t piece : {0, 1, 2, 3})
+        for (std::size_t piece : {0u, 1u, 2u, 3u})
             ls.push_back(listfiles(refs(), {{"a", a}, {"b", b}}, piece, Format::usfm));
         for (const Listing& l : ls)
             EXPECT_EQ(l.out, ls[0].out);
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Scripts,
                                            Script{"Bengali", 0x09E6}, Script{"Thai", 0x0E50},
                                            Script{"Tamil", 0x0BE6}, Script{"Khmer", 0x17E0},
                                            Script{"Fullwidth", 0xFF10}, Script{"Ascii", U'0'}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A number in two scripts is a fault of its own, read as its value; a text
 // whose numbers change script is worth one line where they change.

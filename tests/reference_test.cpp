@@ -83,7 +83,7 @@ TEST(RefTable, PiecesMatchTheWhole)
     const std::string s = "Aa 1:31\r\n2:25 3:4\r\nBb\r\n1:8\r\n2:12\r\n";
     runref(s);
     std::vector<int> whole(&arry[0][0], &arry[0][0] + 67 * 151);
-    for (std::size_t size : {1, 2, 3, 7}) {
+    for (std::size_t size : {1u, 2u, 3u, 7u}) {
         std::ostringstream con;
         refstart();
         for (std::size_t i = 0; i < s.size(); i += size)

@@ -4,8 +4,8 @@
 // a folder that can't be read, and which reader a reference file gets. Each
 // test works in a temporary folder of its own, named in Latin and Cyrillic
 // letters, as a user's folder may be.
-#include "common/names.h"
 #include "schemes/schemes.h"
+#include "text/names.h"
 
 #include <gtest/gtest.h>
 

@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                "ref.txt:1:3: book names hold letters A-Z only: '1' is not one\n"},
         RefErr{"no space before the first entry", "Aa1:31\r\n", ""},
         RefErr{"a byte-order mark opening a later line", "Aa 1:1\r\n\xEF\xBB\xBF" "Bb 1:2\r\n", ""}),
-    [](const auto& info) { return casename(info); });
+    [](const auto& test) { return casename(test); });
 
 // Names and counts: the last count without its line break, an entry on
 // the line after its name, whatever ends a count passed over.
@@ -547,7 +547,7 @@ INSTANTIATE_TEST_SUITE_P(
                "x.vrs:2:10: expected a chapter and its last verse, like 1:31, not '2:x'\n"},
         VrsErr{"an overlong line", "GEN 1:31 " + std::string(1 << 16, ' ') + "\n",
                "x.vrs:1:1: a line of more than 65536 characters: not a versification file\n"}),
-    [](const auto& info) { return casename(info); });
+    [](const auto& test) { return casename(test); });
 
 }  // namespace
 

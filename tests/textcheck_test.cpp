@@ -66,7 +66,7 @@ TEST(Census, CountsCensusBytesAndNothingElse)
     spaces.assign(300000, ' ');
     dots.assign(300000, '.');
     for (const std::string* text : {&cycle, &noise, &spaces, &dots})
-        for (std::size_t len : {0, 1, 63, 64, 65, 255, 256, 300, 4032, 4033, 4096 + 17, 300000})
+        for (std::size_t len : {0u, 1u, 63u, 64u, 65u, 255u, 256u, 300u, 4032u, 4033u, 4096u + 17u, 300000u})
             for (std::size_t piece : {std::size_t{1}, std::size_t{100}, std::size_t{70000}}) {
                 const std::string_view t(text->data(), len);
                 censusreset();
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "not 66"},
         EndCase{"two chapters after the last", "__Zz 22\r\n 1 x 2 x 3 x\r\n__\r\nZ\r\n 1 x\r\n__",
                 shortchap, record(67, 1, 1, 1)}),
-    [](const auto& info) { return casename(info); });
+    [](const auto& test) { return casename(test); });
 
 // A book without entries has no last chapter: its chapters run past the
 // table's 150 and each expects 999 verses, and nothing is read outside.
@@ -183,7 +183,7 @@ TEST(Canon, PiecesMatchTheWhole)
     for (const std::string& text : {textfile(c), textfile(c, "\n"), underscoreend(),
                                     chap1 + "__Aa 2\r\n\r\n__Aa 3\r\n 1 x", textfile(c) + " 12"}) {
         const TextRun whole = runboth(ref, text);
-        for (std::size_t size : {1, 2, 5, 31, 33, 4096}) {
+        for (std::size_t size : {1u, 2u, 5u, 31u, 33u, 4096u}) {
             std::ostringstream con, rep;
             runref(ref);
             textstart();

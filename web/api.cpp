@@ -114,7 +114,7 @@
 //
 // Strings handed back stay valid until the next call.
 #include "check/kinds.h"
-#include "common/names.h"
+#include "text/names.h"
 #include "guess.h"
 #include "listing.h"
 #include "print/accept.h"

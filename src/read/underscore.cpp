@@ -72,7 +72,7 @@ private:
     void headingstart();
     void headingdigit(int value);
     void headingchar(char c);
-    void headnumber();
+    void headingnumberdone();
     void headingdone();
     void numberstart(const char* p, int value, char32_t zero);
     void digit(int value, char32_t zero);
@@ -95,94 +95,87 @@ private:
     int32_t* reading_ = nullptr;  // the number its digits go to: its first or its last
     char letter_ = 0;       // a letter after it, not yet known to be a part
 
-    std::string name_;      // the heading's letters, lower case
-    std::string words_;     // the same, a space between words
-    bool hgap_ = false;     // something not a letter since the last letter
-    int32_t hnum_ = 0;      // the heading's number being read
-    int32_t hdigits_ = 0;   // its digits
-    bool hinnum_ = false;   // a number is being read in the heading
-    int32_t hruns_ = 0;     // numbers ended in the heading so far
-    int32_t hlast_ = -1;    // its last number, or -1
-    int32_t hlastdigits_ = 0;
-    int32_t hprefix_ = 0;   // 1-4 before the name ("2 Kings"), or 0
-    bool hletter_ = false;  // a letter has been met in the heading
+    // The heading being read, so far.
+    struct HeadingSoFar {
+        std::string name;         // its letters, lower case
+        std::string words;        // the same, a space between words
+        bool gap = false;         // something not a letter since the last letter
+        int32_t number = 0;       // the number being read
+        int32_t digits = 0;       // its digits
+        bool innumber = false;    // a number is being read
+        int32_t numbers = 0;      // numbers ended so far
+        int32_t last = -1;        // the last of them, or -1
+        int32_t lastdigits = 0;   // its digits
+        int32_t prefix = 0;       // 1-4 before the name ("2 Kings"), or 0
+        bool named = false;       // a letter has been met
+    };
+    HeadingSoFar heading_;
 };
 
-int32_t countdigit(int32_t n) { return n < INT32_MAX ? n + 1 : n; }
-
-// One more decimal digit (0-9) onto acc, saturating as multi does.
+// One more decimal digit (0-9) onto acc, saturating as withdigit does.
 int32_t pushdigit(int32_t acc, int value) { return withdigit(acc, static_cast<char>('0' + value)); }
 
-void Underscore::headingstart()
-{
-    name_.clear();
-    words_.clear();
-    hgap_ = false;
-    hnum_ = 0;
-    hdigits_ = 0;
-    hinnum_ = false;
-    hruns_ = 0;
-    hlast_ = -1;
-    hlastdigits_ = 0;
-    hprefix_ = 0;
-    hletter_ = false;
-}
+void Underscore::headingstart() { heading_ = {}; }
 
-void Underscore::headnumber()
+void Underscore::headingnumberdone()
 {
-    if (!hinnum_)
+    HeadingSoFar& h = heading_;
+    if (!h.innumber)
         return;
-    ++hruns_;
-    hlast_ = hnum_;
-    hlastdigits_ = hdigits_;
-    hnum_ = 0;
-    hdigits_ = 0;
-    hinnum_ = false;
+    ++h.numbers;
+    h.last = h.number;
+    h.lastdigits = h.digits;
+    h.number = 0;
+    h.digits = 0;
+    h.innumber = false;
 }
 
 void Underscore::headingdigit(int value)
 {
-    hnum_ = pushdigit(hnum_, value);
-    hdigits_ = countdigit(hdigits_);
-    hinnum_ = true;
-    hgap_ = true;
+    HeadingSoFar& h = heading_;
+    h.number = pushdigit(h.number, value);
+    h.digits = plusone(h.digits);
+    h.innumber = true;
+    h.gap = true;
 }
 
 void Underscore::headingchar(char c)
 {
-    headnumber();
+    headingnumberdone();
+    HeadingSoFar& h = heading_;
     if (!asciiletter(c)) {
-        hgap_ = true;
+        h.gap = true;
         return;
     }
     // A small number before the first letter belongs to the name.
-    if (!hletter_ && hruns_ == 1 && hlast_ >= 1 && hlast_ <= 4) {
-        hprefix_ = hlast_;
-        hlast_ = -1;
+    if (!h.named && h.numbers == 1 && h.last >= 1 && h.last <= 4) {
+        h.prefix = h.last;
+        h.last = -1;
     }
-    hletter_ = true;
-    if (name_.size() <= mostletters) {
-        if (hgap_ && !words_.empty())
-            words_ += ' ';
-        name_ += static_cast<char>(c | 0x20);
-        words_ += static_cast<char>(c | 0x20);
+    h.named = true;
+    if (h.name.size() <= mostletters) {
+        if (h.gap && !h.words.empty())
+            h.words += ' ';
+        h.name += static_cast<char>(c | 0x20);
+        h.words += static_cast<char>(c | 0x20);
     }
-    hgap_ = false;
+    h.gap = false;
 }
 
 void Underscore::headingdone()
 {
-    headnumber();
+    headingnumberdone();
+    HeadingSoFar& h = heading_;
     static const char* const roman[] = {"", "i", "ii", "iii", "iv"};
-    const std::string key = name_.empty() || name_.size() > mostletters ? std::string() : roman[hprefix_] + name_;
-    if (!key.empty() && hprefix_ > 0)
-        words_.insert(0, std::string(roman[hprefix_]) + " ");
-    Heading h;
-    h.key = key;
-    h.words = key.empty() ? std::string_view() : std::string_view(words_);
-    h.number = hlast_;
-    h.digits = hlast_ == INT32_MAX ? hlastdigits_ : 0;
-    out_.heading(h, at_);
+    const std::string key = h.name.empty() || h.name.size() > mostletters ? std::string() : roman[h.prefix] + h.name;
+    if (!key.empty() && h.prefix > 0)
+        h.words.insert(0, std::string(roman[h.prefix]) + " ");
+    Heading read;
+    read.key = key;
+    read.words = key.empty() ? std::string_view() : std::string_view(h.words);
+    read.number = h.last;
+    read.digits = h.last == INT32_MAX ? h.lastdigits : 0;
+    out_.heading(read, at_);
 }
 
 void Underscore::numberstart(const char* p, int value, char32_t zero)
@@ -202,7 +195,7 @@ void Underscore::digit(int value, char32_t zero)
 {
     *reading_ = pushdigit(*reading_, value);
     if (reading_ == &verse_.first)
-        verse_.digits = countdigit(verse_.digits);
+        verse_.digits = plusone(verse_.digits);
     if (zero != verse_.zero && verse_.otherzero == 0)
         verse_.otherzero = zero;  // a number mixes no scripts
 }

@@ -22,8 +22,8 @@ namespace {
 // \V (typed for them).
 inline constexpr std::array<bool, 256> counting = [] {
     std::array<bool, 256> second{};
-    for (const unsigned char c : {'i', 'c', 'v', 'I', 'C', 'V'})
-        second[c] = true;
+    for (const char c : {'i', 'c', 'v', 'I', 'C', 'V'})
+        second[static_cast<unsigned char>(c)] = true;
     return second;
 }();
 
@@ -89,8 +89,8 @@ std::size_t nobreakspace(const char* p, const char* e)
 // backslash, and the first bytes of the no-break spaces.
 inline constexpr std::array<bool, 256> mayendword = [] {
     std::array<bool, 256> ends{};
-    for (const unsigned char c : {' ', '\t', '\r', '\n', '\\'})
-        ends[c] = true;
+    for (const char c : {' ', '\t', '\r', '\n', '\\'})
+        ends[static_cast<unsigned char>(c)] = true;
     ends[0xC2] = ends[0xE2] = true;
     return ends;
 }();

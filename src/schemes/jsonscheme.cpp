@@ -4,8 +4,8 @@
 // "mappedVerses" (to the Original); a custom one also "basedOn" (the scheme
 // it amends) and "mergedVerses" (verses written as one bridge). Read as the
 // parser goes, so that a fault can say where it is.
-#include "common/names.h"
 #include "schemes/schemes.h"
+#include "text/names.h"
 
 #include <nlohmann/json.hpp>
 
@@ -378,8 +378,8 @@ bool JsonScheme::parse_error(std::size_t pos, const std::string&, const nlohmann
 
 bool JsonScheme::read(Versification& v, const std::function<bool(const std::string&, Versification&)>& base)
 {
-    Tracked first{text_.data(), &far_}, last{text_.data() + text_.size(), &far_};
-    if (!nlohmann::json::sax_parse(first, last, this) || failed_)
+    Tracked from{text_.data(), &far_}, to{text_.data() + text_.size(), &far_};
+    if (!nlohmann::json::sax_parse(from, to, this) || failed_)
         return false;
     if (!hasmax_) {
         complain(err_, name_, "no maxVerses in the versification");

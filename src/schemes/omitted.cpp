@@ -3,9 +3,9 @@
 // (the user's lists) or by the books' USFM codes (the shipped list).
 #include "schemes/omitted.h"
 
-#include "common/names.h"
 #include "schemes/schemes.h"
 #include "text/decode.h"
+#include "text/names.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,8 +2,8 @@
 // names and how its book files are named; its custom.vrs.
 #include "schemes/project.h"
 
-#include "common/names.h"
 #include "schemes/schemes.h"
+#include "text/names.h"
 
 #include <rapidxml/rapidxml.hpp>
 

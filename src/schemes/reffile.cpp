@@ -4,12 +4,12 @@
 // USFM code where the table knows it), as many as the file holds. The run
 // without arguments keeps its own reader (src/legacy/reference.cpp), since
 // this one turns down files that that one takes.
-#include "common/names.h"
 #include "schemes/chars.h"
 #include "schemes/schemes.h"
 #include "text/ascii.h"
 #include "text/decode.h"
 #include "text/digits.h"
+#include "text/names.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -216,9 +216,10 @@ std::string lowered(const std::string& s)
     return k;
 }
 
-class Reader : public CharSink {
+// Reads a reference file into v, character by character, its faults to err.
+class ReferenceFileReader : public CharSink {
 public:
-    Reader(std::istream& in, const std::string& name, Versification& v, std::ostream& err)
+    ReferenceFileReader(std::istream& in, const std::string& name, Versification& v, std::ostream& err)
         : in_(in), name_(name), v_(v), err_(err)
     {
     }
@@ -276,14 +277,14 @@ private:
 };
 
 // Every book needs a chapter: the listing would expect it to be empty.
-bool Reader::bookdone()
+bool ReferenceFileReader::bookdone()
 {
     if (!v_.verses.empty() && v_.verses.back().empty())
         return fail(nameline_, namecol_, "the book " + v_.names.back() + " has no chapter entry");
     return true;
 }
 
-bool Reader::startname(const Char& c)
+bool ReferenceFileReader::startname(const Char& c)
 {
     if (!bookdone())
         return false;
@@ -297,7 +298,7 @@ bool Reader::startname(const Char& c)
 
 // The headings of a text name their books regardless of case, so two names
 // that differ in case alone are one name twice.
-bool Reader::namedone()
+bool ReferenceFileReader::namedone()
 {
     const std::string& n = v_.names.back();
     const auto [it, added] = books_.try_emplace(lowered(n), v_.names.size() - 1);
@@ -312,7 +313,7 @@ bool Reader::namedone()
                                 : " (" + first + " at line " + line + "; names are compared regardless of case)"));
 }
 
-void Reader::openentry(const Char& c)
+void ReferenceFileReader::openentry(const Char& c)
 {
     state_ = State::chapter;
     entryline_ = c.line;
@@ -326,7 +327,7 @@ void Reader::openentry(const Char& c)
     }
 }
 
-bool Reader::entrydone(int64_t line, int64_t col)
+bool ReferenceFileReader::entrydone(int64_t line, int64_t col)
 {
     if (count_ == 0)
         return fail(countline_, countcol_, "a chapter of 0 verses: every chapter has a verse at least");
@@ -339,7 +340,7 @@ bool Reader::entrydone(int64_t line, int64_t col)
 }
 
 // "1Samuel": said with the name as the shipped files write it.
-bool Reader::numberedname()
+bool ReferenceFileReader::numberedname()
 {
     int32_t n = 0;
     for (const char d : number_)
@@ -351,7 +352,7 @@ bool Reader::numberedname()
                 "book names hold letters A-Z only; write " + r + rest_ + " for " + number_ + rest_);
 }
 
-bool Reader::step(const Char& c)
+bool ReferenceFileReader::step(const Char& c)
 {
     switch (state_) {
     case State::between:
@@ -453,7 +454,7 @@ bool Reader::step(const Char& c)
     return true;
 }
 
-bool Reader::read()
+bool ReferenceFileReader::read()
 {
     v_ = {};
     errno = 0;
@@ -504,5 +505,5 @@ bool Reader::read()
 
 bool readversification(std::istream& in, const std::string& name, Versification& v, std::ostream& err)
 {
-    return Reader(in, name, v, err).read();
+    return ReferenceFileReader(in, name, v, err).read();
 }

@@ -1,7 +1,7 @@
 // The shipped versifications: where they are, finding one by name, reading
 // them all, listing them; and what --reference names.
-#include "common/names.h"
 #include "schemes/schemes.h"
+#include "text/names.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -4,10 +4,10 @@
 // Comments (#), the mappings to other schemes (lines with "=") and the
 // segments of verses (lines opening with "*") are no counts and are passed
 // over.
-#include "common/names.h"
-#include "text/ascii.h"
 #include "schemes/chars.h"
 #include "schemes/schemes.h"
+#include "text/ascii.h"
+#include "text/names.h"
 
 #include <algorithm>
 #include <cerrno>

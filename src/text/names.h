@@ -2,8 +2,8 @@
 // files as the user gave them (UTF-8 on every system) and the paths they
 // stand for, how a name is shown in a FILE:LINE:COLUMN: line, the one way a
 // trouble is said, and opening a file (or standard input) to read.
-#ifndef VERSECHECK_COMMON_NAMES_H
-#define VERSECHECK_COMMON_NAMES_H
+#ifndef VERSECHECK_TEXT_NAMES_H
+#define VERSECHECK_TEXT_NAMES_H
 
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,5 @@
 // Names, paths, the trouble line and opening a file to read.
-#include "common/names.h"
+#include "text/names.h"
 
 #include "text/digits.h"
 
