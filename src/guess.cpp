@@ -3,6 +3,7 @@
 
 #include "schemes/omitted.h"
 #include "schemes/schemes.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,14 +19,6 @@ void Collector::close()
     }
     open_ = false;
     run_ = {};
-}
-
-// The book code as kept: upper case.
-static std::string raised(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 // A book entered: one given before is skipped, as the listing skips it.

@@ -10,6 +10,7 @@
 #include "read/underscore.h"
 #include "read/usfm.h"
 #include "schemes/omitted.h"
+#include "text/ascii.h"
 #include "text/decode.h"
 #include "text/names.h"
 
@@ -98,7 +99,7 @@ static std::string codeof(const std::string& t)
             ++s;
         std::string code;
         while (s < t.size() && code.size() < 3 && std::isalnum(static_cast<unsigned char>(t[s])))
-            code += static_cast<char>(std::toupper(static_cast<unsigned char>(t[s++])));
+            code += raised(t[s++]);
         return code;
     }
     return "";

@@ -4,6 +4,7 @@
 #include "schemes/omitted.h"
 
 #include "schemes/schemes.h"
+#include "text/ascii.h"
 #include "text/decode.h"
 #include "text/names.h"
 
@@ -21,9 +22,6 @@ constexpr std::string_view shippedtext =
     ;
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-bool digit(char c) { return c >= '0' && c <= '9'; }
-bool letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char lowercase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c; }
 
 // Chapter and verse numbers of up to this many digits are read; a longer
 // one is no chapter or verse of any reference.
@@ -37,7 +35,7 @@ int64_t number(std::string_view s, std::size_t& i)
 {
     const std::size_t from = i;
     int64_t n = 0;
-    for (; i < s.size() && digit(s[i]); ++i) {
+    for (; i < s.size() && asciidigit(s[i]); ++i) {
         if (i - from == mostdigits)
             return toolong;
         n = n * 10 + (s[i] - '0');
@@ -65,7 +63,7 @@ std::string parse(std::string_view s, Acceptline& r, int64_t& col)
         --numat;
     col = static_cast<int64_t>(start) + 1;
     // A last word that is no number: the line names a book as a whole.
-    const bool wholebook = !digit(ref[numat]);
+    const bool wholebook = !asciidigit(ref[numat]);
     if (wholebook)
         numat = ref.size();
     else if (numat == 0)
@@ -83,8 +81,8 @@ std::string parse(std::string_view s, Acceptline& r, int64_t& col)
     bool pastnumber = false;
     for (std::size_t k = 0; k < bookend; ++k) {
         const char c = ref[k];
-        pastnumber = pastnumber || !digit(c);
-        if ((digit(c) && pastnumber) || (static_cast<unsigned char>(c) < 0x80 && !letter(c) && !digit(c) && !blank(c)))
+        pastnumber = pastnumber || !asciidigit(c);
+        if ((asciidigit(c) && pastnumber) || (static_cast<unsigned char>(c) < 0x80 && !asciiletter(c) && !asciidigit(c) && !blank(c)))
             return bad(k, shape);
     }
     std::size_t i = numat;
@@ -238,11 +236,11 @@ struct Written {
 bool written(std::string_view name, Written& w)
 {
     for (const char c : name) {
-        if (digit(c) && w.letters.empty()) {
+        if (asciidigit(c) && w.letters.empty()) {
             w.number = w.digits ? 9 : c - '0';  // two digits make no numeral
             w.digits = true;
-        } else if (letter(c)) {
-            w.letters += lowercase(c);
+        } else if (asciiletter(c)) {
+            w.letters += lowered(c);
         } else if (!blank(c)) {
             return false;
         }

@@ -3,6 +3,7 @@
 #include "schemes/project.h"
 
 #include "schemes/schemes.h"
+#include "text/ascii.h"
 #include "text/names.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -25,13 +26,6 @@ constexpr std::size_t largest = 16 << 20;
 // The numbers Settings.xml gives the standard versifications.
 constexpr const char* numbered[] = {"org", "lxx", "vul", "eng", "rsc", "rso"};
 
-std::string folded(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // The file of that name in folder, its case ignored (a project copied from
 // Windows may have settings.xml or CUSTOM.VRS); empty when there is none.
 fs::path findfile(const fs::path& folder, const std::string& name)
@@ -41,7 +35,7 @@ fs::path findfile(const fs::path& folder, const std::string& name)
         return folder / name;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
-        if (folded(nameof(it->path().filename())) == folded(name) && it->is_regular_file(kind))
+        if (lowered(nameof(it->path().filename())) == lowered(name) && it->is_regular_file(kind))
             return it->path();
     }
     return {};
@@ -77,11 +71,11 @@ void where(const std::vector<char>& text, const char* at, int64_t& line, int64_t
 bool Project::bookfile(const std::string& filename) const
 {
     if (form.empty()) {
-        const std::string ext = folded(nameof(pathof(filename).extension()));
+        const std::string ext = lowered(nameof(pathof(filename).extension()));
         return ext == ".usfm" || ext == ".sfm" || ext == ".ptx";
     }
-    const std::string name = folded(filename);
-    const std::string pre = folded(prepart), post = folded(postpart);
+    const std::string name = lowered(filename);
+    const std::string pre = lowered(prepart), post = lowered(postpart);
     if (name.size() != pre.size() + form.size() + post.size() || name.compare(0, pre.size(), pre) != 0 ||
         name.compare(name.size() - post.size(), post.size(), post) != 0)
         return false;

@@ -30,6 +30,12 @@ inline std::string lowered(std::string s)
         c = lowered(c);
     return s;
 }
+inline std::string raised(std::string s)
+{
+    for (char& c : s)
+        c = raised(c);
+    return s;
+}
 // The same letters, ASCII case ignored ("rom" and "ROM").
 inline bool samefolded(std::string_view a, std::string_view b)
 {
