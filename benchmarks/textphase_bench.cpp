@@ -13,6 +13,7 @@
 // the text phase), and, benchmarked when there, a folder usfm/ of its books.
 // --reference names the versification the listing checks the King James
 // text against (the folder's BibVerNums.txt unless given).
+#include "check/checker.h"
 #include "guess.h"
 #include "listing.h"
 #include "print/printers.h"

@@ -7,6 +7,7 @@
 // chapter, verse numbers), unless a heading fault came first or a '_' stands
 // in a verse.
 #include "canon.h"
+#include "check/checker.h"
 #include "check/kinds.h"
 #include "listing.h"
 #include "oracle.h"

@@ -5,6 +5,7 @@
 // digits, several verses on a line, published and alternate numbers),
 // damaged by the input's list of damages: the findings in the "__" layout
 // of the same damaged numbering are the same books, chapters and verses.
+#include "check/checker.h"
 #include "check/kinds.h"
 #include "listing.h"
 #include "oracle.h"

@@ -3,6 +3,7 @@
 // blocks into a reader, and the faults or the ranking printed as they come.
 #include "listing.h"
 
+#include "check/checker.h"
 #include "guess.h"
 #include "print/accept.h"
 #include "print/guess.h"

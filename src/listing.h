@@ -3,9 +3,6 @@
 #ifndef VERSECHECK_LISTING_H
 #define VERSECHECK_LISTING_H
 
-// Not for this header's own use: a Session is fed to a Checker, and those
-// who make one (the page, the fuzz targets, the tests) take it from here.
-#include "check/checker.h"
 #include "guess.h"
 #include "read/events.h"
 #include "schemes/project.h"

@@ -319,6 +319,15 @@ TEST(Listing, OverlongNumbers)
               "t.txt:2:4: Aa 1: a number of 20 digits follows verse 1, expected verse 2\n");
     EXPECT_EQ(list("__Aa " + big + "\r\n").out.substr(0, 80),
               "t.txt:1:1: the text starts at Aa (a chapter number of 20 digits), expected Aa 1\n");
+    // A bridge with an end too long is that one number, and what follows it
+    // follows the last verse read in order: nothing comes after the longest
+    // number there is.
+    for (const std::string& n : {big, big + "-2", "2-" + big}) {
+        const std::string lines = "t.txt:2:4: Aa 1: a number of 20 digits follows verse 1, expected verse 2\n"
+                                  "t.txt:2:" + std::to_string(5 + n.size()) +
+                                  ": Aa 1: verse 4 follows verse 1, expected verse 2\n";
+        EXPECT_EQ(list("__Aa 1\r\n 1 " + n + " 4\r\n").out.substr(0, lines.size()), lines) << n;
+    }
     // One digit short of too many is a number like any other.
     EXPECT_EQ(list("__Aa 1\r\n 1 2147483646\r\n").out.substr(0, 49),
               "t.txt:2:4: Aa 1: verse 2147483646 follows verse 1");

@@ -3,6 +3,7 @@
 // hand-written books of tests/data/usfm, whose digits outside \c and \v are
 // all text.
 #include "cases.h"
+#include "check/checker.h"
 #include "listed.h"
 #include "phases.h"
 #include "schemes/schemes.h"

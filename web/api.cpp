@@ -113,6 +113,7 @@
 //                          for the next request to start nearer.
 //
 // Strings handed back stay valid until the next call.
+#include "check/checker.h"
 #include "check/kinds.h"
 #include "text/names.h"
 #include "guess.h"

@@ -722,6 +722,13 @@ bool Checker::outsidechapters(const Verse& v, const Place& p)
 // or wrong.
 void Checker::numbered(const Verse& v, const Place& p)
 {
+    if (v.first >= 0 && v.last != v.first && (v.first == INT32_MAX || v.last == INT32_MAX)) [[unlikely]] {
+        // A bridge with an end too long to be a verse is one such number:
+        // no verses it would stand for.
+        Verse whole = v;
+        whole.first = whole.last = INT32_MAX;
+        return numbered(whole, p);
+    }
     const bool bridge = v.first >= 0 && v.last != v.first;
     // A bridge stands for the verses from its first number to its second;
     // one that runs backwards is taken the right way round.
@@ -746,12 +753,15 @@ void Checker::numbered(const Verse& v, const Place& p)
         return;
     }
     const int32_t expected = v_.versesin(curbook_, curchap_);
-    Fault f = newfault(wrongverse(n, v.digits, before), p, curbook_, curchap_);
+    // After a number too long to be a verse, the verse due is still the one
+    // after the last read in order: nothing follows the longest number.
+    const int32_t after = before == INT32_MAX && run_.anchor >= 0 ? run_.anchor : before;
+    Fault f = newfault(wrongverse(n, v.digits, after), p, curbook_, curchap_);
     f.verse = n;
     f.versedigits = v.digits;
     f.bridge = bridge;
     f.lastverse = last;
-    f.previous = before;
+    f.previous = after;
     // Verse 1 right after a chapter's last verse: the next chapter's heading
     // is missing. Taking it so keeps the rest of that chapter in step.
     // In USFM the next book comes with its own \id: not a verse 1 of its.
@@ -760,12 +770,12 @@ void Checker::numbered(const Verse& v, const Place& p)
         headinglost(f, expected, p);
         return;
     }
-    const std::array<int32_t, 3> missing{curbook_, curchap_, plusone(before)};
-    if (int64_t{n} > int64_t{before} + 1 && leftout(v_, curbook_, curchap_, plusone(before), n - 1)) {
+    const std::array<int32_t, 3> missing{curbook_, curchap_, plusone(after)};
+    if (int64_t{n} > int64_t{after} + 1 && leftout(v_, curbook_, curchap_, plusone(after), n - 1)) {
         run_.last = n;  // a verse the reference does not expect
         return;
     }
-    if (int64_t{n} == int64_t{before} + 2 && opt_.omitted &&
+    if (int64_t{n} == int64_t{after} + 2 && opt_.omitted &&
         std::binary_search(opt_.omitted->begin(), opt_.omitted->end(), missing))
         f.kind = Faultkind::verseomitted;
     fault(f);

@@ -93,6 +93,7 @@ private:
 
     Verse verse_;           // the verse number being read
     int32_t* reading_ = nullptr;  // the number its digits go to: its first or its last
+    int32_t lastdigits_ = 0;      // the digits of a bridge's second number
     char letter_ = 0;       // a letter after it, not yet known to be a part
 
     // The heading being read, so far.
@@ -185,6 +186,7 @@ void Underscore::numberstart(const char* p, int value, char32_t zero)
     verse_.first = value;
     verse_.digits = 1;
     reading_ = &verse_.first;
+    lastdigits_ = 0;
     letter_ = 0;
     at_.line = lines_.line();
     at_.col = lines_.column(p);
@@ -196,6 +198,8 @@ void Underscore::digit(int value, char32_t zero)
     *reading_ = pushdigit(*reading_, value);
     if (reading_ == &verse_.first)
         verse_.digits = plusone(verse_.digits);
+    else
+        lastdigits_ = plusone(lastdigits_);
     if (zero != verse_.zero && verse_.otherzero == 0)
         verse_.otherzero = zero;  // a number mixes no scripts
 }
@@ -206,7 +210,7 @@ void Underscore::numberdone()
         verse_.last = verse_.first;
     verse_.part = letter_;
     if (verse_.first != INT32_MAX)
-        verse_.digits = 0;
+        verse_.digits = verse_.last == INT32_MAX ? lastdigits_ : 0;
     out_.verse(verse_, at_);
     step_ = ltext;  // what ended the number is looked at again
 }
@@ -332,8 +336,8 @@ void Underscore::text(const char* p, const char* const e)
                 n = withdigit(n, *p);
             *reading_ = n;
             if (p != from) {
-                if (reading_ == &verse_.first)
-                    verse_.digits = static_cast<int32_t>(std::min<int64_t>(verse_.digits + (p - from), INT32_MAX));
+                int32_t& digits = reading_ == &verse_.first ? verse_.digits : lastdigits_;
+                digits = static_cast<int32_t>(std::min<int64_t>(digits + (p - from), INT32_MAX));
                 if (verse_.zero != U'0' && verse_.otherzero == 0)
                     verse_.otherzero = U'0';
             }

@@ -318,7 +318,7 @@ void Usfm::emit(const Word& w, int32_t first, int32_t last, char part, int32_t d
     v.first = first;
     v.last = last;
     v.part = part;
-    v.digits = first == INT32_MAX ? digits : 0;
+    v.digits = first == INT32_MAX || last == INT32_MAX ? digits : 0;
     out_.verse(v, w.at);
 }
 
@@ -349,31 +349,33 @@ void Usfm::verse(const Word& w)
     }
     if (!ok || i != t.size())
         return malformed(w, Markupfault::badnumber);
-    if (!bridge)
-        a.digits = alldigits(a, w.length - w.kept);
+    // The number the word ends in may go on past what was kept of it.
+    (bridge ? b : a).digits = alldigits(bridge ? b : a, w.length - w.kept);
     const int32_t last = bridge ? b.value : a.value;
+    const int32_t digits = a.value == INT32_MAX ? a.digits : b.digits;  // of the end too long to hold
     mistyped(w, a, bridge, last, pa);
     scripts(w, s, a, bridge, last);
-    if (!bridge || last < a.value || (last == a.value && (pa == 0 || pb <= pa))) {
-        // One verse, or one bridge (a backwards one is the checker's to say).
-        emit(w, a.value, last, bridge && last != a.value ? 0 : pa, a.digits);
+    if (!bridge || last < a.value || last == INT32_MAX || (last == a.value && (pa == 0 || pb <= pa))) {
+        // One verse, or one bridge (a backwards one, or one with an end too
+        // long to be a verse, is the checker's to say).
+        emit(w, a.value, last, bridge && last != a.value ? 0 : pa, digits);
     } else if (last == a.value) {
         // Parts of one verse ("4a-4c"): each in turn.
         for (char c = pa; c <= pb; ++c)
-            emit(w, a.value, a.value, c, a.digits);
+            emit(w, a.value, a.value, c, digits);
     } else {
         // A bridge with parts at its ends: the part of its first verse, the
         // whole verses between, the part of its last.
         int32_t from = a.value;
         if (pa != 0) {
-            emit(w, from, from, pa, a.digits);
+            emit(w, from, from, pa, digits);
             ++from;
         }
         const int32_t to = pb != 0 ? last - 1 : last;
         if (from <= to)
-            emit(w, from, to, 0, a.digits);
+            emit(w, from, to, 0, digits);
         if (pb != 0)
-            emit(w, last, last, pb, 0);
+            emit(w, last, last, pb, digits);
     }
 }
 
