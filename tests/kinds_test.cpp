@@ -127,4 +127,32 @@ TEST(Kinds, ReadersIncludeNothingOfTheLayersAfterThem)
     EXPECT_GT(files, 5);
 }
 
+// The run without arguments and the rest meet in main.cpp alone: the
+// libraries of the layers can't see its header, but a unit in src/ itself
+// could still reach it by its own folder.
+TEST(Layers, TheRunWithoutArgumentsStandsApart)
+{
+    namespace fs = std::filesystem;
+    int files = 0;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(fs::path(VERSECHECK_SOURCE_DIR) / "src")) {
+        if (!e.is_regular_file())
+            continue;
+        const bool legacy = e.path().parent_path().filename() == "legacy";
+        const bool main = e.path().filename() == "main.cpp";
+        std::ifstream in(e.path());
+        ++files;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("#include \"", 0) != 0)
+                continue;
+            const std::string name = line.substr(10, line.find('"', 10) - 10);
+            if (legacy) {
+                EXPECT_EQ(name, "versecheck.h") << e.path() << ": " << line;  // its own header alone
+            } else if (!main) {
+                EXPECT_TRUE(name != "versecheck.h" && name.rfind("legacy/", 0) != 0) << e.path() << ": " << line;
+            }
+        }
+    }
+    EXPECT_GT(files, 30);
+}
+
 }  // namespace
