@@ -1,8 +1,7 @@
 // versecheck: proof-reads the verse numbering of a pasted Bible text.
-// Shared by the units: the character helpers, the scan over verse text, the
-// two numbering rules, the book and chapter counters and the two tables of
-// the run without arguments, the reference as the listing reads it, and the
-// entry points of the phases.
+// Shared by the units of the run without arguments: the character helpers,
+// the scan over verse text, the two numbering rules, the book and chapter
+// counters and the two tables, and the entry points of the phases.
 #ifndef VERSECHECK_H
 #define VERSECHECK_H
 
@@ -13,7 +12,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
 
 // SSE2, which every x86-64 machine has, speeds up the census and the scan
 // over verse text; VERSECHECK_PORTABLE builds the plain C++ forms instead.
@@ -78,9 +76,10 @@ static inline const char* skipto(const char* p, const char* e, char a, char b)
     return p;
 }
 
-// ---- The two numbering rules, for both modes ---------------------------------
+// ---- The two numbering rules -------------------------------------------------
 
-// A verse number must be one more than the last one accepted.
+// A verse number must be one more than the last one accepted (the listing's
+// checker keeps the same rule in its own words, VerseRun::follows).
 inline bool nextverse(int32_t prv, int32_t nw) { return int64_t{nw} == int64_t{prv} + 1; }
 
 // A chapter must end on the reference's number of verses.
