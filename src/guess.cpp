@@ -95,7 +95,7 @@ void Collector::verse(const Verse& v, const Place& at)
     if (!open_)
         return;
     chapters.back().empty = false;
-    const int32_t n = v.first >= 0 ? v.first : run_.last + (run_.last < INT32_MAX);
+    const int32_t n = v.first >= 0 ? v.first : plusone(run_.last);
     if (v.part != 0 && n == run_.last)
         return;  // a part of the verse before
     const int32_t before = run_.last;

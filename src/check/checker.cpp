@@ -196,7 +196,7 @@ void Checker::settledoubt()
         int best = -1;
         for (std::size_t i = 0; i < places_.at.size(); ++i) {
             const Chapter& c = places_.at[i];
-            const int score = 2 * (firstfits_[i] + fitof(v_, {c.first, c.second + 1}, chapverses_ > 0 ? &run_ : nullptr)) +
+            const int score = 2 * (firstfits_[i] + fitof(v_, {c.first, plusone(c.second)}, chapverses_ > 0 ? &run_ : nullptr)) +
                               (i < places_.likely);
             if (score > best) {
                 best = score;
@@ -205,7 +205,7 @@ void Checker::settledoubt()
         }
         takensecond = taken;
         taken = {taken.first, taken.second - 1};
-        second = {chosen.first, chosen.second + 1};
+        second = {chosen.first, plusone(chosen.second)};
     }
     doubt_ = Doubt::none;
     places_ = {};
