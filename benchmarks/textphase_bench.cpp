@@ -14,8 +14,9 @@
 // --reference names the versification the listing checks the King James
 // text against (the folder's BibVerNums.txt unless given).
 #include "check/checker.h"
-#include "guess.h"
-#include "listing.h"
+#include "guess/guess.h"
+#include "modes/modes.h"
+#include "operands/runreader.h"
 #include "print/printers.h"
 #include "schemes/schemes.h"
 #include "versecheck.h"

@@ -9,7 +9,7 @@
 #include "canon.h"
 #include "check/checker.h"
 #include "check/kinds.h"
-#include "listing.h"
+#include "operands/runreader.h"
 #include "oracle.h"
 #include "print/printers.h"
 #include "schemes/schemes.h"

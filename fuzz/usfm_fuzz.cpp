@@ -7,7 +7,7 @@
 // of the same damaged numbering are the same books, chapters and verses.
 #include "check/checker.h"
 #include "check/kinds.h"
-#include "listing.h"
+#include "operands/runreader.h"
 #include "oracle.h"
 #include "print/printers.h"
 

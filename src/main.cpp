@@ -2,8 +2,11 @@
 // checks the three files of fixed names in the working directory; --all
 // lists every fault of the texts instead, --guess ranks the shipped
 // versifications for them.
-#include "listing.h"
-#include "text/names.h"
+#include "modes/modes.h"
+#include "operands/projects.h"
+#include "system/files.h"
+#include "system/status.h"
+#include "system/windows.h"
 #include "versecheck.h"
 
 #include <getopt.h>
@@ -16,14 +19,7 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#include <shellapi.h>
-
-#include <algorithm>
-#include <cwctype>
-#else
+#ifndef _WIN32
 #include <fcntl.h>
 #endif
 
@@ -43,145 +39,6 @@ static void holdstdfds()
 #endif
 }
 
-#ifdef _WIN32
-// ---- The Windows command line and console ----------------------------------------
-
-static std::string utf8(const wchar_t* w)
-{
-    const int size = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1)
-        return {};
-    std::string s(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), size, nullptr, nullptr);
-    s.resize(static_cast<std::size_t>(size - 1));  // less the terminating NUL
-    return s;
-}
-
-static std::wstring wide(const std::string& s)
-{
-    const int size = MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, nullptr, 0);
-    if (size <= 1)
-        return {};
-    std::wstring w(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, w.data(), size);
-    w.resize(static_cast<std::size_t>(size - 1));
-    return w;
-}
-
-// Whether name matches the wildcards of pattern (* any run, ? any one
-// character), case ignored, as Windows names are. A mismatch after a *
-// takes that * one character further, never back past it.
-static bool matches(const wchar_t* pattern, const wchar_t* name)
-{
-    const wchar_t* star = nullptr;  // the pattern after the last *
-    const wchar_t* from = nullptr;  // where the name goes on after it
-    while (*name) {
-        if (*pattern == L'*') {
-            star = ++pattern;
-            from = name;
-        } else if (*pattern && (*pattern == L'?' || std::towupper(*pattern) == std::towupper(*name))) {
-            ++pattern;
-            ++name;
-        } else if (star) {
-            pattern = star;
-            name = ++from;
-        } else {
-            return false;
-        }
-    }
-    while (*pattern == L'*')
-        ++pattern;
-    return !*pattern;
-}
-
-// An operand with * or ? in its last part stands for the files it matches,
-// in the order of their names, as Windows programs take them: cmd.exe
-// leaves wildcards to the program. One that matches nothing stays as it is,
-// for its trouble to name it.
-static std::vector<std::string> expanded(const std::string& operand)
-{
-    const std::size_t cut = operand.find_last_of("\\/:");
-    const std::string folder = cut == std::string::npos ? "" : operand.substr(0, cut + 1);
-    const std::wstring last = wide(operand.substr(folder.size()));
-    if (last.find_first_of(L"*?") == std::wstring::npos)
-        return {operand};
-    std::vector<std::string> found;
-    WIN32_FIND_DATAW entry;
-    const HANDLE h = FindFirstFileW(wide(operand).c_str(), &entry);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = entry.cFileName;
-            // The long name itself must match: Windows matches short names
-            // too (*.txt finds a.txt1 by its A~1.TXT).
-            if (name != L"." && name != L".." && matches(last.c_str(), name.c_str()))
-                found.push_back(folder + utf8(name.c_str()));
-        } while (FindNextFileW(h, &entry));
-        FindClose(h);
-    }
-    if (found.empty())
-        return {operand};
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
-// The arguments as Windows keeps them, in wide characters, turned into UTF-8:
-// the narrow argv holds them in the ANSI code page, where a name such as
-// Библия.txt becomes ??????.txt and can no longer be opened. Every name
-// inside the program is UTF-8, and pathof() turns it into the wide name.
-class Widearguments {
-public:
-    Widearguments(int argc, char* argv[])
-    {
-        int n = 0;
-        wchar_t** const wide = CommandLineToArgvW(GetCommandLineW(), &n);
-        if (wide) {
-            for (int i = 0; i < n; ++i)
-                args_.push_back(utf8(wide[i]));
-            LocalFree(wide);
-        } else {
-            args_.assign(argv, argv + argc);  // no better than what the C runtime gave
-        }
-        for (std::string& a : args_)
-            argv_.push_back(a.data());
-        argv_.push_back(nullptr);
-    }
-    int argc() const { return static_cast<int>(args_.size()); }
-    char** argv() { return argv_.data(); }
-
-private:
-    std::vector<std::string> args_;
-    std::vector<char*> argv_;  // getopt_long's view of args_, which it reorders
-};
-
-// Names reach the output as UTF-8 bytes. A console shows them as typed when
-// its output code page is UTF-8, so that is set while the run lasts, and the
-// console's own page is put back after, since the console outlives the run.
-// Output redirected to a file or a pipe gets the UTF-8 bytes as they are,
-// the form a program or editor reading it expects.
-class Consolepage {
-public:
-    Consolepage()
-    {
-        DWORD mode = 0;
-        if (!GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) &&
-            !GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode))
-            return;
-        const UINT was = GetConsoleOutputCP();
-        if (was != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
-            restore_ = was;
-    }
-    ~Consolepage()
-    {
-        if (restore_ != 0)
-            SetConsoleOutputCP(restore_);
-    }
-    Consolepage(const Consolepage&) = delete;
-    Consolepage& operator=(const Consolepage&) = delete;
-
-private:
-    UINT restore_ = 0;  // the console's page, to be put back; 0 when none was changed
-};
-#endif
 
 // ---- Options ---------------------------------------------------------------------
 

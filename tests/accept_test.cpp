@@ -2,11 +2,13 @@
 // resolving it against a reference, the listing with the faults the lists
 // name kept back (and the lines that took none said), the shipped list's
 // wording, and the guess on a text without those verses.
-#include "guess.h"
-#include "listing.h"
+#include "guess/guess.h"
+#include "modes/modes.h"
+#include "operands/runreader.h"
+#include "schemes/booknames.h"
 #include "schemes/omitted.h"
 #include "schemes/schemes.h"
-#include "text/names.h"
+#include "system/files.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #define VERSECHECK_TESTS_LISTED_H
 
 #include "check/checker.h"
-#include "listing.h"
+#include "operands/runreader.h"
 #include "print/printers.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 // the exact lines it prints; how it reads line ends and encodings; how a
 // shipped scheme is named.
 #include "cases.h"
-#include "text/names.h"
+#include "system/files.h"
 #include "listed.h"
 #include "phases.h"
 #include "schemes/schemes.h"
-#include "text/names.h"
+#include "system/files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,15 @@
 // Operands: what a file is before any reader takes it (its encoding, USFM
 // or the "__" layout, the book its \id names, a text or not), and the
 // listing and the guess on files and folders of each kind.
-#include "listing.h"
+#include "modes/modes.h"
+#include "operands/plan.h"
+#include "operands/projects.h"
+#include "operands/sniff.h"
 #include "print/guess.h"
 #include "schemes/schemes.h"
 #include "text/decode.h"
-#include "text/names.h"
+#include "system/files.h"
+#include "system/status.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,8 @@
 // test works in a temporary folder of its own, named in Latin and Cyrillic
 // letters, as a user's folder may be.
 #include "schemes/schemes.h"
-#include "text/names.h"
+#include "system/files.h"
+#include "system/status.h"
 
 #include <gtest/gtest.h>
 

@@ -115,7 +115,8 @@
 // Strings handed back stay valid until the next call.
 #include "check/checker.h"
 #include "check/kinds.h"
-#include "text/names.h"
+#include "system/files.h"
+#include "system/status.h"
 #include "guess.h"
 #include "listing.h"
 #include "print/accept.h"

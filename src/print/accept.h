@@ -4,7 +4,7 @@
 #define VERSECHECK_PRINT_ACCEPT_H
 
 #include "check/fault.h"
-#include "schemes/omitted.h"
+#include "schemes/acceptlist.h"
 
 #include <iosfwd>
 #include <string>

@@ -1,7 +1,7 @@
 // FILE:LINE:COLUMN: lines, as editors and compilers' users read them, and
 // one summary line on standard error.
 #include "check/kinds.h"
-#include "text/names.h"
+#include "system/files.h"
 #include "print/printers.h"
 #include "text/digits.h"
 

@@ -5,7 +5,7 @@
 // it amends) and "mergedVerses" (verses written as one bridge). Read as the
 // parser goes, so that a fault can say where it is.
 #include "schemes/schemes.h"
-#include "text/names.h"
+#include "system/files.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,82 +1,20 @@
-// The verses that many Bibles leave out, as shipped, and accept lists:
-// files of the faults a user has checked, one verse or chapter a line.
+// The verses that many Bibles leave out, as shipped.
 #ifndef VERSECHECK_SCHEMES_OMITTED_H
 #define VERSECHECK_SCHEMES_OMITTED_H
 
+#include "schemes/acceptlist.h"
 #include "schemes/versification.h"
 
-#include <array>
-#include <cstdint>
-#include <iosfwd>
-#include <string>
-#include <string_view>
 #include <vector>
-
-// {book from 0, chapter, verse} of a reference; verse 0 for a chapter as a
-// whole, as subject() gives a fault's.
-using Verseref = std::array<int32_t, 3>;
-
-// A line of an accept list as written: "Matthew 17:21" or "Matthew 17".
-struct Acceptline {
-    std::string book;              // the book's name as written ("1 Samuel")
-    int32_t chapter = 0;
-    int32_t verse = 0;             // 0: the chapter
-    std::string written;           // the reference, as the line has it
-    int64_t line = 0, col = 0;     // where it starts
-    int64_t chaptercol = 0;        // where its chapter number starts
-};
-
-// Reads an accept list: a reference a line, "#" to the end of a line a
-// comment, blank lines. False, said on err as NAME:LINE:COLUMN: ..., at the
-// first line that is not so.
-bool readacceptlist(std::istream& in, const std::string& name, std::vector<Acceptline>& lines,
-                    std::ostream& err);
 
 // The shipped list, built into the program from data/omitted.txt, in the
 // kjv scheme's names.
 const std::vector<Acceptline>& shippedomitted();
-
-// The book of v that a name as written stands for: v's names compared
-// without case and without spaces, a number 1-4 before the name taken for
-// its Roman numeral ("1 Samuel", "1Samuel", "I Samuel" are "ISamuel"); else
-// a USFM code of v's ("ROM", "1SA"); else the one book whose name begins so
-// ("Rom", "1 Sam": the number must be the book's, as its code tells).
-// -1 when v has no such book.
-int32_t bookofname(const Versification& v, std::string_view name);
-
-// What to say of a name that is none of v's books: that it is not, and a
-// hint: the books that all begin so, the names nearest to it, or how v's
-// books are named.
-std::string unknownbook(const Versification& v, std::string_view name);
 
 // The shipped list's verses in v, sorted. Its books are found by their USFM
 // codes among v's, so that the list serves every scheme whose books have
 // codes whatever it names them; a verse whose book or chapter v lacks, or
 // that v's chapter does not count, is none of v's.
 std::vector<Verseref> omittedverses(const Versification& v);
-
-// What the --accept values take: the lines of the user's lists, resolved
-// against the reference, and whether the shipped list was asked for.
-struct Acceptance {
-    struct Entry {
-        Verseref at;          // the verse, or {book, chapter, 0} for a chapter
-        std::string where;    // FILE:LINE:COLUMN of its line, as shown
-        std::string written;  // the reference as the line gives it
-    };
-    std::vector<Entry> entries;
-    bool omitted = false;     // every verse missing alone that the shipped list holds
-};
-
-// Adds the lines of the list called name to a, resolved against v by v's
-// names. False, said on err as NAME:LINE:COLUMN: ..., at the first line
-// that names a book or chapter v lacks.
-bool acceptlines(const std::vector<Acceptline>& lines, const std::string& name, const Versification& v,
-                 Acceptance& a, std::ostream& err);
-
-// Reads the lists the --accept values name ("omitted": the shipped one) and
-// resolves them against v by v's names. False, said on err, when a list
-// can't be read, is malformed, or names a book or chapter v lacks.
-bool loadacceptance(const std::vector<std::string>& values, const Versification& v, Acceptance& a,
-                    std::ostream& err);
 
 #endif

@@ -4,7 +4,7 @@
 
 #include "schemes/schemes.h"
 #include "text/ascii.h"
-#include "text/names.h"
+#include "system/files.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,7 +1,8 @@
 // The shipped versifications: where they are, finding one by name, reading
 // them all, listing them; and what --reference names.
 #include "schemes/schemes.h"
-#include "text/names.h"
+#include "system/files.h"
+#include "system/status.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -7,7 +7,7 @@
 #include "schemes/chars.h"
 #include "schemes/schemes.h"
 #include "text/ascii.h"
-#include "text/names.h"
+#include "system/files.h"
 
 #include <algorithm>
 #include <cerrno>

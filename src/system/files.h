@@ -1,17 +1,14 @@
-// What every mode behind options shares: its exit statuses, the names of
-// files as the user gave them (UTF-8 on every system) and the paths they
-// stand for, how a name is shown in a FILE:LINE:COLUMN: line, the one way a
-// trouble is said, and opening a file (or standard input) to read.
-#ifndef VERSECHECK_TEXT_NAMES_H
-#define VERSECHECK_TEXT_NAMES_H
+// Files as every mode behind options meets them: their names as the user
+// gave them (UTF-8 on every system) and the paths they stand for, how a name
+// is shown in a FILE:LINE:COLUMN: line, the one way a trouble is said, and
+// opening a file (or standard input) to read.
+#ifndef VERSECHECK_SYSTEM_FILES_H
+#define VERSECHECK_SYSTEM_FILES_H
 
 #include <filesystem>
 #include <fstream>
 #include <iosfwd>
 #include <string>
-
-// Exit statuses, as diff has them: nothing found, something found, trouble.
-enum Status : int { clean = 0, faulty = 1, trouble = 2 };
 
 // A name as the user gave it, in UTF-8, as a path of this system (wide
 // characters on Windows), and a path back as such a name.

@@ -1,5 +1,5 @@
 // Names, paths, the trouble line and opening a file to read.
-#include "text/names.h"
+#include "system/files.h"
 
 #include "text/digits.h"
 

@@ -1,5 +1,5 @@
 // The guess: a text's chapters against every scheme.
-#include "guess.h"
+#include "guess/guess.h"
 
 #include "schemes/omitted.h"
 #include "schemes/schemes.h"
@@ -307,4 +307,32 @@ std::vector<BookGroup> bybook(const std::vector<Rank>& ranks, std::size_t books)
     if (fitted < 2)
         return {};  // no mix of schemes fits better than the first
     return found;
+}
+
+// ---- Over the runs ------------------------------------------------------------------
+
+void addranks(std::vector<Rank>& totals, const std::vector<Scheme>& schemes, const std::vector<TextChapter>& chapters,
+              std::size_t books)
+{
+    totals.resize(schemes.size());
+    for (std::size_t i = 0; i < schemes.size(); ++i) {
+        const Rank k = rankscheme(schemes[i], chapters, books);
+        Rank& t = totals[i];
+        t.name = k.name;
+        t.standard = k.standard;
+        t.disagree += k.disagree;
+        t.unordered += k.unordered;
+        t.omitted += k.omitted;
+        t.covered += k.covered;
+        t.chapters += k.chapters;
+    }
+}
+
+std::size_t bestoftotals(const std::vector<Rank>& totals)
+{
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < totals.size(); ++i)
+        if (better(totals[i], totals[best]))
+            best = i;
+    return best;
 }

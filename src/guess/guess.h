@@ -1,11 +1,11 @@
 // The guess: which shipped scheme a text follows. A second consumer of the
 // readers' events: it keeps each chapter's heading and last verse, then
 // ranks every scheme by how many of those chapters disagree with it.
-#ifndef VERSECHECK_GUESS_H
-#define VERSECHECK_GUESS_H
+#ifndef VERSECHECK_GUESS_GUESS_H
+#define VERSECHECK_GUESS_GUESS_H
 
 #include "check/placement.h"
-#include "print/guess.h"
+#include "guess/rank.h"
 #include "read/events.h"
 #include "schemes/schemes.h"
 
@@ -72,5 +72,12 @@ std::vector<Rank> rankall(const std::vector<Scheme>& schemes, const std::vector<
 // scheme, the books none fits. Empty when one scheme fits them all as well
 // as any mix.
 std::vector<BookGroup> bybook(const std::vector<Rank>& ranks, std::size_t books);
+
+// -r guess: each scheme's counts for a run's chapters added to its total
+// over the runs (totals in the schemes' order, made at the first run), and
+// the place of the scheme ranked first of those totals.
+void addranks(std::vector<Rank>& totals, const std::vector<Scheme>& schemes, const std::vector<TextChapter>& chapters,
+              std::size_t books);
+std::size_t bestoftotals(const std::vector<Rank>& totals);
 
 #endif

@@ -1,9 +1,9 @@
-// The operands that are USFM projects: their book files by the project's
-// naming, and, with no --reference, the versification their Settings.xml
-// names.
-#include "listing.h"
+// The operands that are USFM projects, found, and the versification they
+// name.
+#include "operands/projects.h"
 
-#include "text/names.h"
+#include "schemes/schemes.h"
+#include "system/files.h"
 
 #include <ostream>
 #include <system_error>

@@ -1,0 +1,97 @@
+// The guess: each run's chapters collected and the schemes ranked for them,
+// and the listing against the scheme ranked first over all the runs.
+#include "modes/modes.h"
+
+#include "guess/guess.h"
+#include "modes/listing.h"
+#include "operands/inputs.h"
+#include "print/guess.h"
+#include "system/status.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <ostream>
+#include <utility>
+
+namespace {
+
+// The chapters of each run of the job, collected. False, said on err, when
+// a file can't be read; a run with no chapter is said and left empty.
+bool collect(const Job& job, const std::vector<Scheme>& schemes, std::vector<Input>& inputs,
+             std::vector<std::pair<RunInputs, Collector>>& runs, std::ostream& err, bool again = false)
+{
+    if (schemes.empty() || !expand(job, inputs, err) || inputs.empty())
+        return false;
+    // To be read again: standard input or a pipe, read once, is kept whole.
+    for (Input& in : inputs)
+        if (again && in.held && !in.held->whole) {
+            static char buf[blocksize];
+            errno = 0;
+            while (const std::size_t got = readpiece(in.held->in.stream(), buf, sizeof buf))
+                in.held->head.append(buf, got);
+            if (in.held->in.stream().bad()) {
+                complain(err, in.name, reason(errno ? errno : EIO));
+                return false;
+            }
+            in.held->whole = true;
+        }
+    for (RunInputs& r : runsof(job, inputs, &schemes.front().v)) {
+        runs.emplace_back(std::move(r), Collector());
+        RunReader s(runs.back().second, runs.back().first.format);
+        for (const Input& in : runs.back().first.files)
+            if (!feed(s, in, err))
+                return false;
+        if (runs.back().second.chapters.empty())
+            complain(err, runs.back().first.name, nothingtoguess(runs.back().first.format == Format::usfm));
+    }
+    return true;
+}
+
+}  // namespace
+
+int guessall(const Job& job, const std::vector<Scheme>& schemes, std::ostream& out, std::ostream& err)
+{
+    std::vector<Input> inputs;
+    std::vector<std::pair<RunInputs, Collector>> runs;
+    if (!collect(job, schemes, inputs, runs, err))
+        return trouble;
+    int status = clean;
+    for (const auto& [r, c] : runs) {
+        if (c.chapters.empty()) {
+            status = trouble;
+            continue;
+        }
+        const std::vector<Rank> ranks = rankall(schemes, c.chapters, c.books.size());
+        // No one scheme fits: which fits each book.
+        const std::vector<BookGroup> groups = bybook(ranks, c.books.size());
+        if (job.json)
+            guessjson(out, r.name, ranks, groups);
+        else
+            guesstext(out, r.name, runs.size() > 1, ranks, groups);
+        if (status != trouble)
+            status = std::max(status, ranks.front().disagree == 0 ? int{clean} : int{faulty});
+    }
+    return status;
+}
+
+int listguessed(Job& job, const std::vector<Scheme>& schemes, std::ostream& out, std::ostream& err)
+{
+    std::vector<Input> inputs;
+    std::vector<std::pair<RunInputs, Collector>> runs;
+    if (!collect(job, schemes, inputs, runs, err, true))
+        return trouble;
+    // Each scheme's counts summed over the runs, ranked as the guess ranks.
+    std::vector<Rank> total;
+    for (const auto& [r, c] : runs) {
+        if (c.chapters.empty())
+            return trouble;
+        addranks(total, schemes, c.chapters, c.books.size());
+    }
+    const std::size_t best = bestoftotals(total);
+    const Versification& v = schemes[best].v;
+    job.reference = guessedreference(schemes[best].name);
+    Acceptance acceptance;
+    if (!loadacceptance(job.accept, v, acceptance, err))
+        return trouble;
+    return listinputs(job, v, std::move(acceptance), inputs, out, err);
+}

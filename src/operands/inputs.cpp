@@ -1,0 +1,138 @@
+// The operands found and read: folders opened into their book files, each
+// file looked at before it is read, and read in blocks.
+#include "operands/inputs.h"
+
+#include "operands/plan.h"
+#include "operands/sniff.h"
+#include "text/ascii.h"
+#include "text/decode.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <ostream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err)
+{
+    static char buf[blocksize];
+    // The first block of in, looked at; false when it can't be read.
+    const auto look = [&](Source& in, const std::string& name, std::string* keep, Look& l) {
+        errno = 0;
+        const std::size_t n = readpiece(in.stream(), buf, sizeof buf);
+        if (in.stream().bad()) {
+            complain(err, name, reason(errno ? errno : EIO));
+            return false;
+        }
+        l = lookat(buf, n, in.stream().eof());
+        if (keep)
+            keep->assign(buf, n);
+        if (l.kind != Look::text)
+            complain(err, name, verdict(l));
+        return true;
+    };
+    for (std::size_t k = 0; k < job.operands.size(); ++k) {
+        const std::string& op = job.operands[k];
+        std::error_code ec;
+        if (op != "-" && fs::is_directory(pathof(op), ec)) {
+            // A folder: its USFM files (and its .txt files, when every text
+            // is USFM), in the order of their names.
+            std::vector<std::string> files;
+            bool txt = false;
+            fs::directory_iterator it(pathof(op), ec), end;
+            const auto project = job.projects.find(k);
+            for (; !ec && it != end; it.increment(ec)) {
+                const std::string name = nameof(it->path().filename());
+                const bool istxt = lowered(nameof(pathof(name).extension())) == ".txt";
+                const bool book = project != job.projects.end()
+                                      ? project->second.bookfile(name)
+                                      : usfmfilename(name) || (istxt && job.format == Format::usfm);
+                if (book && it->is_regular_file(ec))
+                    files.push_back(nameof(it->path()));
+                txt = txt || istxt;
+            }
+            if (ec) {
+                complain(err, op, ec.message());
+                return false;
+            }
+            if (files.empty() && project != job.projects.end() && !project->second.form.empty()) {
+                const Project& p = project->second;
+                complain(err, op, "no book file in the project (named " + p.prepart + p.form + p.postpart +
+                                      ", as its Settings.xml says)");
+                return false;
+            }
+            if (files.empty()) {
+                complain(err, op, txt && job.format == Format::detect
+                                      ? "no USFM file in the folder (.usfm, .sfm, .ptx); with --format=usfm "
+                                        "its .txt files are read as USFM books"
+                                      : "no USFM file in the folder (.usfm, .sfm, .ptx)");
+                return false;
+            }
+            std::sort(files.begin(), files.end());
+            for (const std::string& f : files) {
+                Source in;
+                Look l;
+                if (!in.open(f, err) || !look(in, f, nullptr, l))
+                    return false;
+                if (l.kind != Look::text)
+                    continue;
+                const Format format = job.format == Format::detect ? Format::usfm : job.format;
+                inputs.push_back({f, format, idcodestart(l.start), k, nullptr});
+            }
+            continue;
+        }
+        auto held = std::make_shared<Held>();
+        Look l;
+        if (!held->in.open(op, err) || !look(held->in, op, &held->head, l))
+            return false;
+        if (l.kind != Look::text)
+            continue;
+        const Format format = job.format == Format::detect ? sniffstart(op, l.start) : job.format;
+        // A regular file is opened again to be read; anything else (standard
+        // input, a pipe) can be read only once, and goes on from here.
+        if (op != "-" && fs::is_regular_file(pathof(op), ec))
+            held.reset();
+        inputs.push_back({op, format, idcodestart(l.start), k, std::move(held)});
+    }
+    return true;
+}
+
+bool feed(RunReader& s, const Input& input, std::ostream& err)
+{
+    static char buf[blocksize];
+    Source again;
+    if (!input.held && !again.open(input.name, err))
+        return false;
+    Source& in = input.held ? input.held->in : again;
+    s.file(input.name);
+    if (input.held) {
+        s.bytes(input.held->head.data(), input.held->head.size());
+        if (!input.held->whole)
+            std::string().swap(input.held->head);  // no longer needed: memory stays flat
+    }
+    errno = 0;
+    while (const std::size_t got = readpiece(in.stream(), buf, sizeof buf))
+        s.bytes(buf, got);
+    if (in.stream().bad()) {
+        complain(err, input.name, reason(errno ? errno : EIO));
+        return false;
+    }
+    s.endfile();
+    return true;
+}
+
+std::vector<RunInputs> runsof(const Job& job, const std::vector<Input>& inputs, const Versification* v)
+{
+    std::vector<RunFile> files;
+    files.reserve(inputs.size());
+    for (const Input& in : inputs)
+        files.push_back({in.name, in.format, in.code, in.operand});
+    std::vector<RunInputs> runs;
+    for (PlannedRun& p : planruns(job.operands, files, v)) {
+        runs.push_back({{}, p.format, std::move(p.name)});
+        for (const std::size_t i : p.files)
+            runs.back().files.push_back(inputs[i]);
+    }
+    return runs;
+}

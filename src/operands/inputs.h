@@ -1,0 +1,57 @@
+// The operands found: each file of a job told from its first block, read
+// into a run reader in blocks, and grouped in the runs the plan makes.
+#ifndef VERSECHECK_OPERANDS_INPUTS_H
+#define VERSECHECK_OPERANDS_INPUTS_H
+
+#include "operands/job.h"
+#include "operands/runreader.h"
+#include "schemes/versification.h"
+#include "system/files.h"
+
+#include <cstddef>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The size of the blocks files are read in.
+constexpr std::size_t blocksize = 1 << 16;
+
+// An operand that can be read only once (standard input, a pipe, a
+// device): kept open from the look at its first block, which is kept too,
+// to be fed first.
+struct Held {
+    Source in;
+    std::string head;
+    bool whole = false;  // head holds all of it, to be read more than once (the guess, then the listing)
+};
+
+// A file of the job, as found.
+struct Input {
+    std::string name;
+    Format format;
+    std::string code;            // USFM: the book its \id names
+    std::size_t operand = 0;     // the operand it comes from
+    std::shared_ptr<Held> held;  // null for a regular file, opened again to be read
+};
+
+// The files of the job, each told from its first block; a file that is no
+// text to check is said and left out. False, said on err, when an operand
+// can't be read; the list left empty when none is a text.
+bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err);
+
+// Reads input into the run reader. False, said on err, when it can't be read.
+bool feed(RunReader& s, const Input& input, std::ostream& err);
+
+// The inputs of a planned run, in the order they are read.
+struct RunInputs {
+    std::vector<Input> files;
+    Format format;
+    std::string name;  // what the summary names
+};
+
+// The inputs grouped in the runs planned for them against v (null: the
+// order given).
+std::vector<RunInputs> runsof(const Job& job, const std::vector<Input>& inputs, const Versification* v);
+
+#endif

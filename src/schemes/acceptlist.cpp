@@ -1,0 +1,248 @@
+// Accept lists: files of the faults a user has checked, one verse or
+// chapter a line, read a line at a time and resolved against a reference by
+// its names.
+#include "schemes/acceptlist.h"
+
+#include "schemes/booknames.h"
+#include "schemes/schemes.h"
+#include "system/files.h"
+#include "text/ascii.h"
+#include "text/decode.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <istream>
+
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Chapter and verse numbers of up to this many digits are read; a longer
+// one is no chapter or verse of any reference.
+constexpr std::size_t mostdigits = 9;
+
+constexpr int64_t nodigits = -1, toolong = -2;
+
+// Reads the number at s[i]: its value and i moved past its digits;
+// nodigits when there is no digit there, toolong when it has too many.
+int64_t number(std::string_view s, std::size_t& i)
+{
+    const std::size_t from = i;
+    int64_t n = 0;
+    for (; i < s.size() && asciidigit(s[i]); ++i) {
+        if (i - from == mostdigits)
+            return toolong;
+        n = n * 10 + (s[i] - '0');
+    }
+    return i == from ? nodigits : n;
+}
+
+// Reads one line's reference into r. An empty string when it is one (or
+// the line holds none: r.written stays empty), else what is wrong, with
+// col where.
+std::string parse(std::string_view s, Acceptline& r, int64_t& col)
+{
+    s = s.substr(0, std::min(s.find('#'), s.size()));
+    std::size_t start = 0, end = s.size();
+    while (start < end && blank(s[start]))
+        ++start;
+    while (end > start && blank(s[end - 1]))
+        --end;
+    if (start == end)
+        return "";
+    const std::string_view ref = s.substr(start, end - start);
+    const std::string shape = "expected a book, a chapter or a verse, as Ruth, Matthew 17 or Matthew 17:21";
+    std::size_t numat = ref.size();
+    while (numat > 0 && !blank(ref[numat - 1]))
+        --numat;
+    col = static_cast<int64_t>(start) + 1;
+    // A last word that is no number: the line names a book as a whole.
+    const bool wholebook = !asciidigit(ref[numat]);
+    if (wholebook)
+        numat = ref.size();
+    else if (numat == 0)
+        return shape;
+    std::size_t bookend = numat;
+    while (bookend > 0 && blank(ref[bookend - 1]))
+        --bookend;
+    const auto bad = [&](std::size_t at, const std::string& what) {
+        col = static_cast<int64_t>(start + at) + 1;
+        return what;
+    };
+    // A name: a number (as in "1 Samuel"), then letters and spaces. Bytes
+    // beyond ASCII are left to the lookup, which says that no book has
+    // such a name.
+    bool pastnumber = false;
+    for (std::size_t k = 0; k < bookend; ++k) {
+        const char c = ref[k];
+        pastnumber = pastnumber || !asciidigit(c);
+        if ((asciidigit(c) && pastnumber) || (static_cast<unsigned char>(c) < 0x80 && !asciiletter(c) && !asciidigit(c) && !blank(c)))
+            return bad(k, shape);
+    }
+    std::size_t i = numat;
+    // The chapter, then the verse after a colon.
+    int64_t n[2] = {0, 0};
+    for (int k = 0; k < 2 && !wholebook; ++k) {
+        const std::size_t from = i;
+        n[k] = number(ref, i);
+        if (n[k] == nodigits)
+            return bad(i, shape);
+        if (n[k] == toolong)
+            return bad(from, "the number is too long to be a chapter or verse");
+        if (n[k] == 0)
+            return bad(from, "chapters and verses are counted from 1");
+        if (k == 1 || i == ref.size() || ref[i] != ':')
+            break;
+        ++i;
+    }
+    if (i < ref.size())
+        return bad(i, shape);
+    r.chapter = static_cast<int32_t>(n[0]);
+    r.verse = static_cast<int32_t>(n[1]);
+    r.book = std::string(ref.substr(0, bookend));
+    r.written = std::string(ref);
+    r.chaptercol = wholebook ? 0 : static_cast<int64_t>(start + numat) + 1;
+    return "";
+}
+
+}  // namespace
+
+namespace {
+
+// Far more than any reference takes: a longer line is no accept list's,
+// and must not take all memory.
+constexpr std::size_t longestline = 1 << 16;
+
+// The decoded list, parsed a line at a time as each ends (at CR, LF or
+// CR LF), so that a list in UTF-16 reads as one in UTF-8 does.
+class ListLines : public Utf8Sink {
+public:
+    ListLines(const std::string& name, std::vector<Acceptline>& lines, std::ostream& err)
+        : name_(name), lines_(lines), err_(err)
+    {
+    }
+    void encoding(Encoding, bool) override {}
+    void text(const char* p, const char* e) override
+    {
+        for (; p < e && ok_; ++p) {
+            const bool lf = *p == '\n';
+            if (lf || *p == '\r') {
+                if (!(lf && cr_))
+                    endline();
+                cr_ = !lf;
+                continue;
+            }
+            cr_ = false;
+            if (line_.size() == longestline) {
+                say(1, "a line of more than 65536 bytes: not an accept list");
+                return;
+            }
+            line_ += *p;
+        }
+    }
+    // The last line, if no line break ends it.
+    void finish()
+    {
+        if (ok_ && !line_.empty())
+            endline();
+    }
+    bool ok() const { return ok_; }
+
+private:
+    void say(int64_t col, const std::string& what)
+    {
+        err_ << shown(name_) << ':' << lineno_ + 1 << ':' << col << ": " << escaped(what) << '\n';
+        ok_ = false;
+    }
+    void endline()
+    {
+        Acceptline r;
+        int64_t col = 1;
+        const std::string wrong = parse(line_, r, col);
+        line_.clear();
+        if (!wrong.empty())
+            return say(col, wrong);
+        ++lineno_;
+        if (r.written.empty())
+            return;
+        r.line = lineno_;
+        r.col = col;
+        lines_.push_back(std::move(r));
+    }
+
+    const std::string& name_;
+    std::vector<Acceptline>& lines_;
+    std::ostream& err_;
+    std::string line_;
+    int64_t lineno_ = 0;  // lines ended
+    bool cr_ = false;     // the last character a CR: an LF after it ends no line
+    bool ok_ = true;
+};
+
+}  // namespace
+
+bool readacceptlist(std::istream& in, const std::string& name, std::vector<Acceptline>& lines, std::ostream& err)
+{
+    ListLines list(name, lines, err);
+    Decoder decoder(list);
+    std::string block(1 << 16, '\0');
+    errno = 0;
+    while (list.ok() && in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        decoder.bytes(block.data(), static_cast<std::size_t>(in.gcount()));
+    }
+    if (list.ok())
+        decoder.end();
+    list.finish();
+    if (!list.ok())
+        return false;
+    if (in.bad()) {
+        complain(err, name, reason(errno ? errno : EIO));
+        return false;
+    }
+    return true;
+}
+
+bool acceptlines(const std::vector<Acceptline>& lines, const std::string& name, const Versification& v,
+                 Acceptance& a, std::ostream& err)
+{
+    const std::string file = shown(name);
+    for (const Acceptline& r : lines) {
+        const auto fail = [&](int64_t col, const std::string& what) {
+            err << file << ':' << r.line << ':' << col << ": " << escaped(what) << '\n';
+            return false;
+        };
+        const int32_t b = bookofname(v, r.book);
+        if (b < 0)
+            return fail(r.col, unknownbook(v, r.book));
+        const int32_t chapters = v.chapters(b);
+        if (r.chapter > chapters)
+            return fail(r.chaptercol, v.names[static_cast<std::size_t>(b)] + " has " +
+                                          plural(chapters, "chapter", "chapters") + ": no chapter " +
+                                          std::to_string(r.chapter));
+        a.entries.push_back(
+            {{b, r.chapter, r.verse}, file + ':' + std::to_string(r.line) + ':' + std::to_string(r.col), r.written});
+    }
+    return true;
+}
+
+bool loadacceptance(const std::vector<std::string>& values, const Versification& v, Acceptance& a,
+                    std::ostream& err)
+{
+    std::vector<std::string> read;
+    for (const std::string& value : values) {
+        if (value == "omitted") {
+            a.omitted = true;
+            continue;
+        }
+        if (std::find(read.begin(), read.end(), value) != read.end())
+            continue;  // a list given twice takes its faults once
+        read.push_back(value);
+        Source in;
+        std::vector<Acceptline> lines;
+        if (!in.open(value, err) || !readacceptlist(in.stream(), value, lines, err) ||
+            !acceptlines(lines, value, v, a, err))
+            return false;
+    }
+    return true;
+}
