@@ -16,10 +16,11 @@ import subprocess
 import sys
 import tempfile
 
-from checks import Checks
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tool"))
+from checks import Checks  # noqa: E402  (tests/tool/checks.py)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOP = os.path.dirname(HERE)
+TOP = os.path.dirname(os.path.dirname(HERE))
 SCRIPT = os.path.join(TOP, "scripts", "digits.py")
 TABLE = os.path.join(TOP, "src", "text", "digits.inc")
 DATA = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/unicode/UnicodeData.txt"

@@ -25,7 +25,7 @@ import kingjames
 from checks import Checks
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOP = os.path.dirname(HERE)
+TOP = os.path.dirname(os.path.dirname(HERE))
 TOOL = sys.argv[2:] + [os.path.abspath(sys.argv[1])]
 
 # The standard USFM codes of the 66 books, in order; the Old Testament's

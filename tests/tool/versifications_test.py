@@ -23,7 +23,7 @@ import kingjames
 from checks import Checks
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOP = os.path.dirname(HERE)
+TOP = os.path.dirname(os.path.dirname(HERE))
 REMAKE = "--remake" in sys.argv[2:]
 TOOL = [a for a in sys.argv[2:] if a != "--remake"] + [os.path.abspath(sys.argv[1])]
 EOL = "\r\n" if len(TOOL) > 1 else "\n"

@@ -39,7 +39,7 @@ lf=$(grep -c $'[^\r]$' "$top/README.txt" || true)
 [ "$lf" -eq 0 ] && [ "$(grep -c $'\r$' "$top/README.txt")" -gt 20 ] && ok || fail "README.txt has LF line ends"
 
 # The unzipped program beside a text, as a user would run it.
-python3 "$src/tests/kingjames.py" text > "$top/PastedQWIL.txt"
+python3 "$src/tests/tool/kingjames.py" text > "$top/PastedQWIL.txt"
 out=$(cd "$top" && "$@" ./versecheck.exe; printf x)
 [ "$out" == $'Seems Pretty Good\r\nx' ] && ok || fail "the unzipped program said: $out"
 out=$(cd "$top" && "$@" ./versecheck.exe -a -r nrsv 2>&1 || true)

@@ -19,7 +19,7 @@ import tempfile
 from checks import Checks
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOP = os.path.dirname(HERE)
+TOP = os.path.dirname(os.path.dirname(HERE))
 TOOL = sys.argv[2:] + [os.path.abspath(sys.argv[1])]
 EOL = "\r\n" if len(TOOL) > 1 else "\n"
 SCHEMES = os.path.join(TOP, "data", "versifications")

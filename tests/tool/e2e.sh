@@ -10,7 +10,7 @@ tool=$(realpath "$1")
 shift
 emulator=("$@")
 run=("$@" "$tool")
-here=$(dirname "$(realpath "$0")")
+here=$(dirname "$(dirname "$(realpath "$0")")")
 failed=0 passed=0
 eol=$'\n' posix=yes
 if [ $# -gt 0 ]; then

@@ -39,7 +39,7 @@ done
 
 mkdir "$work/run"
 cp "$work/root/usr/share/versecheck/BibVerNums.txt" "$work/run"
-python3 "$src/tests/kingjames.py" text > "$work/run/PastedQWIL.txt"
+python3 "$src/tests/tool/kingjames.py" text > "$work/run/PastedQWIL.txt"
 out=$(cd "$work/run" && "$work/root/usr/bin/versecheck")
 [ "$out" == "Seems Pretty Good" ] && ok || fail "the unpacked tool said: $out"
 # The shipped versifications, found from where the tool is: unpacked, and

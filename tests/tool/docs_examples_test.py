@@ -35,8 +35,8 @@ import tempfile
 import kingjames
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOP = os.path.dirname(HERE)
-DATA = os.path.join(HERE, "data", "docs")
+TOP = os.path.dirname(os.path.dirname(HERE))
+DATA = os.path.join(TOP, "tests", "data", "docs")
 TOOL = sys.argv[2:] + [os.path.abspath(sys.argv[1])]
 WINDOWS = len(sys.argv) > 2  # run through an emulator: the Windows build
 EOL = "\r\n" if WINDOWS else "\n"
@@ -278,7 +278,7 @@ def accepted(list_lines, *drops):
 
 def project(folder):
     """The project of the tests, as MyProject."""
-    shutil.copytree(os.path.join(HERE, "data", "project"), os.path.join(folder, "MyProject"))
+    shutil.copytree(os.path.join(TOP, "tests", "data", "project"), os.path.join(folder, "MyProject"))
     return ["-a", "MyProject"]
 
 

@@ -21,7 +21,7 @@ import kingjames
 from checks import Checks
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOP = os.path.dirname(HERE)
+TOP = os.path.dirname(os.path.dirname(HERE))
 TOOL = sys.argv[2:] + [os.path.abspath(sys.argv[1])]
 EOL = "\r\n" if len(sys.argv) > 2 else "\n"
 WORDS = "missing (a verse that Bibles from the Greek critical text leave out)"

@@ -8,14 +8,14 @@ scripts/kjv.py turns that into versecheck's files, made once per process.
     kingjames.usfm(FOLDER)  the USFM books, written into FOLDER
     kingjames.raw()         what `bible` prints
 
-    tests/kingjames.py text|reference      the same on standard output
+    tests/tool/kingjames.py text|reference      the same on standard output
 """
 import os
 import shutil
 import subprocess
 import sys
 
-TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 _made = {}
 
 

@@ -26,7 +26,7 @@ import kingjames
 from checks import Checks
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOP = os.path.dirname(HERE)
+TOP = os.path.dirname(os.path.dirname(HERE))
 TOOL = sys.argv[2:] + [os.path.abspath(sys.argv[1])]
 
 # Each script by the code point of its digit zero; its digits run from there.
