@@ -4,7 +4,6 @@
 // versifications for them.
 #include "modes/modes.h"
 #include "operands/projects.h"
-#include "system/files.h"
 #include "system/status.h"
 #include "system/windows.h"
 #include "versecheck.h"
@@ -187,7 +186,6 @@ static int flushed(int status)
 static int versecheck(int argc, char* argv[])
 {
     bool all = false, guess = false, list = false;
-    const char* reference = nullptr;
     const char* listingonly = nullptr;  // the first option seen that needs --all or --guess
     Job job;
     // Wrong options are said here, in one wording on every system.
@@ -201,7 +199,7 @@ static int versecheck(int argc, char* argv[])
         case 'r':
             if (!*optarg)
                 return misuse("invalid argument '' for '--reference' (a file, or a shipped versification's name)");
-            reference = optarg;
+            job.reference = optarg;
             break;
         case 'g':
             guess = true;
@@ -251,12 +249,12 @@ static int versecheck(int argc, char* argv[])
     if (listingonly && !all && !guess)
         return misuse(std::string(listingonly) + " goes with --all or --guess");
     if (list) {
-        if (reference || argc > 0)
+        if (!job.reference.empty() || argc > 0)
             return misuse("--list-references takes no file");
         return flushed(listschemes(schemefolder(self), std::cout, std::cerr));
     }
     if (!all && !guess) {
-        if (reference || argc > 0)
+        if (!job.reference.empty() || argc > 0)
             return misuse("a text is read with --all or --guess, a reference file with --all");
         return runall(std::cout, busypause);
     }
@@ -274,7 +272,7 @@ static int versecheck(int argc, char* argv[])
     if (!findprojects(job, std::cerr))
         return trouble;
     if (guess) {
-        if (reference)
+        if (!job.reference.empty())
             return misuse("--guess tries every shipped versification: no --reference");
         if (job.onlypresent)
             return misuse("--only-present goes with --all");
@@ -283,39 +281,7 @@ static int versecheck(int argc, char* argv[])
             return trouble;
         return flushed(guessall(job, schemes, std::cout, std::cerr));
     }
-    Versification v;
-    // -r guess: the scheme the guess ranks first, unless a file has that name.
-    std::error_code fe;
-    if (reference && std::strcmp(reference, "guess") == 0 && !std::filesystem::exists(pathof(reference), fe)) {
-        std::vector<Scheme> schemes;
-        if (!readschemes(schemefolder(self), schemes, std::cerr))
-            return trouble;
-        if (!job.projects.empty())
-            job.onlypresent = true;
-        return flushed(listguessed(job, schemes, std::cout, std::cerr));
-    }
-    // A project holds the books it has (a New Testament, a book being
-    // drafted): those are checked, the scheme's others are not missing.
-    if (!job.projects.empty())
-        job.onlypresent = true;
-    if (!reference && !job.projects.empty()) {
-        if (!projectversification(job, schemefolder(self), v, std::cerr))
-            return trouble;
-        return flushed(listall(job, v, std::cout, std::cerr));
-    }
-    // The default reference, missing, is likely no reference of the user's
-    // at all: what to do instead is said with it.
-    std::error_code ec;
-    if (!reference && !std::filesystem::exists(pathof("BibVerNums.txt"), ec) && !ec) {
-        complain(std::cerr, "BibVerNums.txt", reason(ENOENT) + "; name the reference with -r FILE or -r NAME "
-                                              "(see --list-references), or find it with --guess");
-        return trouble;
-    }
-    // The default reference is a file: no shipped name stands in for it.
-    if (!loadreference(reference ? reference : "BibVerNums.txt",
-                       reference ? schemefolder(self) : std::filesystem::path(), v, std::cerr))
-        return trouble;
-    return flushed(listall(job, v, std::cout, std::cerr));
+    return flushed(listchosen(job, schemefolder(self), std::cout, std::cerr));
 }
 
 int main(int argc, char* argv[])

@@ -122,7 +122,7 @@
 #include "print/accept.h"
 #include "print/guess.h"
 #include "print/printers.h"
-#include "schemes/omitted.h"
+#include "schemes/reference.h"
 #include "schemes/schemes.h"
 #include "system/files.h"
 #include "system/status.h"
@@ -134,7 +134,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -329,14 +328,14 @@ private:
 struct PageCheck {
     // The omitted verses are always told to the checker, so that they are
     // worded as such; accepted, they go no further than the accepting
-    // printer, which counts them in the summary instead.
-    PageCheck(const Versification& v, const std::string& refname, const std::string& n, Format f, CheckOptions o,
-              Acceptance a)
-        : name(n), omitted(omittedverses(v)), printer(std::make_unique<PagePrinter>(v, files)),
+    // printer, which counts them in the summary instead. r outlives the
+    // check: a reference is taken only after the run is ended.
+    PageCheck(const Reference& r, const std::string& n, Format f, CheckOptions o, Acceptance a)
+        : name(n), printer(std::make_unique<PagePrinter>(r.versification(), files)),
           accepting(std::make_unique<AcceptingPrinter>(*printer, std::move(a))),
-          checker(std::make_unique<Checker>(v, *accepting, withomitted(o))), reader(*checker, f)
+          checker(std::make_unique<Checker>(r.versification(), *accepting, withomitted(o, r))), reader(*checker, f)
     {
-        printer->refname = refname;
+        printer->refname = r.name();
     }
     PageCheck(const std::string& n, Format f)
         : name(n), collector(std::make_unique<Collector>()), reader(*collector, f)
@@ -345,7 +344,6 @@ struct PageCheck {
 
     std::string name;    // what the summary, or the guess's trouble, names
     Files files;
-    std::vector<Verseref> omitted;  // the shipped list in the reference, which the checker points at
     std::unique_ptr<PagePrinter> printer;
     std::unique_ptr<AcceptingPrinter> accepting;
     std::unique_ptr<Checker> checker;
@@ -356,9 +354,9 @@ struct PageCheck {
     bool ended = false;   // vc_end was called
 
 private:
-    CheckOptions withomitted(CheckOptions o) const
+    static CheckOptions withomitted(CheckOptions o, const Reference& r)
     {
-        o.omitted = &omitted;
+        o.omitted = &r.omitted();
         return o;
     }
 };
@@ -559,8 +557,7 @@ struct Shipped {
 };
 
 Shipped shipped;                 // read once: they are part of the page
-Versification reference;         // what the texts are checked against
-std::string refname;             // what the page calls it
+Reference reference;             // what the texts are checked against, by the name the page calls it
 std::unique_ptr<PageCheck> run;  // the run going on, afresh for each
 std::vector<Rank> guessed;       // each shipped scheme's counts over the runs of a guess, in their order
 std::vector<Rank> lastranks;     // the ranking of the guess's last run
@@ -580,27 +577,6 @@ const char* handstream(std::ostringstream& s)
     handed = s.str();
     s.str("");
     return handed.c_str();
-}
-
-// A .vrs file: its name ends in .vrs (in any case), or its first line (after
-// a byte-order mark) starts "# Versification", which no reference file does.
-bool isvrs(const std::string& name, const std::string& bytes)
-{
-    std::string ext = name.size() >= 4 ? name.substr(name.size() - 4) : "";
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::size_t skip = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    return ext == ".vrs" || bytes.compare(skip, 15, "# Versification") == 0;
-}
-
-// A JSON versification, by its name or its first character.
-bool isjson(const std::string& name, const std::string& bytes)
-{
-    std::string ext = name.size() >= 5 ? name.substr(name.size() - 5) : "";
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::size_t skip = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    return ext == ".json" || (bytes.size() > skip && bytes[skip] == '{');
 }
 
 bool readshipped()
@@ -655,8 +631,7 @@ EMSCRIPTEN_KEEPALIVE int vc_use_scheme(const char* name)
     if (readshipped())
         for (const Scheme& scheme : shipped.all)
             if (scheme.name == name) {
-                reference = scheme.v;
-                refname = name;
+                reference = Reference(scheme.v, name);
                 return clean;
             }
     why = std::string("versecheck: ") + name + ": no such shipped versification\n";
@@ -680,24 +655,22 @@ EMSCRIPTEN_KEEPALIVE int vc_use_reference(const char* name, const char* bytes, s
                 }
         return false;
     };
-    if (!(isjson(name, text) ? readjsonscheme(in, name, v, err, base)
-          : isvrs(name, text) ? readvrs(in, name, v, err)
-                              : readversification(in, name, v, err))) {
+    if (!readscheme(in, name, v, err, base)) {
         why = err.str();
         return trouble;
     }
-    reference = std::move(v);
-    refname = name;
+    reference = Reference(std::move(v), name);
     return clean;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vc_reference()
 {
+    const Versification& v = reference.versification();
     json books = json::array();
-    for (std::size_t b = 0; b < reference.verses.size(); ++b)
-        books.push_back({{"name", reference.names[b]},
-                         {"code", b < reference.codes.size() ? reference.codes[b] : std::string()},
-                         {"chapters", reference.verses[b]}});
+    for (std::size_t b = 0; b < v.verses.size(); ++b)
+        books.push_back({{"name", v.names[b]},
+                         {"code", b < v.codes.size() ? v.codes[b] : std::string()},
+                         {"chapters", v.verses[b]}});
     return hand(dumped({{"books", std::move(books)}}));
 }
 
@@ -735,8 +708,9 @@ EMSCRIPTEN_KEEPALIVE const char* vc_plan(const char* files)
                                f.value("code", std::string()), k});
             texts.push_back(f.value("text", int64_t{-1}));
         }
+    const Versification& v = reference.versification();
     json runs = json::array();
-    for (const PlannedRun& r : planruns(operands, planned, reference.verses.empty() ? nullptr : &reference)) {
+    for (const PlannedRun& r : planruns(operands, planned, v.verses.empty() ? nullptr : &v)) {
         json numbers = json::array();
         for (const std::size_t i : r.files)
             numbers.push_back(texts[i]);
@@ -751,7 +725,7 @@ EMSCRIPTEN_KEEPALIVE int vc_begin(const char* name, int format, int accept)
     Format f{};
     if (!formatof(format, f))
         return trouble;
-    if (reference.verses.empty()) {
+    if (reference.versification().verses.empty()) {
         why = "versecheck: no reference to check against\n";
         return trouble;
     }
@@ -759,7 +733,7 @@ EMSCRIPTEN_KEEPALIVE int vc_begin(const char* name, int format, int accept)
     o.explicitbooks = f == Format::usfm;
     Acceptance a;
     a.omitted = accept != 0;
-    run = std::make_unique<PageCheck>(reference, refname, name, f, o, std::move(a));
+    run = std::make_unique<PageCheck>(reference, name, f, o, std::move(a));
     return clean;
 }
 

@@ -111,7 +111,6 @@ struct Tally {
     int64_t faults = 0, books = 0, chapters = 0, verses = 0;
     int64_t accepted = 0;  // faults an accept list took
     int64_t peripheral = 0;  // USFM books of no Scripture text (FRT, GLO ...), skipped
-    std::string reference{};  // the versification a project chose, and why; "" when given
 };
 
 // Where faults and the summary go.

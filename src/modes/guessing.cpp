@@ -1,9 +1,9 @@
 // The guess: each run's chapters collected and the schemes ranked for them,
-// and the listing against the scheme ranked first over all the runs.
+// and the scheme ranked first over all the runs, for -r guess.
 #include "modes/modes.h"
 
 #include "guess/guess.h"
-#include "modes/listing.h"
+#include "modes/choosing.h"
 #include "operands/inputs.h"
 #include "print/guess.h"
 #include "system/status.h"
@@ -74,24 +74,20 @@ int guessall(const Job& job, const std::vector<Scheme>& schemes, std::ostream& o
     return status;
 }
 
-int listguessed(Job& job, const std::vector<Scheme>& schemes, std::ostream& out, std::ostream& err)
+bool guessreference(const Job& job, const std::vector<Scheme>& schemes, Reference& ref, std::vector<Input>& inputs,
+                    std::ostream& err)
 {
-    std::vector<Input> inputs;
     std::vector<std::pair<RunInputs, Collector>> runs;
     if (!collect(job, schemes, inputs, runs, err, true))
-        return trouble;
+        return false;
     // Each scheme's counts summed over the runs, ranked as the guess ranks.
     std::vector<Rank> total;
     for (const auto& [r, c] : runs) {
         if (c.chapters.empty())
-            return trouble;
+            return false;
         addranks(total, schemes, c.chapters, c.books.size());
     }
-    const std::size_t best = bestoftotals(total);
-    const Versification& v = schemes[best].v;
-    job.reference = guessedreference(schemes[best].name);
-    Acceptance acceptance;
-    if (!loadacceptance(job.accept, v, acceptance, err))
-        return trouble;
-    return listinputs(job, v, std::move(acceptance), inputs, out, err);
+    const Scheme& best = schemes[bestoftotals(total)];
+    ref = Reference(best.v, best.name, guessedreference(best.name), canonof(job));
+    return true;
 }

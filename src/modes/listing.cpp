@@ -1,50 +1,65 @@
 // The listing: every fault of the job's texts printed as it is found.
-#include "modes/listing.h"
+#include "modes/modes.h"
 
 #include "check/checker.h"
+#include "modes/choosing.h"
+#include "print/accept.h"
 #include "print/printers.h"
-#include "schemes/omitted.h"
 #include "system/status.h"
 
 #include <algorithm>
 #include <memory>
 #include <ostream>
+#include <utility>
 
-int listinputs(const Job& job, const Versification& v, Acceptance acceptance, const std::vector<Input>& inputs,
+namespace {
+
+// Lists every fault of the inputs against ref, leaving out what acceptance
+// takes. Returns the exit status.
+int listinputs(const Job& job, const Reference& ref, Acceptance acceptance, const std::vector<Input>& inputs,
                std::ostream& out, std::ostream& err)
 {
-    const std::vector<Verseref> omitted = omittedverses(v);
-    const std::unique_ptr<Printer> printer = job.json ? jsonprinter(out) : textprinter(out, err);
+    const Versification& v = ref.versification();
+    const std::unique_ptr<Printer> printer = job.json ? jsonprinter(out, ref.why()) : textprinter(out, err, ref.why());
     AcceptingPrinter accepting(*printer, std::move(acceptance));
     const std::vector<RunInputs> runs = runsof(job, inputs, &v);
     int status = clean;
     for (const RunInputs& r : runs) {
         CheckOptions o;
         o.explicitbooks = r.format == Format::usfm;
-        o.onlypresent = job.onlypresent;
-        o.omitted = &omitted;
+        o.onlypresent = ref.canon().onlypresent();
+        o.omitted = &ref.omitted();
         Checker checker(v, accepting, o);
         RunReader s(checker, r.format);
         for (const Input& in : r.files)
             if (!feed(s, in, err))
                 return trouble;
-        Tally t = checker.finish();
-        t.reference = job.reference;
-        accepting.summary(t, r.name);
+        accepting.summary(checker.finish(), r.name);
         status = std::max(status, accepting.last().faults > 0 ? int{faulty} : int{clean});
     }
     accepting.stale(err, runs.size() > 1);
     return status;
 }
 
-int listall(const Job& job, const Versification& v, std::ostream& out, std::ostream& err)
+}  // namespace
+
+int listall(const Job& job, const Reference& ref, std::ostream& out, std::ostream& err, std::vector<Input> inputs)
 {
-    // The accept lists first: one of them may be standard input.
+    // The accept lists before the texts are found: one of them may be
+    // standard input.
     Acceptance acceptance;
-    if (!loadacceptance(job.accept, v, acceptance, err))
+    if (!loadacceptance(job.accept, ref.versification(), acceptance, err))
         return trouble;
-    std::vector<Input> inputs;
-    if (!expand(job, inputs, err) || inputs.empty())
+    if (inputs.empty() && (!expand(job, inputs, err) || inputs.empty()))
         return trouble;  // said; or no operand is a text to check
-    return listinputs(job, v, std::move(acceptance), inputs, out, err);
+    return listinputs(job, ref, std::move(acceptance), inputs, out, err);
+}
+
+int listchosen(const Job& job, const std::filesystem::path& schemes, std::ostream& out, std::ostream& err)
+{
+    Reference ref;
+    std::vector<Input> inputs;  // the texts, when the choice read them
+    if (!choosereference(job, schemes, ref, inputs, err))
+        return trouble;
+    return listall(job, ref, out, err, std::move(inputs));
 }

@@ -14,10 +14,10 @@ struct Job {
     std::vector<std::string> operands;  // files and folders, UTF-8; "-" is standard input
     Format format = Format::detect;
     bool json = false;          // JSON Lines instead of FILE:LINE:COLUMN: lines
+    std::string reference;      // --reference: a file, a shipped scheme's name or "guess"; "" when not given
     bool onlypresent = false;   // check only the books the texts hold
     std::vector<std::string> accept;  // files of accepted faults; "omitted" for the shipped list
     std::map<std::size_t, Project> projects;  // the operands that are USFM projects, by their place
-    std::string reference;      // the versification a project chose, and why; "" when given
 };
 
 #endif

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -43,7 +44,7 @@ void number(json& j, const char* name, int32_t n, int32_t digits)
 
 class JsonPrinter : public Printer {
 public:
-    explicit JsonPrinter(std::ostream& out) : out_(out) {}
+    JsonPrinter(std::ostream& out, std::string why) : out_(out), why_(std::move(why)) {}
 
     void fault(const Fault& f, const Versification& v) override
     {
@@ -112,15 +113,19 @@ public:
         j["verses"] = t.verses;
         if (t.peripheral > 0)
             j["peripheral"] = t.peripheral;
-        if (!t.reference.empty())
-            j["reference"] = t.reference;
+        if (!why_.empty())
+            j["reference"] = why_;
         out_ << j.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
     }
 
 private:
     std::ostream& out_;
+    const std::string why_;
 };
 
 }  // namespace
 
-std::unique_ptr<Printer> jsonprinter(std::ostream& out) { return std::make_unique<JsonPrinter>(out); }
+std::unique_ptr<Printer> jsonprinter(std::ostream& out, std::string why)
+{
+    return std::make_unique<JsonPrinter>(out, std::move(why));
+}

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-std::unique_ptr<Printer> textprinter(std::ostream& out, std::ostream& err);
-std::unique_ptr<Printer> jsonprinter(std::ostream& out);
+// why: what each summary says the texts were checked against, as the
+// reference says why it was taken (Reference::why); "" says nothing.
+std::unique_ptr<Printer> textprinter(std::ostream& out, std::ostream& err, std::string why = {});
+std::unique_ptr<Printer> jsonprinter(std::ostream& out, std::string why = {});
 
 // A fault kept whole: the strings it names are its own.
 struct Recorded {

@@ -8,12 +8,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
+#include <utility>
 
 namespace {
 
 class TextPrinter : public Printer {
 public:
-    TextPrinter(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+    TextPrinter(std::ostream& out, std::ostream& err, std::string why) : out_(out), err_(err), why_(std::move(why)) {}
 
     void fault(const Fault& f, const Versification& v) override
     {
@@ -34,23 +35,24 @@ public:
             err_ << "; " << plural(t.accepted, "fault", "faults") << " accepted";
         if (t.peripheral > 0)
             err_ << "; " << plural(t.peripheral, "peripheral book", "peripheral books") << " skipped";
-        if (!t.reference.empty())
-            err_ << "; checked against " << t.reference;
+        if (!why_.empty())
+            err_ << "; checked against " << why_;
         err_ << '\n';
     }
 
 private:
     std::ostream& out_;
     std::ostream& err_;
+    const std::string why_;
     std::string file_;  // the file of the last line, and its name as shown
     std::string shown_;
 };
 
 }  // namespace
 
-std::unique_ptr<Printer> textprinter(std::ostream& out, std::ostream& err)
+std::unique_ptr<Printer> textprinter(std::ostream& out, std::ostream& err, std::string why)
 {
-    return std::make_unique<TextPrinter>(out, err);
+    return std::make_unique<TextPrinter>(out, err, std::move(why));
 }
 
 void RecordingPrinter::fault(const Fault& f, const Versification& v)

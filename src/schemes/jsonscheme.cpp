@@ -385,58 +385,21 @@ bool JsonScheme::read(Versification& v, const std::function<bool(const std::stri
         complain(err_, name_, "no maxVerses in the versification");
         return false;
     }
-    v = {};
+    Versification based;
     if (!basedon_.empty()) {
-        if (!base || !base(basedon_, v)) {
+        if (!base || !base(basedon_, based)) {
             complain(err_, name_, "based on '" + basedon_ + "', which is no shipped versification");
             return false;
         }
     }
-    // The base's verses left out and in segments, by code while books are
-    // added; those of a chapter this file gives go with the base's counts.
-    std::vector<std::pair<Ref, std::size_t>> excluded;
-    std::vector<std::pair<std::pair<Ref, std::string>, std::size_t>> segments;
-    const auto given = [&](int32_t b, int32_t c) {
-        const auto it = books_.find(v.codes[static_cast<std::size_t>(b)]);
-        return it != books_.end() && static_cast<std::size_t>(c) <= it->second.size();
-    };
-    for (const auto& [b, c, n] : v.excluded)
-        if (!given(b, c))
-            excluded.push_back({Ref{v.codes[static_cast<std::size_t>(b)], c, n, n}, 0});
-    for (const auto& seg : v.segmented)
-        if (!given(seg.at[0], seg.at[1]))
-            segments.push_back({{Ref{v.codes[static_cast<std::size_t>(seg.at[0])], seg.at[1], seg.at[2], seg.at[2]},
-                                 seg.parts},
-                                0});
-    std::vector<std::pair<Ref, std::size_t>> merged;
-    for (const auto& [b, c, first, last] : v.merged)
-        if (!given(b, c))
-            merged.push_back({Ref{v.codes[static_cast<std::size_t>(b)], c, first, last}, 0});
-    merged.insert(merged.end(), merged_.begin(), merged_.end());
-    v.excluded.clear();
-    v.segmented.clear();
-    v.merged.clear();
-    excluded.insert(excluded.end(), excluded_.begin(), excluded_.end());
-    segments.insert(segments.end(), segments_.begin(), segments_.end());
     // The chapters that this file gives take its counts, the base's later
     // chapters stay; books the base lacks come after its own, in the file's
-    // order.
-    for (const std::string& code : order_) {
-        const auto& chapters = books_[code];
-        const auto it = std::find(v.codes.begin(), v.codes.end(), code);
-        if (it == v.codes.end()) {
-            if (chapters.empty())
-                continue;
-            v.codes.push_back(code);
-            v.names.push_back(nameofcode(code));
-            v.verses.push_back(chapters);
-        } else {
-            auto& book = v.verses[static_cast<std::size_t>(it - v.codes.begin())];
-            if (book.size() < chapters.size())
-                book.resize(chapters.size());
-            std::copy(chapters.begin(), chapters.end(), book.begin());
-        }
-    }
+    // order. The base's verses left out, in segments and merged stay but
+    // at those chapters, which this file gives whole.
+    Amendment over{.books = {}, .anycase = false, .keepsmarks = false};
+    for (const std::string& code : order_)
+        over.books.push_back({code, books_[code]});
+    v = amend(based, over);
     if (v.verses.empty()) {
         complain(err_, name_, "no book in the versification");
         return false;
@@ -452,7 +415,7 @@ bool JsonScheme::read(Versification& v, const std::function<bool(const std::stri
         const auto it = std::find(v.codes.begin(), v.codes.end(), code);
         return it == v.codes.end() ? -1 : static_cast<int32_t>(it - v.codes.begin());
     };
-    for (const auto& [r, at] : excluded) {
+    for (const auto& [r, at] : excluded_) {
         const int32_t b = bookof(r.code);
         if (b < 0 || r.first == 0 || r.first > v.versesin(b, r.chapter))
             return fail(at, r.code + " " + std::to_string(r.chapter) + ":" + std::to_string(r.first) +
@@ -461,7 +424,7 @@ bool JsonScheme::read(Versification& v, const std::function<bool(const std::stri
     }
     std::sort(v.excluded.begin(), v.excluded.end());
     v.excluded.erase(std::unique(v.excluded.begin(), v.excluded.end()), v.excluded.end());
-    for (const auto& [r, at] : merged) {
+    for (const auto& [r, at] : merged_) {
         const int32_t b = bookof(r.code);
         const std::string verses = r.code + " " + std::to_string(r.chapter) + ":" + std::to_string(r.first) + "-" +
                                    std::to_string(r.last);
@@ -475,7 +438,7 @@ bool JsonScheme::read(Versification& v, const std::function<bool(const std::stri
     std::sort(v.merged.begin(), v.merged.end());
     v.merged.erase(std::unique(v.merged.begin(), v.merged.end()), v.merged.end());
     // Segments of a verse the scheme lacks tell nothing of its counts.
-    for (const auto& [seg, at] : segments) {
+    for (const auto& [seg, at] : segments_) {
         const int32_t b = bookof(seg.first.code);
         if (b >= 0 && seg.first.first >= 1 && seg.first.first <= v.versesin(b, seg.first.chapter) && !seg.second.empty())
             v.segmented.push_back({{b, seg.first.chapter, seg.first.first}, seg.second});

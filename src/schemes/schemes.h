@@ -39,6 +39,46 @@ bool amendvrs(std::istream& in, const std::string& name, const Versification& ba
 bool readjsonscheme(std::istream& in, const std::string& name, Versification& v, std::ostream& err,
                     const std::function<bool(const std::string&, Versification&)>& base = {});
 
+// How a versification file is written, told from its name and its first
+// bytes (schemehead of them serve): a JSON one when its name ends in .json
+// (in any case) or it starts with '{', a .vrs one when its name ends in
+// .vrs or its first line starts "# Versification" (a reference file starts
+// with a book's name, never with '#' or '{'), else a reference file; a
+// byte-order mark before them is passed over.
+enum class Schemeform { reffile, vrs, json };
+inline constexpr std::size_t schemehead = 18;
+Schemeform schemeform(const std::string& name, std::string_view head);
+// Reads a versification file of any of the three forms, told apart so;
+// base finds the scheme that a JSON one's "basedOn" names.
+bool readscheme(std::istream& in, const std::string& name, Versification& v, std::ostream& err,
+                const std::function<bool(const std::string&, Versification&)>& base = {});
+
+// What a file amending a scheme gives (a project's custom.vrs, a JSON
+// scheme with "basedOn"; one with no base amends none): the chapters of its
+// books, in its order. The verses it leaves out, gives in segments or
+// merges are its reader's to place, against the scheme amended.
+struct Amendment {
+    struct Book {
+        std::string code;             // its USFM code, as the file gives it
+        std::vector<int32_t> verses;  // [chapter - 1]: the chapter's last verse
+    };
+    std::vector<Book> books;
+    // The base's books are found by their codes in any case (a .vrs file's
+    // are), or only as the file writes them (a JSON file's keys).
+    bool anycase = false;
+    // The base's verses left out or in segments at the chapters the file
+    // gives stay where their verse still is (custom.vrs amends counts, its
+    // base's merges stay as they are), or go with the base's merges there
+    // (a JSON scheme gives those chapters whole).
+    bool keepsmarks = false;
+};
+// base amended by over: the chapters over gives take its counts, the
+// base's later chapters stay; books the base lacks come after its own, in
+// over's order, named as the book-code table names them (a book of no
+// chapter adds none); the base's verses left out, in segments and merged
+// stay as over's keepsmarks says.
+Versification amend(const Versification& base, const Amendment& over);
+
 // The folder of the shipped versifications, found from the program's own
 // place; empty when there is none.
 std::filesystem::path schemefolder(const char* argv0);

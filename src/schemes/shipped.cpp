@@ -255,31 +255,45 @@ static bool readbase(const std::string& base, Versification& v, std::ostream& er
     return true;
 }
 
-// Reads the reference in: a .vrs file when its name ends in .vrs (in any
-// case) or its first line starts "# Versification" (a reference file starts
-// with a book's name, never with '#'), a JSON one when its name ends in
-// .json or it starts with '{', else a reference file.
+// Reads the reference in, a JSON one based on a shipped scheme of folder.
 static bool readreference(std::istream& in, const std::string& name, Versification& v, std::ostream& err,
                           const fs::path& folder, int depth)
 {
-    static constexpr char bom[] = "\xEF\xBB\xBF", mark[] = "# Versification";
-    std::string head(sizeof bom - 1 + sizeof mark - 1, '\0');
+    return readscheme(in, name, v, err, [&](const std::string& base, Versification& b) {
+        return readbase(base, b, err, folder, depth);
+    });
+}
+
+Schemeform schemeform(const std::string& name, std::string_view head)
+{
+    static constexpr std::string_view bom = "\xEF\xBB\xBF", mark = "# Versification";
+    static_assert(bom.size() + mark.size() == schemehead);
+    const std::size_t skip = head.substr(0, bom.size()) == bom ? bom.size() : 0;
+    const std::string ext = folded(nameof(pathof(name).extension()));
+    if (ext == ".json" || (head.size() > skip && head[skip] == '{'))
+        return Schemeform::json;
+    if (ext == ".vrs" || head.substr(skip, mark.size()) == mark)
+        return Schemeform::vrs;
+    return Schemeform::reffile;
+}
+
+bool readscheme(std::istream& in, const std::string& name, Versification& v, std::ostream& err,
+                const std::function<bool(const std::string&, Versification&)>& base)
+{
+    std::string head(schemehead, '\0');
     head.resize(readpiece(in, head.data(), head.size()));
-    const std::size_t skip = head.compare(0, sizeof bom - 1, bom) == 0 ? sizeof bom - 1 : 0;
-    const bool vrs = folded(nameof(pathof(name).extension())) == ".vrs" ||
-                     head.compare(skip, sizeof mark - 1, mark) == 0;
-    const bool json = folded(nameof(pathof(name).extension())) == ".json" ||
-                      (head.size() > skip && head[skip] == '{');
+    const Schemeform form = schemeform(name, head);
     const bool bad = in.bad();
     Rewound whole(std::move(head), in);
     std::istream again(&whole);
     if (bad)
         again.setstate(std::ios::badbit);
-    if (json)
-        return readjsonscheme(again, name, v, err, [&](const std::string& base, Versification& b) {
-            return readbase(base, b, err, folder, depth);
-        });
-    return vrs ? readvrs(again, name, v, err) : readversification(again, name, v, err);
+    switch (form) {
+    case Schemeform::json: return readjsonscheme(again, name, v, err, base);
+    case Schemeform::vrs: return readvrs(again, name, v, err);
+    case Schemeform::reffile: break;
+    }
+    return readversification(again, name, v, err);
 }
 
 bool loadreference(const std::string& arg, const fs::path& folder, Versification& v, std::ostream& err)

@@ -119,7 +119,6 @@ private:
     bool excludeall();
     bool segments(const std::vector<Word>& words);
     bool segmentall();
-    bool amend();
 
 public:
     const Versification* base_ = nullptr;  // the scheme a project's custom.vrs amends
@@ -132,6 +131,9 @@ private:
     std::ostream& err_;
 
     std::vector<Char> line_;                              // the line being read
+    // The file's books, amending base_ or nothing; once read, v_ is the
+    // whole and books_ each code's book in it.
+    Amendment over_{.books = {}, .anycase = true, .keepsmarks = true};
     std::unordered_map<std::string, std::size_t> books_;  // each code: its book
     std::vector<int64_t> lines_;                          // the line of each book
     std::vector<Excluded> excluded_;
@@ -143,18 +145,15 @@ bool VrsReader::book(const std::vector<Word>& words)
 {
     const Word& head = words.front();
     const std::string code = raised(head.text);
-    const std::string name = nameofcode(code);
-    if (name.empty())
+    if (nameofcode(code).empty())
         return fail(head, "unknown book code " + inquotes(head.text));
-    const auto [it, added] = books_.try_emplace(code, v_.names.size());
+    const auto [it, added] = books_.try_emplace(code, over_.books.size());
     if (!added)
         return fail(head, "a second line for " + code + " (the first is at line " +
                               std::to_string(lines_[it->second]) + ")");
     if (words.size() == 1)
         return fail(head, "the book " + code + " has no chapter entry");
-    v_.names.push_back(name);
-    v_.codes.push_back(code);
-    v_.verses.emplace_back();
+    over_.books.push_back({code, {}});
     lines_.push_back(head.line);
     for (std::size_t i = 1; i < words.size(); ++i) {
         const Word& w = words[i];
@@ -171,7 +170,7 @@ bool VrsReader::book(const std::vector<Word>& words)
             return fail(w, "a chapter of 0 verses: every chapter has a verse at least");
         if (++chapters_ > maxchapters)
             return fail(w, "more than 100000 chapters: not a versification file");
-        v_.verses.back().push_back(verses);
+        over_.books.back().verses.push_back(verses);
     }
     return true;
 }
@@ -295,40 +294,6 @@ bool VrsReader::segmentall()
     return true;
 }
 
-// A custom.vrs amends its project's scheme: the chapters it gives take its
-// counts, the base's later chapters stay, books the base lacks come after
-// its own; the base's verses left out and in segments stay where their
-// verse does. Its own verses left out are then read against the whole.
-bool VrsReader::amend()
-{
-    Versification whole = *base_;
-    std::unordered_map<std::string, std::size_t> at;
-    for (std::size_t b = 0; b < whole.codes.size(); ++b)
-        at.emplace(raised(whole.codes[b]), b);
-    for (std::size_t b = 0; b < v_.codes.size(); ++b) {
-        const auto [it, added] = at.try_emplace(v_.codes[b], whole.codes.size());
-        if (added) {
-            whole.codes.push_back(v_.codes[b]);
-            whole.names.push_back(v_.names[b]);
-            whole.verses.push_back(v_.verses[b]);
-            continue;
-        }
-        auto& chapters = whole.verses[it->second];
-        if (chapters.size() < v_.verses[b].size())
-            chapters.resize(v_.verses[b].size());
-        std::copy(v_.verses[b].begin(), v_.verses[b].end(), chapters.begin());
-    }
-    const auto still = [&](const std::array<int32_t, 3>& x) {
-        const auto& chapters = whole.verses[static_cast<std::size_t>(x[0])];
-        return static_cast<std::size_t>(x[1]) <= chapters.size() && x[2] <= chapters[static_cast<std::size_t>(x[1]) - 1];
-    };
-    std::erase_if(whole.excluded, [&](const auto& x) { return !still(x); });
-    std::erase_if(whole.segmented, [&](const auto& x) { return !still(x.at); });
-    v_ = std::move(whole);
-    books_ = std::move(at);
-    return true;
-}
-
 bool VrsReader::line()
 {
     std::vector<Word> words;
@@ -378,7 +343,18 @@ bool VrsReader::read()
         complain(err_, name_, reason(errno ? errno : EIO));
         return false;
     }
-    if (!line() || (base_ && !amend()) || !excludeall() || !segmentall())
+    if (!line())
+        return false;
+    // A custom.vrs amends its project's scheme: the chapters it gives take
+    // its counts, the base's later chapters stay, books the base lacks come
+    // after its own; the base's verses left out and in segments stay where
+    // their verse does. Its own verses left out are then read against the
+    // whole.
+    v_ = amend(base_ ? *base_ : Versification{}, over_);
+    books_.clear();
+    for (std::size_t b = 0; b < v_.codes.size(); ++b)
+        books_.emplace(raised(v_.codes[b]), b);
+    if (!excludeall() || !segmentall())
         return false;
     if (v_.names.empty()) {
         complain(err_, name_, "no book line in the versification");

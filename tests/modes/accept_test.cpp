@@ -320,7 +320,7 @@ protected:
         if (!lines.empty())
             write("accept.txt", lines);
         std::ostringstream out, err;
-        const int status = listall(job, v, out, err);
+        const int status = listall(job, Reference(v, "refs"), out, err);
         return {out.str(), err.str(), status};
     }
 

@@ -1,6 +1,7 @@
 // Operands: what a file is before any reader takes it (its encoding, USFM
 // or the "__" layout, the book its \id names, a text or not), and the
 // listing and the guess on files and folders of each kind.
+#include "modes/choosing.h"
 #include "modes/modes.h"
 #include "operands/plan.h"
 #include "operands/projects.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -232,7 +234,7 @@ protected:
         job.operands = operands;
         job.format = format;
         std::ostringstream out, err;
-        const int status = listall(job, v, out, err);
+        const int status = listall(job, Reference(v, "ref.txt"), out, err);
         return {out.str(), err.str(), status};
     }
     Result guess(const std::vector<std::string>& operands)
@@ -463,12 +465,93 @@ TEST_F(Guessing, TheGuessPerBook)
     Job job;
     job.operands = {"bible"};
     std::ostringstream out, err;
-    EXPECT_EQ(listguessed(job, schemes, out, err), faulty);
-    EXPECT_EQ(job.reference, "b, the best guess");
+    Reference ref;
+    std::vector<Input> inputs;
+    ASSERT_TRUE(guessreference(job, schemes, ref, inputs, err)) << err.str();
+    EXPECT_EQ(listall(job, ref, out, err, std::move(inputs)), faulty);
+    EXPECT_EQ(ref.why(), "b, the best guess");
     EXPECT_EQ(out.str(), "bible" + std::string(1, static_cast<char>(fs::path::preferred_separator)) +
                              "JDT.usfm:10:1: Judith 2: the chapter ends at verse 3, expected 2 verses\n");
     EXPECT_EQ(err.str(), "versecheck: bible: 1 fault in 6 books, 8 chapters, 24 verses; checked against b, the best "
                          "guess\n");
+}
+
+// ---- The reference chosen ---------------------------------------------------------------
+
+// Every way the options and operands choose the reference, in the order
+// they are tried, each with its name, the words the summary says it with
+// and the books the texts are to hold: -r guess (a file of that name
+// first), -r NAME over a project's, a project's versification, the
+// default file, whose absence says what to do instead.
+TEST_F(Operands, ChoosesTheReferenceInOnePlace)
+{
+    struct Chosen {
+        bool ok;
+        Reference ref;
+        std::vector<Input> inputs;
+        std::string err;
+    };
+    const auto choose = [](const std::string& reference, const std::vector<std::string>& operands,
+                           bool onlypresent = false) {
+        Job job;
+        job.reference = reference;
+        job.operands = operands;
+        job.onlypresent = onlypresent;
+        std::ostringstream err;
+        Chosen c;
+        c.ok = findprojects(job, err) && choosereference(job, VERSECHECK_SCHEMES_DIR, c.ref, c.inputs, err);
+        c.err = err.str();
+        return c;
+    };
+    write("t.txt", "__Genesis 1\r\n 1 x\r\n 2 x\r\n");
+    Chosen c = choose("", {"t.txt"});
+    EXPECT_FALSE(c.ok);
+    EXPECT_EQ(c.err, "versecheck: BibVerNums.txt: " + reason(ENOENT) +
+                         "; name the reference with -r FILE or -r NAME (see --list-references), or find it with "
+                         "--guess\n");
+
+    write("BibVerNums.txt", "Genesis 1:2\r\nExodus 1:2\r\n");
+    c = choose("", {"t.txt"});
+    ASSERT_TRUE(c.ok) << c.err;
+    EXPECT_EQ(c.ref.name(), "BibVerNums.txt");
+    EXPECT_EQ(c.ref.why(), "");
+    EXPECT_EQ(c.ref.versification().verses, v.verses);
+    EXPECT_FALSE(c.ref.canon().onlypresent());
+    EXPECT_TRUE(c.inputs.empty());
+    EXPECT_TRUE(choose("", {"t.txt"}, true).ref.canon().onlypresent());
+
+    c = choose("kjv", {"t.txt"});
+    ASSERT_TRUE(c.ok) << c.err;
+    EXPECT_EQ(c.ref.name(), "kjv");
+    EXPECT_EQ(c.ref.why(), "");
+    EXPECT_EQ(c.ref.omitted().size(), 16u);
+
+    // A project holds the books it has: only those are due.
+    write("proj/Settings.xml", "<ScriptureText><Versification>4</Versification></ScriptureText>");
+    write("proj/41MAT.usfm", book("MAT"));
+    c = choose("", {"proj"});
+    ASSERT_TRUE(c.ok) << c.err;
+    EXPECT_EQ(c.ref.name(), "eng");
+    EXPECT_EQ(c.ref.why(), "eng, from Settings.xml");
+    EXPECT_TRUE(c.ref.canon().onlypresent());
+    c = choose("kjv", {"proj"});
+    ASSERT_TRUE(c.ok) << c.err;
+    EXPECT_EQ(c.ref.name(), "kjv");
+    EXPECT_EQ(c.ref.why(), "");
+    EXPECT_TRUE(c.ref.canon().onlypresent());
+
+    write("guess", "Genesis 1:2\r\n2:2\r\n");
+    c = choose("guess", {"t.txt"});
+    ASSERT_TRUE(c.ok) << c.err;
+    EXPECT_EQ(c.ref.name(), "guess");
+    EXPECT_EQ(c.ref.versification().verses, (std::vector<std::vector<int32_t>>{{2, 2}}));
+    EXPECT_TRUE(c.inputs.empty());
+    fs::remove("guess");
+    c = choose("guess", {(fs::path(VERSECHECK_SOURCE_DIR) / "tests" / "data" / "small" / "PastedQWIL.txt").string()});
+    ASSERT_TRUE(c.ok) << c.err;
+    EXPECT_EQ(c.ref.name(), "kjva");
+    EXPECT_EQ(c.ref.why(), "kjva, the best guess");
+    EXPECT_EQ(c.inputs.size(), 1u);
 }
 
 // ---- The plan of runs and the page's guess sentence ------------------------------------

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -607,6 +609,95 @@ TEST(Vrs, LeavesOutAWholeRun)
                   "t.txt:10:1: Jude 1: the chapter ends at verse 9, expected 14 verses\n")
             << vrs;
     }
+}
+
+
+// ---- Amending a scheme, and telling a file's form ---------------------------------------
+
+// The two ways a file meets the scheme it amends. custom.vrs (codes in any
+// case, the base's marks stay where their verse still is, its merges as
+// they are) and a JSON scheme (codes as written, the base's marks at the
+// chapters it gives go). Both: the chapters given take their counts, the
+// base's later ones stay, a new book comes last by the table's name, a book
+// of no chapter adds none.
+TEST(Amend, CustomVrsAndJsonMeetTheBaseTheirWays)
+{
+    Versification base;
+    base.names = {"Genesis", "Matthew"};
+    base.codes = {"GEN", "MAT"};
+    base.verses = {{3, 4, 5}, {5, 5}};
+    base.excluded = {{0, 1, 3}, {0, 2, 4}, {1, 2, 5}};
+    base.segmented = {{{0, 1, 2}, "-a"}, {{0, 3, 5}, "-a"}};
+    base.merged = {{0, 2, 1, 2}, {0, 3, 1, 2}};
+    struct Case {
+        const char* what;
+        Amendment over;
+        std::vector<std::string> codes, names;
+        std::vector<std::vector<int32_t>> verses;
+        std::vector<std::array<int32_t, 3>> excluded, segmented;
+        std::vector<std::array<int32_t, 4>> merged;
+    };
+    const Case cases[] = {
+        {"custom.vrs",
+         {{{"gen", {3, 3}}, {"TOB", {2}}, {"EXO", {}}}, true, true},
+         {"GEN", "MAT", "TOB"},
+         {"Genesis", "Matthew", "Tobit"},
+         {{3, 3, 5}, {5, 5}, {2}},
+         {{0, 1, 3}, {1, 2, 5}},
+         {{0, 1, 2}, {0, 3, 5}},
+         {{0, 2, 1, 2}, {0, 3, 1, 2}}},
+        {"a JSON scheme",
+         {{{"GEN", {3, 3}}, {"mat", {4}}, {"EXO", {}}}, false, false},
+         {"GEN", "MAT", "mat"},
+         {"Genesis", "Matthew", "Matthew"},
+         {{3, 3, 5}, {5, 5}, {4}},
+         {{1, 2, 5}},
+         {{0, 3, 5}},
+         {{0, 3, 1, 2}}},
+    };
+    for (const Case& c : cases) {
+        const Versification v = amend(base, c.over);
+        EXPECT_EQ(v.codes, c.codes) << c.what;
+        EXPECT_EQ(v.names, c.names) << c.what;
+        EXPECT_EQ(v.verses, c.verses) << c.what;
+        EXPECT_EQ(v.excluded, c.excluded) << c.what;
+        std::vector<std::array<int32_t, 3>> segmented;
+        for (const auto& seg : v.segmented)
+            segmented.push_back(seg.at);
+        EXPECT_EQ(segmented, c.segmented) << c.what;
+        EXPECT_EQ(v.merged, c.merged) << c.what;
+    }
+    // Nothing amended: the file's books alone, in its order.
+    const Versification alone = amend({}, {{{"MAT", {2}}, {"GEN", {1, 1}}}, false, false});
+    EXPECT_EQ(alone.codes, (std::vector<std::string>{"MAT", "GEN"}));
+    EXPECT_EQ(alone.verses, (std::vector<std::vector<int32_t>>{{2}, {1, 1}}));
+}
+
+// A versification file's form, by its name or its first bytes, a byte-order
+// mark passed over; the name wins over the bytes only where it says JSON.
+TEST(Schemeform, ByNameOrFirstBytes)
+{
+    const struct {
+        const char* name;
+        std::string head;
+        Schemeform form;
+    } cases[] = {
+        {"kjv.txt", "Genesis 1:31", Schemeform::reffile},
+        {"BibVerNums.txt", "", Schemeform::reffile},
+        {"eng.vrs", "Genesis 1:31", Schemeform::vrs},
+        {"ENG.VRS", "", Schemeform::vrs},
+        {"custom", "# Versification \"X\"", Schemeform::vrs},
+        {"custom", "\xEF\xBB\xBF# Versification", Schemeform::vrs},
+        {"custom", "# Versificatio", Schemeform::reffile},
+        {"custom", "# versification", Schemeform::reffile},
+        {"x.Json", "GEN 1:31", Schemeform::json},
+        {"x.json", "# Versification", Schemeform::json},
+        {"x.vrs", "{", Schemeform::json},
+        {"x", "\xEF\xBB\xBF{\"maxVerses\"", Schemeform::json},
+        {"x", " {", Schemeform::reffile},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(schemeform(c.name, c.head), c.form) << c.name << " " << c.head;
 }
 
 }  // namespace
