@@ -50,7 +50,8 @@ public:
     // more than one, so that the chapter the heading opens (at `at`) is
     // read too before the place is chosen. named is the book the heading's
     // name gives, or -1; number its number, or -1. A heading that names its
-    // book may tell which of several places fit alike.
+    // book may tell which of several places fit alike. Once a second look
+    // is taken, false.
     bool secondlook(int32_t named, int32_t number, int32_t curchap, const VerseRun& run, int64_t verses,
                     const Place& at);
 
@@ -79,7 +80,8 @@ private:
     const Versification& v_;
     const bool onlypresent_;
 
-    // A second look: two chapters read since the heading in doubt.
+    // In doubt: the chapter the heading opened, or on a second look that
+    // one and the next.
     enum class Doubt { none, chapter, twochapters };
     Doubt doubt_ = Doubt::none;
     Places places_;                // where the chapter in doubt may be, best first
