@@ -25,63 +25,12 @@ bool leftout(const Versification& v, int32_t book, int32_t chap, int32_t first, 
 
 }  // namespace
 
-// ---- The reference ------------------------------------------------------------
+// ---- The checker and its parts ----------------------------------------------------
 
 Checker::Checker(const Versification& v, Printer& out, CheckOptions o)
-    : v_(v), out_(out), opt_(o), keys_(v), counted_(static_cast<std::size_t>(v.books())),
-      present_(static_cast<std::size_t>(v.books())), inhost_(static_cast<std::size_t>(v.books()))
+    : v_(v), out_(out), opt_(o), names_(v), counted_(static_cast<std::size_t>(v.books())), doubt_(v, o.onlypresent),
+      books_(v, o.explicitbooks, o.onlypresent), end_(v, o.onlypresent)
 {
-    // The reference's books that a text may give inside another, or apart,
-    // and those that begin at a later chapter.
-    for (const BookInside& r : booksinside)
-        inside_.push_back({v.bookofcode(r.book), v.bookofcode(r.host), r.chapter});
-    begins_.assign(static_cast<std::size_t>(v.books()), {1, 0});
-    for (const BookAfter& r : booksafter) {
-        const int32_t b = v.bookofcode(r.book), after = v.bookofcode(r.after);
-        int32_t c = 1;
-        while (c <= v_.chapters(b) && v_.versesin(b, c) == 1)
-            ++c;
-        if (b >= 0 && c >= 3 && c <= v_.chapters(b)) {
-            const int32_t before = v_.versesin(after, c);
-            begins_[static_cast<std::size_t>(b)] = {c, before >= 1 && before < v_.versesin(b, c) ? before : 0};
-        }
-    }
-}
-
-// The book a heading's name gives: by its key ("__1 Samuel 3" and
-// "__ISamuel 3" alike find 1 Samuel), else by the longest book's name its
-// words spell; -1 where none.
-int32_t Checker::bookofheading(std::string_view key, std::string_view words)
-{
-    if (key.empty())
-        return -1;
-    // Most headings name the book of the heading before.
-    if (key == lastkey_)
-        return lastbook_;
-    lastkey_ = key;
-    lastbook_ = keys_.find(key);
-    if (lastbook_ < 0 && words.find(' ') != std::string_view::npos) {
-        // A heading of more words than a book's name ("Philemon Chapter 1",
-        // "The Epistle of Paul to Philemon 1"): the longest name that whole
-        // words of it spell ("Song of Solomon" as "songofsolomon").
-        std::size_t longest = 0;
-        for (std::size_t from = 0; from < words.size(); from = words.find(' ', from) + 1) {
-            std::string spelt;
-            for (std::size_t at = from; at < words.size();) {
-                const std::size_t end = std::min(words.find(' ', at), words.size());
-                spelt += words.substr(at, end - at);
-                at = end + 1;
-                const int32_t b = keys_.find(spelt);
-                if (b >= 0 && spelt.size() > longest) {
-                    longest = spelt.size();
-                    lastbook_ = b;
-                }
-            }
-            if (words.find(' ', from) == std::string_view::npos)
-                break;
-        }
-    }
-    return lastbook_;
 }
 
 // ---- Faults -----------------------------------------------------------------------
@@ -89,14 +38,10 @@ int32_t Checker::bookofheading(std::string_view key, std::string_view words)
 void Checker::fault(Fault f)
 {
     // Past the reference's last chapter nothing is checked: the end says it once.
-    if (pastend_ && f.kind != Faultkind::textrunspast)
+    if (end_.pastend() && f.kind != Faultkind::textrunspast)
         return;
-    if (doubt_ != Doubt::none) {
-        // What the fault read lives in the reader only until its next marker.
-        if (!f.written.empty())
-            f.written = heldwhat_.emplace_back(f.written);
-        held_.push_back(f);
-        if (held_.size() >= 4096)
+    if (doubt_.pending()) {
+        if (doubt_.hold(f))
             settledoubt();  // no more kept: the first place it is
         return;
     }
@@ -104,14 +49,10 @@ void Checker::fault(Fault f)
     out_.fault(f, v_);
 }
 
-static Fault newfault(Faultkind kind, const Place& p, int32_t b, int32_t c)
+void Checker::faults(const std::vector<Fault>& fs)
 {
-    Fault f;
-    f.kind = kind;
-    f.at = p;
-    f.book = b;
-    f.chapter = c;
-    return f;
+    for (const Fault& f : fs)
+        fault(f);
 }
 
 // Verse number n (of so many digits, where more than fit) read after verse
@@ -121,22 +62,6 @@ static Faultkind wrongverse(int32_t n, int32_t digits, int32_t previous)
     if (n == previous && digits == 0)
         return Faultkind::verserepeated;
     return int64_t{n} > int64_t{previous} + 1 ? Faultkind::versemissing : Faultkind::verseoutoforder;
-}
-
-// A heading not for the chapter due (the text's first heading, or one
-// after it), by where it lands: taken for the chapter due, or at its word.
-static Faultkind wrongheading(const Fault& f, bool takenfordue)
-{
-    if (f.kind == Faultkind::textstartslate || f.kind == Faultkind::firstnumberwrong)
-        return takenfordue ? Faultkind::firstnumberwrong : Faultkind::textstartslate;
-    if (takenfordue)
-        return Faultkind::chapternumberwrong;
-    if (f.book == f.prevbook && f.chapter == f.prevchapter)
-        return Faultkind::chapterrepeated;
-    const bool later = f.book > f.duebook || (f.book == f.duebook && f.chapter > f.duechapter);
-    if (!later)
-        return Faultkind::chapteroutoforder;
-    return f.book > f.duebook && f.duechapter == 1 ? Faultkind::booksskipped : Faultkind::chaptermissing;
 }
 
 // ---- Chapters ---------------------------------------------------------------------
@@ -156,9 +81,9 @@ void Checker::openchapter(int32_t b, int32_t c, const Place& p)
     curchap_ = c;
     open_ = true;
     run_ = {};
-    if (c > 1 && v_.hasbook(b) && c == begins_[static_cast<std::size_t>(b)].first) {
+    if (const int32_t before = books_.versebefore(b, c); before >= 0) {
         // A book that begins here may begin at a later verse, or at 1.
-        run_.last = begins_[static_cast<std::size_t>(b)].second;
+        run_.last = before;
         run_.alsodue = 1;
     }
     chapverses_ = 0;
@@ -167,7 +92,7 @@ void Checker::openchapter(int32_t b, int32_t c, const Place& p)
     const auto m = std::lower_bound(v_.merged.begin(), v_.merged.end(), std::array<int32_t, 4>{b, c, 0, 0});
     mergedhere_ = m != v_.merged.end() && (*m)[0] == b && (*m)[1] == c;
     lastbridge_ = false;
-    if (doubt_ == Doubt::none)
+    if (!doubt_.pending())
         chapterplaced(b, c, p);
 }
 
@@ -175,86 +100,26 @@ void Checker::openchapter(int32_t b, int32_t c, const Place& p)
 void Checker::chapterplaced(int32_t b, int32_t c, const Place& at)
 {
     countbook(b);
-    if (!pastend_ && v_.versesin(b, c) >= 0)
+    if (!end_.pastend() && v_.versesin(b, c) >= 0)
         out_.chapter(b, c, at);
 }
 
-// The chapter in doubt closes: the candidate whose count its last verse
-// meets is the one, else the first. Its heading's fault and the faults held
-// since are given now.
+// The chapter in doubt closes: its heading's fault and the faults held
+// since are given in the place it was, or in the two places of the two
+// chapters read.
 void Checker::settledoubt()
 {
-    if (doubt_ == Doubt::none)
+    if (!doubt_.pending())
         return;
-    const bool twochapters = doubt_ == Doubt::twochapters;
-    Chapter chosen = choose(v_, places_, chapverses_ > 0 ? &run_ : nullptr);
-    Chapter taken{curbook_, curchap_};
-    Chapter second{-1, 0}, takensecond{-1, 0};
-    if (twochapters) {
-        // Two chapters read since the heading in doubt: the candidate whose
-        // two chapters fit best, the likely ones first among equals.
-        int best = -1;
-        for (std::size_t i = 0; i < places_.at.size(); ++i) {
-            const Chapter& c = places_.at[i];
-            const int score = 2 * (firstfits_[i] + fitof(v_, {c.first, plusone(c.second)}, chapverses_ > 0 ? &run_ : nullptr)) +
-                              (i < places_.likely);
-            if (score > best) {
-                best = score;
-                chosen = c;
-            }
-        }
-        takensecond = taken;
-        taken = {taken.first, taken.second - 1};
-        second = {chosen.first, plusone(chosen.second)};
-    }
-    doubt_ = Doubt::none;
-    places_ = {};
-    curbook_ = chosen.first;
-    curchap_ = chosen.second;
-    chapterplaced(curbook_, curchap_, doubtfault_.at);
-    Fault f = doubtfault_;
-    if (f.kind != Faultkind::textstartslate && chosen.second == 1 && f.chapter == 1 && chosen.first > f.prevbook + 1 &&
-        f.prevchapter >= v_.chapters(f.prevbook) && doubtdue_.first == f.prevbook + 1) {
-        // Books skipped whole, as a heading that names its book says them.
-        if (!opt_.onlypresent)
-            for (int32_t b = doubtdue_.first; b < chosen.first; ++b)
-                fault(newfault(Faultkind::bookmissing, f.at, b, 0));
-    } else if (chosen != doubtdue_ || f.chapter != chosen.second) {
-        f.book = chosen.first;
-        f.kind = wrongheading(f, chosen == doubtdue_);
-        fault(f);
-    }
-    std::vector<Fault> held;
-    held.swap(held_);
-    const std::size_t firstheld = twochapters ? std::min(firstread_.held, held.size()) : held.size();
-    for (std::size_t i = 0; i <= held.size(); ++i) {
-        if (twochapters && i == firstheld) {
-            // The first of the two chapters ends as its place says.
-            const int32_t expected = v_.versesin(chosen.first, chosen.second);
-            if (expected >= 0 && (firstread_.verses == 0 || !firstread_.run.ends(expected))) {
-                Fault c = newfault(firstread_.verses == 0 ? Faultkind::chapterempty : Faultkind::chaptercount,
-                                   firstread_.closed, chosen.first, chosen.second);
-                c.verse = firstread_.run.last;
-                c.count = expected;
-                fault(c);
-            }
-            curbook_ = second.first;
-            curchap_ = second.second;
-            chapterplaced(curbook_, curchap_, openat_);
-        }
-        if (i == held.size()) {
-            heldwhat_.clear();
+    const ChapterInDoubt::Settled s = doubt_.settle({curbook_, curchap_}, run_, chapverses_);
+    for (const ChapterInDoubt::Placed* c : {&s.first, &s.second}) {
+        if (c->chapter.first < 0)
             break;
-        }
-        Fault& h = held[i];
-        if (h.book == taken.first && h.chapter == taken.second) {
-            h.book = chosen.first;
-            h.chapter = chosen.second;
-        } else if (h.book == takensecond.first && h.chapter == takensecond.second) {
-            h.book = second.first;
-            h.chapter = second.second;
-        }
-        fault(h);
+        curbook_ = c->chapter.first;
+        curchap_ = c->chapter.second;
+        chapterplaced(curbook_, curchap_, c->at);
+        for (const Fault& f : c->faults)
+            fault(f);
     }
 }
 
@@ -282,149 +147,50 @@ void Checker::closechapter(const Place& p)
     }
 }
 
-// ---- Books and files -----------------------------------------------------------------
-
-void Checker::missingbooks(int32_t upto, const Place& p)
-{
-    for (int32_t b = lastpresent_ + 1; b < upto && b < v_.books(); ++b)
-        if (!present_[static_cast<std::size_t>(b)] && !inhost_[static_cast<std::size_t>(b)])
-            fault(newfault(Faultkind::bookmissing, p, b, 0));
-}
+// ---- Books, files and headings, as read ------------------------------------------------
 
 void Checker::book(std::string_view code, const Place& p)
 {
-    chapshift_ = 0;
-    const int32_t b = v_.bookofcode(code);
-    for (std::size_t i = 0; i < inside_.size(); ++i) {
-        const int32_t host = inside_[i].host, chapter = inside_[i].chapter;
-        if (!samefolded(code, booksinside[i].book) || host < 0 || v_.chapters(host) < chapter)
-            continue;
-        // The book given apart, the reference having it inside its host:
-        // read as the host's chapter, the host's book going on in it where
-        // it came just before.
-        const bool goeson = curbook_ == host && usfmbook_ == host && curchap_ == chapter - 1;
-        if (b >= 0 && !goeson)
-            break;
-        if (goeson && file_ == Filestate::startsaftershort)
-            file_ = Filestate::starts;  // the host's book goes on: it did not end short
-        if (file_ != Filestate::reading)
-            newfile(p, true);
-        closechapter(p);
-        title_ = false;
-        chapterless_ = false;
-        if (b >= 0)
-            present_[static_cast<std::size_t>(b)] = true;
-        if (present_[static_cast<std::size_t>(host)])
-            usfmbook_ = host;
-        else
-            openbook(host, p);
-        chapshift_ = chapter - 1;
-        return;
-    }
-    if (file_ != Filestate::reading)
-        newfile(p, true);
-    closechapter(p);  // the book before ends here
-    title_ = false;
-    chapterless_ = false;
-    if (b < 0 && isperipheral(code)) {
-        // Front matter, a glossary ...: read, skipped, counted apart.
-        ++tally_.peripheral;
-        usfmbook_ = -2;
-        return;
-    }
-    if (b < 0 || present_[static_cast<std::size_t>(b)]) {
-        Fault f = newfault(b < 0 ? Faultkind::bookunknown : Faultkind::bookrepeated, p, b, 0);
-        f.written = code;
-        fault(f);
-        usfmbook_ = -2;
-        return;
-    }
-    openbook(b, p);
+    bookopened(books_.opencode(code, {curbook_, curchap_}, p), &p);
 }
 
-void Checker::openbook(int32_t b, const Place& p)
+// The first marker of a USFM file is no \id.
+void Checker::startfile(const Place& p)
 {
-    present_[static_cast<std::size_t>(b)] = true;
-    if (!opt_.onlypresent)
-        missingbooks(b, p);
-    lastpresent_ = std::max(lastpresent_, b);
-    usfmbook_ = b;
+    bookopened(books_.withoutid(p, {curbook_, curchap_}), nullptr);
 }
 
-// The first marker of a USFM file. The book of the file before, if it
-// ended short, is said now; a file whose first marker is no \id is a book
-// of its own all the same, never more of the book before: the one its name
-// gives, else none (its chapters skipped).
-void Checker::newfile(const Place& p, bool hasid)
+// A book opened: the end of the book before where it ended short, the
+// chapter open closed (by a \id, at closeat), the faults of the book's start.
+void Checker::bookopened(const UsfmBooks::Opened& o, const Place* closeat)
 {
-    const bool shortbefore = file_ == Filestate::startsaftershort;
-    file_ = Filestate::reading;
-    if (shortbefore) {
-        Fault f = newfault(Faultkind::bookendsearly, bookendat_, curbook_, curchap_);
-        f.duebook = curbook_;
-        f.duechapter = v_.chapters(curbook_);
-        fault(f);
+    if (o.endedshort) {
+        fault(*o.endedshort);
         curchap_ = v_.chapters(curbook_);  // the next book is due, not the missing chapters
     }
-    if (hasid)
-        return;
-    namecode_ = codeinname(p.file);
+    if (closeat)
+        closechapter(*closeat);  // the book before ends here
     title_ = false;
-    chapterless_ = false;
-    if (namecode_.empty() && usfmbook_ == -1)
-        return;  // the first file, with no book: a chapter of no book, said at its \c
-    const int32_t b = namecode_.empty() ? -1 : v_.bookofcode(namecode_);
-    const bool taken = b >= 0 && !present_[static_cast<std::size_t>(b)];
-    Fault f = newfault(taken                ? Faultkind::idmissing
-                       : namecode_.empty() ? Faultkind::idmissingnocode
-                       : b >= 0            ? Faultkind::idmissingrepeated
-                                           : Faultkind::idmissingunknown,
-                       {p.file, 1, 1}, b, 0);
-    f.written = namecode_;
-    fault(f);
-    if (taken)
-        openbook(b, p);
-    else
-        usfmbook_ = -2;
+    if (o.peripheral)
+        ++tally_.peripheral;  // front matter, a glossary ...: read, skipped, counted apart
+    faults(o.faults);
 }
 
 void Checker::heading(const Heading& h, const Place& p)
 {
-    if (opt_.explicitbooks && file_ != Filestate::reading)
-        newfile(p, false);
+    if (books_.filestarts())
+        startfile(p);
     int32_t named = -1;
     Heading g = h;  // its number as the reference's
     if (h.inbook) {
-        if (usfmbook_ == -1 && !nobooksaid_) {
-            nobooksaid_ = true;
-            fault(newfault(Faultkind::chapterbeforebook, p, 0, h.number));
-        }
-        if (usfmbook_ < 0)
+        const UsfmBooks::Chapterof c = books_.chapter(h.number, p);
+        faults(c.faults);
+        if (c.book < 0)
             return;  // a chapter of no book, or of one that is skipped
-        named = usfmbook_;
-        if (g.number >= 1) {
-            g.number = static_cast<int32_t>(std::clamp(int64_t{g.number} + chapshift_, int64_t{0}, int64_t{INT32_MAX}));
-            for (const Inside& r : inside_) {
-                if (named != r.host || g.number != r.chapter)
-                    continue;
-                const int32_t apart = r.apart;
-                if (apart < 0)
-                    break;
-                if (v_.chapters(named) >= r.chapter) {
-                    inhost_[static_cast<std::size_t>(apart)] = true;  // its verses are here
-                    break;
-                }
-                // The host's chapter where the reference gives it apart.
-                if (!present_[static_cast<std::size_t>(apart)])
-                    openbook(apart, p);
-                usfmbook_ = named = apart;
-                chapshift_ -= r.chapter - 1;
-                g.number = 1;
-                break;
-            }
-        }
+        named = c.book;
+        g.number = c.number;
     } else {
-        named = bookofheading(h.key, h.words);
+        named = names_.book(h.key, h.words);
     }
     if (h.number < 0 && !h.inbook) {
         // A title, unless a verse follows before the next heading.
@@ -443,105 +209,53 @@ void Checker::heading(const Heading& h, const Place& p)
 // needs a second look; else where it lands once the doubt is settled.
 void Checker::placeheading(const Heading& h, const Place& p, int32_t named)
 {
-    if (doubt_ == Doubt::chapter && secondlook(h, p, named))
+    if (doubt_.secondlook(named, h.number, curchap_, run_, chapverses_, p)) {
+        ++tally_.chapters;
+        open_ = false;
+        openchapter(curbook_, h.number, p);
         return;
+    }
     settledoubt();  // the chapter in doubt, if any, ends here: where it was is known now
     if (curbook_ < 0)
         firstheading(h, p, named);
-    else if (pastend_)
+    else if (end_.pastend())
         beyondend(h, p, named);
     else
         nextheading(h, p, named);
 }
 
-// How many places of the chapter in doubt its verses fit exactly.
-int Checker::exactfits() const
-{
-    const VerseRun* read = chapverses_ > 0 ? &run_ : nullptr;
-    int n = 0;
-    for (const Chapter& c : places_.at)
-        n += fitof(v_, c, read) == 3;
-    return n;
-}
-
-// A heading after the chapter in doubt: true when that chapter fits no
-// place, or several, and this heading goes on in it, so that the chapter
-// after it is read too. Else, a heading that names its book may tell which
-// of several places the chapter in doubt was.
-bool Checker::secondlook(const Heading& h, const Place& p, int32_t named)
-{
-    const VerseRun* read = chapverses_ > 0 ? &run_ : nullptr;
-    if (named < 0 && h.number >= 1 && h.number == plusone(curchap_) &&
-        (fitof(v_, choose(v_, places_, read), read) < 3 || exactfits() > 1)) {
-        // The chapter in doubt fits no place exactly, or more than one, and
-        // the next heading goes on in it: the next chapter's count tells too.
-        // (A book lost whole, whose next book's first chapter is a verse off
-        // its own, or of as many verses.)
-        doubt_ = Doubt::twochapters;
-        firstfits_.clear();
-        for (const Chapter& c : places_.at)
-            firstfits_.push_back(fitof(v_, c, chapverses_ > 0 ? &run_ : nullptr));
-        firstread_ = {run_, chapverses_, p, held_.size()};
-        ++tally_.chapters;
-        open_ = false;
-        openchapter(curbook_, h.number, p);
-        return true;
-    }
-    if (named >= 0 && h.number >= 1 && exactfits() > 1) {
-        // Its verses fit more than one place alike (a chapter mistyped as
-        // one of as many verses): the one this heading follows.
-        for (const Chapter& c : places_.at)
-            if (fitof(v_, c, read) == 3 && following(v_, c.first, c.second) == Chapter{named, h.number}) {
-                places_ = Places::one(c);
-                break;
-            }
-    }
-    return false;
-}
-
-// The chapter a heading opens is in doubt until it closes, its heading's
-// fault f held till then: due is the chapter that was due at it.
-void Checker::doubtful(const Fault& f, Chapter due, Places places)
-{
-    if (&f != &doubtfault_)
-        doubtfault_ = f;
-    doubtdue_ = due;
-    places_ = std::move(places);
-    doubt_ = Doubt::chapter;
-}
-
 // The text's first heading.
 void Checker::firstheading(const Heading& h, const Place& p, int32_t named)
 {
-    if (named < 0 && h.number >= 1 && !opt_.explicitbooks && !opt_.onlypresent && v_.books() > 1) {
+    if (named < 0 && h.number >= 1 && !booksalone() && v_.books() > 1) {
         // The first heading, named by no book of the reference: the first
         // book's, unless its counts tell the next or the one after (the
         // first book lost).
         ++tally_.chapters;
-        doubtfault_ = newfault(Faultkind::textstartslate, p, 0, h.number);
-        doubtfault_.chapterdigits = h.digits;
-        doubtfault_.duebook = 0;
-        doubtfault_.duechapter = 1;
+        Fault f = newfault(Faultkind::textstartslate, p, 0, h.number);
+        f.chapterdigits = h.digits;
+        f.duebook = 0;
+        f.duechapter = 1;
         Places places{{{0, h.number}, {1, h.number}, {2, h.number}}, 1};
         if (v_.books() < 3)
             places.at.pop_back();
-        doubtful(doubtfault_, {0, 1}, std::move(places));
+        doubt_.begin(f, {0, 1}, std::move(places));
         openchapter(0, h.number, p);
         return;
     }
     const auto [b, c] = candidates(v_, -1, 0, true, named, h.number).at.front();
     ++tally_.chapters;
-    const bool fresh = opt_.explicitbooks || opt_.onlypresent ? c == 1 || c == beginsat(b) : b == 0 && c == 1;
+    const bool fresh = booksalone() ? c == 1 || c == books_.beginsat(b) : b == 0 && c == 1;
     if (!fresh) {
         Fault f = newfault(Faultkind::textstartslate, p, b, c);
         f.chapterdigits = h.digits;
-        f.duebook = opt_.explicitbooks || opt_.onlypresent ? b : 0;
+        f.duebook = booksalone() ? b : 0;
         f.duechapter = 1;
         if (named >= 0 && named == f.duebook && h.number >= 1 && h.digits == 0) {
             // The book due, its number another: the chapter at its word,
             // or a slip for chapter 1, as its verses tell.
             if (h.number <= v_.chapters(b)) {
-                doubtful(f, {b, 1}, {{{b, c}, {b, 1}}, 2});
+                doubt_.begin(f, {b, 1}, {{{b, c}, {b, 1}}, 2});
                 openchapter(b, c, p);
                 return;
             }
@@ -558,7 +272,7 @@ void Checker::firstheading(const Heading& h, const Place& p, int32_t named)
 // Past the reference's end: counted, not checked.
 void Checker::beyondend(const Heading& h, const Place& p, int32_t named)
 {
-    ++beyond_;
+    end_.headingbeyond();
     ++tally_.chapters;
     const auto [b, c] = candidates(v_, curbook_, curchap_, true, named, h.number).at.front();
     openchapter(b, c, p);
@@ -571,13 +285,13 @@ Chapter Checker::dueat(const Heading& h, const Place& p, int32_t named)
 {
     Chapter due = following(v_, curbook_, curchap_);
     if (named > curbook_ && curchap_ >= v_.chapters(curbook_) && due.first < v_.books() &&
-        (opt_.explicitbooks || opt_.onlypresent || h.number == 1)) {
-        if (!opt_.explicitbooks && !opt_.onlypresent) {
+        (booksalone() || h.number == 1)) {
+        if (!booksalone()) {
             settledoubt();
             for (int32_t b = due.first; b < named; ++b)
                 fault(newfault(Faultkind::bookmissing, p, b, 0));
         }
-        due = {named, h.number >= 1 && h.number == beginsat(named) ? h.number : 1};
+        due = {named, h.number >= 1 && h.number == books_.beginsat(named) ? h.number : 1};
     }
     return due;
 }
@@ -621,8 +335,7 @@ void Checker::nextheading(const Heading& h, const Place& p, int32_t named)
     ++tally_.chapters;
     closechapter(p);
     if (due.first >= v_.books()) {
-        pastat_ = p;
-        pastend_ = true;
+        end_.runspast(p);
         openchapter(b, c, p);
         return;
     }
@@ -634,7 +347,7 @@ void Checker::nextheading(const Heading& h, const Place& p, int32_t named)
     f.duebook = due.first;
     f.duechapter = due.second;
     if (several) {
-        doubtful(f, due, std::move(cand));
+        doubt_.begin(f, due, std::move(cand));
         openchapter(b, c, p);
         return;
     }
@@ -651,7 +364,7 @@ void Checker::verse(const Verse& v, const Place& p)
 {
     // The common case first, and fast: the next verse of an open chapter.
     if (open_ && !title_ && run_.anchor < 0 && v.first == v.last && v.part == 0 && v.zero == script_ &&
-        v.otherzero == 0 && VerseRun::follows(run_.last, v.first) && (!opt_.explicitbooks || usfmbook_ == curbook_) && !mergedhere_) {
+        v.otherzero == 0 && VerseRun::follows(run_.last, v.first) && books_.versesof(curbook_) && !mergedhere_) {
         ++chapverses_;
         ++run_.read;
         run_.last = v.first;
@@ -667,8 +380,8 @@ void Checker::verse(const Verse& v, const Place& p)
 // leaves it to the next.
 void Checker::anyverse(const Verse& v, const Place& p)
 {
-    if (opt_.explicitbooks && file_ != Filestate::reading)
-        newfile(p, false);
+    if (books_.filestarts())
+        startfile(p);
     if (v.digits > 0)
         lastdigits_ = v.digits;
     if (title_) {
@@ -677,7 +390,7 @@ void Checker::anyverse(const Verse& v, const Place& p)
         Heading h;
         placeheading(h, titleat_, titlebook_);
     }
-    if (opt_.explicitbooks && outsidechapters(v, p))
+    if (books_.bycode() && outsidechapters(v, p))
         return;
     if (curbook_ < 0 || !open_)
         return;  // before the first heading: not part of any chapter
@@ -693,21 +406,21 @@ void Checker::anyverse(const Verse& v, const Place& p)
 // skipped, or a verse before its first \c), said once per book.
 bool Checker::outsidechapters(const Verse& v, const Place& p)
 {
-    if (usfmbook_ == -2)
-        return true;  // a book that is skipped
-    if (usfmbook_ < 0 || (open_ && curbook_ == usfmbook_))
+    const int32_t book = books_.book();
+    if (book == UsfmBooks::skipped)
+        return true;
+    if (book < 0 || (open_ && curbook_ == book))
         return false;
-    if (!chapterless_) {
-        chapterless_ = true;
-        Fault f = newfault(Faultkind::versebeforechapter, p, usfmbook_, 0);
+    if (books_.firstversebeforechapter()) {
+        Fault f = newfault(Faultkind::versebeforechapter, p, book, 0);
         f.verse = v.first;
         f.versedigits = v.digits;
         fault(f);
-        if (v.first == 1 && v.last == 1 && curbook_ != usfmbook_ && !pastend_) {
+        if (v.first == 1 && v.last == 1 && curbook_ != book && !end_.pastend()) {
             // The book's \c 1 lost: its verses are chapter 1's.
             ++tally_.chapters;
             closechapter(p);
-            openchapter(usfmbook_, 1, p);
+            openchapter(book, 1, p);
             openedbyverse_ = true;
             run_.take(1);
             run_.part = v.part;
@@ -766,7 +479,7 @@ void Checker::numbered(const Verse& v, const Place& p)
     // is missing. Taking it so keeps the rest of that chapter in step.
     // In USFM the next book comes with its own \id: not a verse 1 of its.
     if (n == 1 && before > 0 && run_.ends(expected) && !islast(curbook_, curchap_) &&
-        !(opt_.explicitbooks && curchap_ >= v_.chapters(curbook_))) {
+        !(books_.bycode() && curchap_ >= v_.chapters(curbook_))) {
         headinglost(f, expected, p);
         return;
     }
@@ -883,12 +596,12 @@ bool Checker::versepart(const Verse& v, const Place& p)
 // A fault of the markup, placed in the book and chapter it is in.
 void Checker::malformed(const Markupfault& m)
 {
-    if (opt_.explicitbooks && file_ != Filestate::reading)
-        newfile(m.at, false);
+    if (books_.filestarts())
+        startfile(m.at);
     // In the order of Markupfault::Kind.
     static constexpr Faultkind kinds[] = {Faultkind::numbermissing, Faultkind::numbermalformed,
                                           Faultkind::markermistyped, Faultkind::digitsnotascii};
-    const int32_t b = usfmbook_ >= 0 ? usfmbook_ : curbook_;
+    const int32_t b = books_.book() >= 0 ? books_.book() : curbook_;
     Fault f = newfault(kinds[m.kind], m.at, b, open_ && curbook_ == b ? curchap_ : 0);
     f.chaptermarker = m.chaptermarker;
     f.verse = m.number;
@@ -906,69 +619,16 @@ void Checker::endfile(const Place& p)
 {
     title_ = false;
     closechapter(p);
-    last_ = p;
-    if (!opt_.explicitbooks)
-        return;
-    // A USFM book ends with its file.
-    if (file_ == Filestate::reading)
-        file_ = Filestate::starts;
-    if (usfmbook_ >= 0 && curbook_ == usfmbook_ && !pastend_ && curchap_ >= 1 && curchap_ < v_.chapters(curbook_)) {
-        file_ = Filestate::startsaftershort;
-        bookendat_ = p;
-    }
+    end_.endfile(p);
+    books_.endfile(p, {curbook_, curchap_}, !end_.pastend());  // a USFM book ends with its file
 }
 
 Tally Checker::finish()
 {
     title_ = false;
-    closechapter(last_);
+    closechapter(end_.last());
     tally_.verses += run_.verses();
     run_ = {};
-    const int32_t lastbook = v_.books() - 1, lastchap = v_.chapters(lastbook);
-    if (curbook_ < 0) {
-        // Chapters of no book were said as such: they were there.
-        const bool chaptersofnobook = opt_.explicitbooks && usfmbook_ == -1 && nobooksaid_;
-        if ((!opt_.explicitbooks || usfmbook_ != -2) && !chaptersofnobook) {
-            Fault f = newfault(opt_.explicitbooks ? Faultkind::nochaptermarker : Faultkind::noheading, last_, 0, 1);
-            f.duebook = opt_.explicitbooks && usfmbook_ >= 0 ? usfmbook_ : 0;
-            f.duechapter = 1;
-            fault(f);
-        }
-        if (opt_.explicitbooks && !opt_.onlypresent)
-            missingbooks(v_.books(), last_);
-        return tally_;
-    }
-    if (pastend_) {
-        Fault f = newfault(Faultkind::textrunspast, pastat_, curbook_, curchap_);
-        f.duebook = lastbook;
-        f.duechapter = lastchap;
-        f.headingsafter = beyond_ + 1;
-        fault(f);
-        return tally_;
-    }
-    bool bookdone = curchap_ >= v_.chapters(curbook_);
-    if (opt_.onlypresent) {
-        if (!bookdone) {
-            Fault f = newfault(Faultkind::textendsearly, last_, curbook_, curchap_);
-            f.duebook = curbook_;
-            f.duechapter = v_.chapters(curbook_);
-            fault(f);
-        }
-        return tally_;
-    }
-    if (opt_.explicitbooks && !bookdone && curbook_ != lastbook && file_ == Filestate::startsaftershort) {
-        newfile(last_, true);  // the last book ended short; the books after it are missing
-        bookdone = true;
-    }
-    if (opt_.explicitbooks && bookdone) {
-        missingbooks(v_.books(), last_);
-        return tally_;
-    }
-    if (!islast(curbook_, curchap_)) {
-        Fault f = newfault(Faultkind::textendsearly, last_, curbook_, curchap_);
-        f.duebook = lastbook;
-        f.duechapter = lastchap;
-        fault(f);
-    }
+    faults(end_.faults({curbook_, curchap_}, books_));
     return tally_;
 }

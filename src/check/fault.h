@@ -106,6 +106,18 @@ struct Fault {
     std::string_view written;   // a code, a number, a marker, as written
 };
 
+// A fault of a kind at a place, in chapter `chapter` of book `book`; the
+// other fields its kind sets are filled in by whoever finds it.
+inline Fault newfault(Faultkind kind, const Place& at, int32_t book, int32_t chapter)
+{
+    Fault f;
+    f.kind = kind;
+    f.at = at;
+    f.book = book;
+    f.chapter = chapter;
+    return f;
+}
+
 // What a run read.
 struct Tally {
     int64_t faults = 0, books = 0, chapters = 0, verses = 0;
