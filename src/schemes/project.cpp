@@ -4,6 +4,7 @@
 
 #include "schemes/schemes.h"
 #include "text/ascii.h"
+#include "text/lines.h"
 #include "system/files.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -44,7 +45,7 @@ fs::path findfile(const fs::path& folder, const std::string& name)
 std::string trimmed(const char* p, std::size_t n)
 {
     std::string s(p, n);
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || linebreak(c); };
     while (!s.empty() && blank(s.back()))
         s.pop_back();
     std::size_t i = 0;

@@ -24,7 +24,6 @@ constexpr std::size_t longestname = 64;  // letters; a longer name is no book's
 
 bool letter(const Char& c) { return !c.stray && c.code < 0x80 && asciiletter(static_cast<char>(c.code)); }
 bool digit(const Char& c) { return !c.stray && c.code < 0x80 && asciidigit(static_cast<char>(c.code)); }
-bool linebreak(const Char& c) { return !c.stray && (c.code == '\r' || c.code == '\n'); }
 bool beyondascii(const Char& c) { return c.stray || c.code >= 0x80; }
 
 // A space beyond ASCII (a no-break space, as word processors put in, also

@@ -360,7 +360,7 @@ bool VrsReader::line()
 
 bool VrsReader::put(const Char& c)
 {
-    if (!c.stray && (c.code == '\r' || c.code == '\n'))
+    if (linebreak(c))
         return line();
     if (line_.size() == longestline)
         return fail(c.line, 1, "a line of more than 65536 characters: not a versification file");
