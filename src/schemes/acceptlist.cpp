@@ -150,7 +150,7 @@ public:
 private:
     void say(int64_t col, const std::string& what)
     {
-        err_ << shown(name_) << ':' << place_.line() << ':' << col << ": " << escaped(what) << '\n';
+        complainat(err_, name_, place_.line(), col, what);
         ok_ = false;
     }
     void endline()
@@ -203,10 +203,9 @@ bool readacceptlist(std::istream& in, const std::string& name, std::vector<Accep
 bool acceptlines(const std::vector<Acceptline>& lines, const std::string& name, const Versification& v,
                  Acceptance& a, std::ostream& err)
 {
-    const std::string file = shown(name);
     for (const Acceptline& r : lines) {
         const auto fail = [&](int64_t col, const std::string& what) {
-            err << file << ':' << r.line << ':' << col << ": " << escaped(what) << '\n';
+            complainat(err, name, r.line, col, what);
             return false;
         };
         const int32_t b = bookofname(v, r.book);
@@ -217,8 +216,7 @@ bool acceptlines(const std::vector<Acceptline>& lines, const std::string& name, 
             return fail(r.chaptercol, v.names[static_cast<std::size_t>(b)] + " has " +
                                           plural(chapters, "chapter", "chapters") + ": no chapter " +
                                           std::to_string(r.chapter));
-        a.entries.push_back(
-            {{b, r.chapter, r.verse}, file + ':' + std::to_string(r.line) + ':' + std::to_string(r.col), r.written});
+        a.entries.push_back({{b, r.chapter, r.verse}, shownat(name, r.line, r.col), r.written});
     }
     return true;
 }

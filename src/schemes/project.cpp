@@ -125,7 +125,7 @@ int readproject(const fs::path& folder, Project& p, std::ostream& err)
     } catch (const rapidxml::parse_error& e) {
         int64_t line = 0, col = 0;
         where(text, text.data() + (e.where<char>() - parsed.data()), line, col);
-        err << shown(name) << ':' << line << ':' << col << ": not XML: " << escaped(e.what()) << '\n';
+        complainat(err, name, line, col, std::string("not XML: ") + e.what());
         return -1;
     }
     const rapidxml::xml_node<>* root = doc.first_node();
@@ -139,8 +139,8 @@ int readproject(const fs::path& folder, Project& p, std::ostream& err)
         if (!known) {
             int64_t line = 0, col = 0;
             where(text, text.data() + (v->name() - parsed.data()) - 1, line, col);
-            err << shown(name) << ':' << line << ':' << col << ": <Versification> " << escaped(number)
-                << ": expected 1 to 6 (1 org, 2 lxx, 3 vul, 4 eng, 5 rsc, 6 rso)\n";
+            complainat(err, name, line, col,
+                       "<Versification> " + number + ": expected 1 to 6 (1 org, 2 lxx, 3 vul, 4 eng, 5 rsc, 6 rso)");
             return -1;
         }
         p.scheme = numbered[number[0] - '1'];
@@ -157,8 +157,8 @@ int readproject(const fs::path& folder, Project& p, std::ostream& err)
             if (!std::isalnum(static_cast<unsigned char>(c))) {
                 int64_t line = 0, col = 0;
                 where(text, text.data() + (n->name() - parsed.data()) - 1, line, col);
-                err << shown(name) << ':' << line << ':' << col << ": BookNameForm '" << escaped(p.form)
-                    << "': expected a form like 41MAT, MAT or 41\n";
+                complainat(err, name, line, col,
+                           "BookNameForm '" + p.form + "': expected a form like 41MAT, MAT or 41");
                 return -1;
             }
     }

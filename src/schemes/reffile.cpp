@@ -82,7 +82,7 @@ private:
 
     bool fail(int64_t line, int64_t col, const std::string& what)
     {
-        err_ << shown(name_) << ':' << line << ':' << col << ": " << escaped(what) << '\n';
+        complainat(err_, name_, line, col, what);
         return false;
     }
     bool failnotletter(const Char& c)

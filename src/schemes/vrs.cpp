@@ -108,7 +108,7 @@ public:
 private:
     bool fail(int64_t line, int64_t col, const std::string& what)
     {
-        err_ << shown(name_) << ':' << line << ':' << col << ": " << escaped(what) << '\n';
+        complainat(err_, name_, line, col, what);
         return false;
     }
     bool fail(const Word& w, const std::string& what) { return fail(w.line, w.col, what); }
