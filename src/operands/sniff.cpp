@@ -1,18 +1,13 @@
 // What a file is, told from its decoded start and its name.
 #include "operands/sniff.h"
 
+#include "schemes/project.h"
 #include "system/files.h"
 #include "text/ascii.h"
 #include "text/decode.h"
 #include "text/lines.h"
 
 #include <cctype>
-
-bool usfmfilename(const std::string& name)
-{
-    const std::string ext = lowered(nameof(pathof(name).extension()));
-    return ext == ".usfm" || ext == ".sfm" || ext == ".ptx";
-}
 
 static bool blank(char c) { return c == ' ' || c == '\t' || linebreak(c); }
 

@@ -9,9 +9,11 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <system_error>
@@ -69,12 +71,25 @@ void where(const std::vector<char>& text, const char* at, int64_t& line, int64_t
 
 }  // namespace
 
+bool usfmfilename(const std::string& name)
+{
+    const std::string ext = nameof(pathof(name).extension());
+    return std::any_of(std::begin(usfmendings), std::end(usfmendings),
+                       [&](std::string_view ending) { return samefolded(ext, ending); });
+}
+
+std::string usfmendingslisted()
+{
+    std::string s;
+    for (const std::string_view ending : usfmendings)
+        s += (s.empty() ? "" : ", ") + std::string(ending);
+    return s;
+}
+
 bool Project::bookfile(const std::string& filename) const
 {
-    if (form.empty()) {
-        const std::string ext = lowered(nameof(pathof(filename).extension()));
-        return ext == ".usfm" || ext == ".sfm" || ext == ".ptx";
-    }
+    if (form.empty())
+        return usfmfilename(filename);
     const std::string name = lowered(filename);
     const std::string pre = lowered(prepart), post = lowered(postpart);
     if (name.size() != pre.size() + form.size() + post.size() || name.compare(0, pre.size(), pre) != 0 ||
