@@ -4,6 +4,7 @@
 #include "check/kinds.h"
 #include "print/printers.h"
 #include "schemes/schemes.h"
+#include "text/ascii.h"
 #include "versified.h"
 
 #include <gtest/gtest.h>
@@ -31,9 +32,7 @@ public:
     // "__Aa 2" in the __ layout; \c 2 in USFM (name empty: the book of \id).
     Fed& heading(const std::string& name, int32_t number)
     {
-        std::string key;
-        for (const char c : name)
-            key += static_cast<char>(c | 0x20);
+        const std::string key = lowered(name);
         Heading h;
         h.key = key;
         h.words = key;

@@ -158,8 +158,8 @@ void Underscore::headingchar(char c)
     if (h.name.size() <= mostletters) {
         if (h.gap && !h.words.empty())
             h.words += ' ';
-        h.name += static_cast<char>(c | 0x20);
-        h.words += static_cast<char>(c | 0x20);
+        h.name += lowered(c);
+        h.words += lowered(c);
     }
     h.gap = false;
 }

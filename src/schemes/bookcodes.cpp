@@ -3,6 +3,7 @@
 // and data/booknames.txt, built into the program, since the Windows zip and
 // the web page carry no data folder of codes.
 #include "schemes/schemes.h"
+#include "text/ascii.h"
 #include "text/lines.h"
 
 #include <algorithm>
@@ -26,24 +27,6 @@ struct Codes {
     std::unordered_map<std::string, std::string> bycode;  // code: its name as shown
     std::unordered_map<std::string, std::vector<std::string>> keys;  // code: its names, as bookkey has them
 };
-
-std::string lowered(std::string_view s)
-{
-    std::string k(s);
-    for (char& c : k)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c | 0x20);
-    return k;
-}
-
-std::string raised(std::string_view s)
-{
-    std::string k(s);
-    for (char& c : k)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c & ~0x20);
-    return k;
-}
 
 // Each line of a table that is not blank or a comment.
 template <typename F>
@@ -117,8 +100,8 @@ std::string bookkey(std::string_view name)
     }
     for (; at < name.size(); ++at) {
         const char c = name[at];
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-            k += static_cast<char>(c | 0x20);
+        if (asciiletter(c))
+            k += lowered(c);
         else if (c >= '0' && c <= '9')
             k += c;  // "Psalm 151": no heading's name spells it, none is taken for "Psalm"
     }

@@ -38,7 +38,7 @@ fs::path findfile(const fs::path& folder, const std::string& name)
         return folder / name;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
-        if (lowered(nameof(it->path().filename())) == lowered(name) && it->is_regular_file(kind))
+        if (samefolded(nameof(it->path().filename()), name) && it->is_regular_file(kind))
             return it->path();
     }
     return {};

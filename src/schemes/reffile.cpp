@@ -51,14 +51,6 @@ std::string roman(int32_t n)
     return std::string(digits[3][n / 1000]) + digits[2][n / 100 % 10] + digits[1][n / 10 % 10] + digits[0][n % 10];
 }
 
-std::string lowered(const std::string& s)
-{
-    std::string k = s;
-    for (char& c : k)
-        c = static_cast<char>(c | 0x20);
-    return k;
-}
-
 // Reads a reference file into v, character by character, its faults to err.
 class ReferenceFileReader : public CharSink {
 public:

@@ -81,14 +81,6 @@ bool number(std::string_view s, int32_t& n)
     return true;
 }
 
-std::string raised(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c & ~0x20);
-    return s;
-}
-
 struct Excluded {
     std::string code;
     int32_t chapter, first, last;
