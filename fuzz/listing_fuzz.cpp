@@ -13,6 +13,7 @@
 #include "oracle.h"
 #include "print/printers.h"
 #include "schemes/schemes.h"
+#include "text/ascii.h"
 #include "text/decode.h"
 #include "text/digits.h"
 
@@ -149,7 +150,7 @@ void damage(Lines& t, uint8_t op, std::size_t i)
     }
     case 6: if (verse) l.insert(l.size() - 3, " 12 tribes"); break;
     case 7: if (isheading(l)) l = "__Livre" + l.substr(l.rfind(' ')); break;
-    case 8: for (char& c : l) c = static_cast<char>(alpha(c) ? c & ~0x20 : c); break;
+    case 8: l = raised(l); break;
     case 9: if (verse && i + 1 < t.size() && !isheading(t[i + 1])) { l += t[i + 1]; t.erase(t.begin() + static_cast<long>(i) + 1); } break;
     case 10: if (verse) { t.insert(t.begin() + static_cast<long>(i) + 1, "  it was so."); } break;
     case 11: t.insert(t.begin() + static_cast<long>(i), ""); break;

@@ -4,6 +4,7 @@
 
 #include "operands/plan.h"
 #include "operands/sniff.h"
+#include "schemes/project.h"
 #include "text/ascii.h"
 #include "text/decode.h"
 
@@ -63,10 +64,10 @@ bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err)
                 return false;
             }
             if (files.empty()) {
+                const std::string none = "no USFM file in the folder (" + usfmendingslisted() + ")";
                 complain(err, op, txt && job.format == Format::detect
-                                      ? "no USFM file in the folder (.usfm, .sfm, .ptx); with --format=usfm "
-                                        "its .txt files are read as USFM books"
-                                      : "no USFM file in the folder (.usfm, .sfm, .ptx)");
+                                      ? none + "; with --format=usfm its .txt files are read as USFM books"
+                                      : none);
                 return false;
             }
             std::sort(files.begin(), files.end());

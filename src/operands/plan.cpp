@@ -35,7 +35,7 @@ std::vector<PlannedRun> planruns(const std::vector<std::string>& operands, const
             const std::string code = files[i].code.empty() ? codeinname(files[i].name) : files[i].code;
             if (v && !code.empty())
                 for (std::size_t b = 0; b < v->codes.size(); ++b)
-                    if (lowered(v->codes[b]) == lowered(code)) {
+                    if (samefolded(v->codes[b], code)) {
                         at = b;
                         break;
                     }

@@ -1,24 +1,22 @@
 // What a file is, told from its decoded start and its name.
 #include "operands/sniff.h"
 
+#include "schemes/project.h"
 #include "system/files.h"
 #include "text/ascii.h"
 #include "text/decode.h"
+#include "text/lines.h"
 
 #include <cctype>
 
-bool usfmfilename(const std::string& name)
-{
-    const std::string ext = lowered(nameof(pathof(name).extension()));
-    return ext == ".usfm" || ext == ".sfm" || ext == ".ptx";
-}
+static bool blank(char c) { return c == ' ' || c == '\t' || linebreak(c); }
 
 // Where the first marker of a USFM file would be: after blank lines (the
 // decoded text has no byte-order mark).
 static std::size_t textstart(const std::string& t)
 {
     std::size_t i = 0;
-    while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\r' || t[i] == '\n'))
+    while (i < t.size() && blank(t[i]))
         ++i;
     return i;
 }
@@ -38,8 +36,7 @@ static bool chapterorverse(const std::string& t)
 static Format formatof(const std::string& name, const std::string& t)
 {
     const std::size_t i = textstart(t);
-    const bool id = t.size() - i >= 4 && t.compare(i, 3, "\\id") == 0 &&
-                    (t[i + 3] == ' ' || t[i + 3] == '\t' || t[i + 3] == '\r' || t[i + 3] == '\n');
+    const bool id = t.size() - i >= 4 && t.compare(i, 3, "\\id") == 0 && blank(t[i + 3]);
     const bool marker = t.size() - i >= 2 && t[i] == '\\' && t[i + 1] >= 'a' && t[i + 1] <= 'z' &&
                         chapterorverse(t);
     return id || marker || usfmfilename(name) ? Format::usfm : Format::text;

@@ -8,9 +8,6 @@
 #include <cstddef>
 #include <string>
 
-// Whether a file's name is a USFM book's (.usfm, .sfm, .ptx, in any case).
-bool usfmfilename(const std::string& name);
-
 // What a file looks like from its first bytes and its name.
 Format sniff(const std::string& name, const char* p, std::size_t n);
 

@@ -1,17 +1,14 @@
 // The guess in lines and in JSON Lines.
 #include "print/guess.h"
 
+#include "print/jsonline.h"
 #include "text/ascii.h"
-
-#include <nlohmann/json.hpp>
 
 #include <ostream>
 
 namespace {
 
 using json = nlohmann::ordered_json;
-
-std::string dumped(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 // The books of a group as a line says them: three or more that follow one
 // another in the text as "Genesis to Malachi".
@@ -75,7 +72,7 @@ void guessjson(std::ostream& out, const std::string& run, const std::vector<Rank
         j["unordered"] = k.unordered;
         j["covered"] = k.covered;
         j["chapters"] = k.chapters;
-        out << dumped(j) << '\n';
+        jsonline(out, j);
     }
     for (const BookGroup& g : groups) {
         json j;
@@ -83,7 +80,7 @@ void guessjson(std::ostream& out, const std::string& run, const std::vector<Rank
         j["file"] = run;
         j["name"] = g.scheme.empty() ? json() : json(g.scheme);
         j["books"] = g.books;
-        out << dumped(j) << '\n';
+        jsonline(out, j);
     }
 }
 

@@ -1,9 +1,8 @@
 // JSON Lines: an object per fault, a summary object last; for pipelines
 // and editors that read the faults as data.
 #include "check/kinds.h"
+#include "print/jsonline.h"
 #include "print/printers.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <ostream>
@@ -98,7 +97,7 @@ public:
             break;
         }
         j["message"] = k.words(f, v);
-        out_ << j.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+        jsonline(out_, j);
     }
 
     void summary(const Tally& t, const std::string& name) override
@@ -115,7 +114,7 @@ public:
             j["peripheral"] = t.peripheral;
         if (!why_.empty())
             j["reference"] = why_;
-        out_ << j.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+        jsonline(out_, j);
     }
 
 private:

@@ -20,7 +20,9 @@ namespace {
 // The next byte at or after p that may matter in verse text: an ASCII
 // digit, a line break, or a byte beyond ASCII (which may begin another
 // script's digit), else e. 16 bytes at a time where SSE2 serves; a text in
-// ASCII, as most are, never stops for the last.
+// ASCII, as most are, never stops for the last. The loop of every verse
+// line: CR and LF are compared here in the registers, not through
+// linebreak(), which takes a byte at a time.
 const char* nextnumber(const char* p, const char* e)
 {
 #if VERSECHECK_READ_SSE2
@@ -37,7 +39,7 @@ const char* nextnumber(const char* p, const char* e)
         p += 16;
     }
 #endif
-    while (p != e && !asciidigit(*p) && *p != '\r' && *p != '\n' && static_cast<unsigned char>(*p) < 0x80)
+    while (p != e && !asciidigit(*p) && !linebreak(*p) && static_cast<unsigned char>(*p) < 0x80)
         ++p;
     return p;
 }
@@ -68,7 +70,7 @@ private:
     void encoding(Encoding e, bool) override { lines_.characters(e != Encoding::utf8); }
     void text(const char* p, const char* e) override;
 
-    void linebreak(const char* p);
+    void newline(const char* p);
     void headingstart();
     void headingdigit(int value);
     void headingchar(char c);
@@ -89,7 +91,6 @@ private:
     Lines lines_;
     Place at_;              // the file, and the place of the number or heading
     Step step_ = lstart;
-    bool aftercr_ = false;  // the last line ended at a CR: a LF now ends no line
 
     Verse verse_;           // the verse number being read
     int32_t* reading_ = nullptr;  // the number its digits go to: its first or its last
@@ -157,8 +158,8 @@ void Underscore::headingchar(char c)
     if (h.name.size() <= mostletters) {
         if (h.gap && !h.words.empty())
             h.words += ' ';
-        h.name += static_cast<char>(c | 0x20);
-        h.words += static_cast<char>(c | 0x20);
+        h.name += lowered(c);
+        h.words += lowered(c);
     }
     h.gap = false;
 }
@@ -215,10 +216,9 @@ void Underscore::numberdone()
     step_ = ltext;  // what ended the number is looked at again
 }
 
-void Underscore::linebreak(const char* p)
+void Underscore::newline(const char* p)
 {
     lines_.newline(p);
-    aftercr_ = *p == '\r';
     step_ = lstart;
 }
 
@@ -230,19 +230,19 @@ void Underscore::text(const char* p, const char* const e)
     while (p != e) {
         switch (step_) {
         case lstart:
-            if (*p == '\n' && aftercr_) {  // the LF of a CR LF
-                lines_.restart(p++);
-                aftercr_ = false;
+            if (*p == '\n' && !lines_.endsline(p)) {
+                // The LF of a CR LF, as most texts end their lines: on
+                // with the line after it at once.
+                lines_.newline(p++);
                 if (p == e)
                     break;
             }
-            aftercr_ = false;
             while (p != e && (*p == ' ' || *p == '\t'))
                 ++p;  // a heading may be indented
             if (p == e)
                 break;
-            if (*p == '\r' || *p == '\n') {
-                linebreak(p++);
+            if (linebreak(*p)) {
+                newline(p++);
                 break;
             }
             if (*p == '\xEF' && e - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) {
@@ -284,8 +284,8 @@ void Underscore::text(const char* p, const char* const e)
                 numberstart(from, 0, U'0');
                 verse_.first = n;
                 verse_.digits = static_cast<int32_t>(std::min<int64_t>(p - from, INT32_MAX));
-            } else if (*p == '\r' || *p == '\n') {
-                linebreak(p++);
+            } else if (linebreak(*p)) {
+                newline(p++);
             } else if (!digitlead(*p)) {
                 // A letter of another script: passed over with the
                 // continuation bytes that follow its lead (of a broken
@@ -310,7 +310,7 @@ void Underscore::text(const char* p, const char* const e)
             }
             break;
         case lhead:
-            while (p != e && *p != '\r' && *p != '\n') {
+            while (p != e && !linebreak(*p)) {
                 if (asciidigit(*p)) {
                     headingdigit(*p++ - '0');
                 } else if (const std::size_t n = utf8digit(p, e, value, zero)) {
@@ -324,7 +324,7 @@ void Underscore::text(const char* p, const char* const e)
             if (p != e) {
                 at_.col = 1;
                 headingdone();
-                linebreak(p++);
+                newline(p++);
             }
             break;
         case lnum:

@@ -34,7 +34,9 @@ bool maycount(const char* p, const char* e) { return p + 1 == e || counting[stat
 // The next CR or LF at or after p, or the next backslash that may begin a
 // marker that counts; else e. Markers of every other name (words,
 // paragraphs, headings, notes: most of them) are passed over with the
-// text, 16 bytes at a time where SSE2 serves.
+// text, 16 bytes at a time where SSE2 serves. The loop of the whole text:
+// CR and LF are compared here in the registers, not through linebreak(),
+// which takes a byte at a time.
 const char* nextmark(const char* p, const char* e)
 {
 #if VERSECHECK_READ_SSE2
@@ -55,7 +57,7 @@ const char* nextmark(const char* p, const char* e)
         p += 16;
     }
 #endif
-    while (p != e && *p != '\r' && *p != '\n' && !(*p == '\\' && maycount(p, e)))
+    while (p != e && !linebreak(*p) && !(*p == '\\' && maycount(p, e)))
         ++p;
     return p;
 }
@@ -64,14 +66,13 @@ const char* nextmark(const char* p, const char* e)
 // wrong is held, every marker is looked at.
 const char* nextbackslash(const char* p, const char* e)
 {
-    while (p != e && *p != '\r' && *p != '\n' && *p != '\\')
+    while (p != e && !linebreak(*p) && *p != '\\')
         ++p;
     return p;
 }
 
 bool space(char c) { return c == ' ' || c == '\t'; }
 bool alnum(char c) { return asciiletter(c) || asciidigit(c); }
-bool linebreak(char c) { return c == '\r' || c == '\n'; }
 bool lower(char c) { return c >= 'a' && c <= 'z'; }
 
 // A no-break space (U+00A0, U+202F), which may follow a number as a space
@@ -196,7 +197,6 @@ private:
     void scripts(const Word& w, const Scripts& s, const Number& n, bool bridge, int32_t last);
     void malformed(const Word& w, Markupfault::Kind kind);
     void release();
-    void newline(const char* p);
 
     enum Step { intext, inmarker, beforeword, inword };
 
@@ -205,7 +205,6 @@ private:
     Lines lines_;
     Place at_;                 // the file, and the place of the marker
     Step step_ = intext;
-    bool aftercr_ = false;     // the last line ended at a CR: a LF now ends no line
     char marker_[2] = {};      // the first letters of the marker's name
     std::size_t markerlength_ = 0;  // the letters of its name so far
     bool closing_ = false;     // it ends in '*'
@@ -442,15 +441,6 @@ void Usfm::markerdone()
     step_ = w.want == Word::none ? intext : beforeword;
 }
 
-void Usfm::newline(const char* p)
-{
-    if (*p == '\n' && aftercr_)  // the LF of a CR LF
-        lines_.restart(p);
-    else
-        lines_.newline(p);
-    aftercr_ = *p == '\r';
-}
-
 // Where a verse marker at p ends that is "\\v", a space, and up to 9 ASCII
 // digits, then a space or a line break: its number is read at once. Else
 // nullptr.
@@ -482,17 +472,13 @@ void Usfm::text(const char* p, const char* const e)
             // Text to the next marker or line break, and on: markers that
             // carry no number and line breaks without leaving this loop.
             while (p != e) {
-                const char* q = held_.empty() ? nextmark(p, e) : nextbackslash(p, e);
-                if (q != p)
-                    aftercr_ = false;
-                p = q;
+                p = held_.empty() ? nextmark(p, e) : nextbackslash(p, e);
                 if (p == e)
                     break;
                 if (*p != '\\') {
-                    newline(p++);
+                    lines_.newline(p++);
                     continue;
                 }
-                aftercr_ = false;
                 const char* marker = p;  // its place is worked out only for the markers that count
                 if (const char* after = plainverse(p, e); after != nullptr && held_.empty()) {
                     // The common case first, and fast: "\\v 12 ".
@@ -550,17 +536,14 @@ void Usfm::text(const char* p, const char* const e)
             std::size_t k = 0;
             if (space(*p)) {
                 w.spaced = true;
-                aftercr_ = false;
                 ++p;
             } else if (number && linebreak(*p)) {
                 w.spaced = true;
-                newline(p++);
+                lines_.newline(p++);
             } else if (number && (k = nobreakspace(p, e)) != 0) {
                 w.spaced = true;
-                aftercr_ = false;
                 p += k;
             } else {
-                aftercr_ = false;
                 int value = 0;
                 char32_t zero = 0;
                 const bool digit = asciidigit(*p) || utf8digit(p, e, value, zero) > 0;

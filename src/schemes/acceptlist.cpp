@@ -8,6 +8,7 @@
 #include "system/files.h"
 #include "text/ascii.h"
 #include "text/decode.h"
+#include "text/lines.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -124,21 +125,19 @@ public:
     void encoding(Encoding, bool) override {}
     void text(const char* p, const char* e) override
     {
+        place_.begin(p);
         for (; p < e && ok_; ++p) {
-            const bool lf = *p == '\n';
-            if (lf || *p == '\r') {
-                if (!(lf && cr_))
+            if (linebreak(*p)) {
+                if (place_.endsline(p))
                     endline();
-                cr_ = !lf;
-                continue;
-            }
-            cr_ = false;
-            if (line_.size() == longestline) {
+                place_.newline(p);
+            } else if (line_.size() == longestline) {
                 say(1, "a line of more than 65536 bytes: not an accept list");
-                return;
+            } else {
+                line_ += *p;
             }
-            line_ += *p;
         }
+        place_.finish(e);
     }
     // The last line, if no line break ends it.
     void finish()
@@ -151,7 +150,7 @@ public:
 private:
     void say(int64_t col, const std::string& what)
     {
-        err_ << shown(name_) << ':' << lineno_ + 1 << ':' << col << ": " << escaped(what) << '\n';
+        complainat(err_, name_, place_.line(), col, what);
         ok_ = false;
     }
     void endline()
@@ -162,10 +161,9 @@ private:
         line_.clear();
         if (!wrong.empty())
             return say(col, wrong);
-        ++lineno_;
         if (r.written.empty())
             return;
-        r.line = lineno_;
+        r.line = place_.line();
         r.col = col;
         lines_.push_back(std::move(r));
     }
@@ -174,8 +172,7 @@ private:
     std::vector<Acceptline>& lines_;
     std::ostream& err_;
     std::string line_;
-    int64_t lineno_ = 0;  // lines ended
-    bool cr_ = false;     // the last character a CR: an LF after it ends no line
+    Lines place_;  // where the list is read to
     bool ok_ = true;
 };
 
@@ -206,10 +203,9 @@ bool readacceptlist(std::istream& in, const std::string& name, std::vector<Accep
 bool acceptlines(const std::vector<Acceptline>& lines, const std::string& name, const Versification& v,
                  Acceptance& a, std::ostream& err)
 {
-    const std::string file = shown(name);
     for (const Acceptline& r : lines) {
         const auto fail = [&](int64_t col, const std::string& what) {
-            err << file << ':' << r.line << ':' << col << ": " << escaped(what) << '\n';
+            complainat(err, name, r.line, col, what);
             return false;
         };
         const int32_t b = bookofname(v, r.book);
@@ -220,8 +216,7 @@ bool acceptlines(const std::vector<Acceptline>& lines, const std::string& name, 
             return fail(r.chaptercol, v.names[static_cast<std::size_t>(b)] + " has " +
                                           plural(chapters, "chapter", "chapters") + ": no chapter " +
                                           std::to_string(r.chapter));
-        a.entries.push_back(
-            {{b, r.chapter, r.verse}, file + ':' + std::to_string(r.line) + ':' + std::to_string(r.col), r.written});
+        a.entries.push_back({{b, r.chapter, r.verse}, shownat(name, r.line, r.col), r.written});
     }
     return true;
 }

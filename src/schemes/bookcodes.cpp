@@ -3,6 +3,8 @@
 // and data/booknames.txt, built into the program, since the Windows zip and
 // the web page carry no data folder of codes.
 #include "schemes/schemes.h"
+#include "text/ascii.h"
+#include "text/lines.h"
 
 #include <algorithm>
 #include <iterator>
@@ -26,39 +28,14 @@ struct Codes {
     std::unordered_map<std::string, std::vector<std::string>> keys;  // code: its names, as bookkey has them
 };
 
-std::string lowered(std::string_view s)
-{
-    std::string k(s);
-    for (char& c : k)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c | 0x20);
-    return k;
-}
-
-std::string raised(std::string_view s)
-{
-    std::string k(s);
-    for (char& c : k)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c & ~0x20);
-    return k;
-}
-
 // Each line of a table that is not blank or a comment.
 template <typename F>
-void eachline(std::string_view text, F f)
+void eachentry(std::string_view text, F f)
 {
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    eachline(text, [&](std::string_view line) {
         if (!line.empty() && line.front() != '#')
             f(line);
-    }
+    });
 }
 
 void addkey(Codes& c, const std::string& key, const std::string& code)
@@ -72,7 +49,7 @@ void addkey(Codes& c, const std::string& key, const std::string& code)
 Codes parsed()
 {
     Codes c;
-    eachline(shown, [&](std::string_view line) {
+    eachentry(shown, [&](std::string_view line) {
         const std::size_t space = std::min(line.find(' '), line.size());
         const std::string code(line.substr(0, space));
         const std::string name(line.substr(std::min(space + 1, line.size())));
@@ -81,16 +58,7 @@ Codes parsed()
         c.bycode.emplace(code, name);
         addkey(c, bookkey(name), code);
     });
-    for (std::size_t at = 0; at < table.size();) {
-        std::size_t end = table.find('\n', at);
-        if (end == std::string_view::npos)
-            end = table.size();
-        std::string_view line = table.substr(at, end - at);
-        at = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line.empty() || line.front() == '#')
-            continue;
+    eachentry(table, [&](std::string_view line) {
         std::string code;
         for (std::size_t i = 0; i < line.size();) {
             const std::size_t space = std::min(line.find(' ', i), line.size());
@@ -105,7 +73,7 @@ Codes parsed()
                 c.bycode.emplace(code, std::string(word));  // where no name is shown
             }
         }
-    }
+    });
     return c;
 }
 
@@ -132,8 +100,8 @@ std::string bookkey(std::string_view name)
     }
     for (; at < name.size(); ++at) {
         const char c = name[at];
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-            k += static_cast<char>(c | 0x20);
+        if (asciiletter(c))
+            k += lowered(c);
         else if (c >= '0' && c <= '9')
             k += c;  // "Psalm 151": no heading's name spells it, none is taken for "Psalm"
     }

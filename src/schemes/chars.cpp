@@ -5,6 +5,7 @@
 #include "system/files.h"
 #include "text/decode.h"
 #include "text/digits.h"
+#include "text/lines.h"
 
 #include <cstdio>
 #include <vector>
@@ -39,25 +40,32 @@ class Chars : public Utf8Sink {
 public:
     explicit Chars(CharSink& sink) : sink_(sink) {}
 
-    void encoding(Encoding e, bool) override { utf16_ = e == Encoding::utf16le || e == Encoding::utf16be; }
+    void encoding(Encoding e, bool) override { lines_.characters(e != Encoding::utf8); }
     void text(const char* p, const char* e) override
     {
+        lines_.begin(p);
         for (; p != e && !stopped_; ++p) {
             const auto b = static_cast<unsigned char>(*p);
             if (npend_ == 0 && b < 0x80) {
-                emit(b, false, 1);
+                emit(b, false, lines_.column(p));
             } else {
-                pend_[npend_++] = b;
+                pend_[npend_] = b;
+                cols_[npend_++] = lines_.column(p);
                 drain(false);
             }
+            // A line break, being ASCII, is put at once (with any held bytes
+            // before it): what follows stands on the next line.
+            if (linebreak(*p))
+                lines_.newline(p);
         }
+        lines_.finish(e);
     }
     // A character cut off by the end of the file is its bytes, each alone.
     void end() { drain(true); }
 
     bool stopped() const { return stopped_; }
-    int64_t line() const { return line_; }
-    int64_t col() const { return col_ + 1; }
+    int64_t line() const { return lines_.line(); }
+    int64_t col() const { return lines_.endcolumn(); }
 
 private:
     void drain(bool atend)
@@ -69,7 +77,7 @@ private:
             while (good < npend_ && good < len && fits(lead, good, pend_[good]))
                 ++good;
             if (len == 0 || good < std::min(npend_, len) || (npend_ < len && atend)) {
-                emit(lead, true, 1);
+                emit(lead, true, cols_[0]);
                 take(1);
             } else if (npend_ < len) {
                 return;  // the rest is still to come
@@ -77,37 +85,30 @@ private:
                 char32_t code = len == 1 ? lead : lead & (0xFFu >> (len + 1));
                 for (std::size_t i = 1; i < len; ++i)
                     code = code << 6 | (pend_[i] & 0x3Fu);
-                emit(code, false, len);
+                emit(code, false, cols_[0]);
                 take(len);
             }
         }
     }
     void take(std::size_t n)
     {
-        for (std::size_t i = n; i < npend_; ++i)
+        for (std::size_t i = n; i < npend_; ++i) {
             pend_[i - n] = pend_[i];
+            cols_[i - n] = cols_[i];
+        }
         npend_ -= n;
     }
-    void emit(char32_t code, bool stray, std::size_t bytes)
+    void emit(char32_t code, bool stray, int64_t col)
     {
-        const Char c{code, stray, line_, col_ + 1};
-        if (!stray && (code == '\r' || (code == '\n' && !aftercr_))) {
-            ++line_;
-            col_ = 0;
-        } else if (code != '\n' || stray) {
-            col_ += utf16_ ? 1 : static_cast<int64_t>(bytes);
-        }
-        aftercr_ = !stray && code == '\r';
-        if (!sink_.put(c))
+        if (!sink_.put({code, stray, lines_.line(), col}))
             stopped_ = true;
     }
 
     CharSink& sink_;
-    bool utf16_ = false;          // columns count characters, not bytes
+    Lines lines_;
     unsigned char pend_[4] = {};  // the bytes of a character not yet whole
+    int64_t cols_[4] = {};        // the column of each
     std::size_t npend_ = 0;
-    int64_t line_ = 1, col_ = 0;  // the next character's line, and columns before it there
-    bool aftercr_ = false;        // a LF right after a CR ends no line of its own
     bool stopped_ = false;
 };
 
@@ -130,6 +131,8 @@ CharsEnd readchars(std::istream& in, CharSink& sink)
     }
     return {chars.stopped(), chars.line(), chars.col()};
 }
+
+bool linebreak(const Char& c) { return !c.stray && c.code < 0x80 && linebreak(static_cast<char>(c.code)); }
 
 std::string showchar(const Char& c)
 {

@@ -28,6 +28,9 @@ struct CharsEnd {
     int64_t line, col;  // where a character after the last would stand
 };
 
+// Whether c breaks a line: a CR or LF (text/lines.h).
+bool linebreak(const Char& c);
+
 // Every character of in to sink, until the file ends (or can't be read:
 // see in.bad()) or the sink says stop.
 CharsEnd readchars(std::istream& in, CharSink& sink);

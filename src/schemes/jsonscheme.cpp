@@ -154,7 +154,7 @@ private:
         for (std::size_t i = 0; i < at && i < text_.size(); ++i)
             if (text_[i] == '\n')
                 ++line, start = i + 1;
-        err_ << shown(name_) << ':' << line << ':' << (at - start + 1) << ": " << escaped(what) << '\n';
+        complainat(err_, name_, line, static_cast<int64_t>(at - start + 1), what);
         failed_ = true;
         return false;
     }

@@ -4,13 +4,16 @@
 
 #include "schemes/schemes.h"
 #include "text/ascii.h"
+#include "text/lines.h"
 #include "system/files.h"
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <system_error>
@@ -35,7 +38,7 @@ fs::path findfile(const fs::path& folder, const std::string& name)
         return folder / name;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
-        if (lowered(nameof(it->path().filename())) == lowered(name) && it->is_regular_file(kind))
+        if (samefolded(nameof(it->path().filename()), name) && it->is_regular_file(kind))
             return it->path();
     }
     return {};
@@ -44,7 +47,7 @@ fs::path findfile(const fs::path& folder, const std::string& name)
 std::string trimmed(const char* p, std::size_t n)
 {
     std::string s(p, n);
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || linebreak(c); };
     while (!s.empty() && blank(s.back()))
         s.pop_back();
     std::size_t i = 0;
@@ -68,12 +71,25 @@ void where(const std::vector<char>& text, const char* at, int64_t& line, int64_t
 
 }  // namespace
 
+bool usfmfilename(const std::string& name)
+{
+    const std::string ext = nameof(pathof(name).extension());
+    return std::any_of(std::begin(usfmendings), std::end(usfmendings),
+                       [&](std::string_view ending) { return samefolded(ext, ending); });
+}
+
+std::string usfmendingslisted()
+{
+    std::string s;
+    for (const std::string_view ending : usfmendings)
+        s += (s.empty() ? "" : ", ") + std::string(ending);
+    return s;
+}
+
 bool Project::bookfile(const std::string& filename) const
 {
-    if (form.empty()) {
-        const std::string ext = lowered(nameof(pathof(filename).extension()));
-        return ext == ".usfm" || ext == ".sfm" || ext == ".ptx";
-    }
+    if (form.empty())
+        return usfmfilename(filename);
     const std::string name = lowered(filename);
     const std::string pre = lowered(prepart), post = lowered(postpart);
     if (name.size() != pre.size() + form.size() + post.size() || name.compare(0, pre.size(), pre) != 0 ||
@@ -124,7 +140,7 @@ int readproject(const fs::path& folder, Project& p, std::ostream& err)
     } catch (const rapidxml::parse_error& e) {
         int64_t line = 0, col = 0;
         where(text, text.data() + (e.where<char>() - parsed.data()), line, col);
-        err << shown(name) << ':' << line << ':' << col << ": not XML: " << escaped(e.what()) << '\n';
+        complainat(err, name, line, col, std::string("not XML: ") + e.what());
         return -1;
     }
     const rapidxml::xml_node<>* root = doc.first_node();
@@ -138,8 +154,8 @@ int readproject(const fs::path& folder, Project& p, std::ostream& err)
         if (!known) {
             int64_t line = 0, col = 0;
             where(text, text.data() + (v->name() - parsed.data()) - 1, line, col);
-            err << shown(name) << ':' << line << ':' << col << ": <Versification> " << escaped(number)
-                << ": expected 1 to 6 (1 org, 2 lxx, 3 vul, 4 eng, 5 rsc, 6 rso)\n";
+            complainat(err, name, line, col,
+                       "<Versification> " + number + ": expected 1 to 6 (1 org, 2 lxx, 3 vul, 4 eng, 5 rsc, 6 rso)");
             return -1;
         }
         p.scheme = numbered[number[0] - '1'];
@@ -156,8 +172,8 @@ int readproject(const fs::path& folder, Project& p, std::ostream& err)
             if (!std::isalnum(static_cast<unsigned char>(c))) {
                 int64_t line = 0, col = 0;
                 where(text, text.data() + (n->name() - parsed.data()) - 1, line, col);
-                err << shown(name) << ':' << line << ':' << col << ": BookNameForm '" << escaped(p.form)
-                    << "': expected a form like 41MAT, MAT or 41\n";
+                complainat(err, name, line, col,
+                           "BookNameForm '" + p.form + "': expected a form like 41MAT, MAT or 41");
                 return -1;
             }
     }

@@ -9,6 +9,16 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <string_view>
+
+// The endings of a USFM book's file name, in any case.
+inline constexpr std::string_view usfmendings[] = {".usfm", ".sfm", ".ptx"};
+
+// Whether a file's name is a USFM book's, by its ending.
+bool usfmfilename(const std::string& name);
+
+// The endings as a message lists them: ".usfm, .sfm, .ptx".
+std::string usfmendingslisted();
 
 struct Project {
     std::filesystem::path folder;

@@ -24,7 +24,6 @@ constexpr std::size_t longestname = 64;  // letters; a longer name is no book's
 
 bool letter(const Char& c) { return !c.stray && c.code < 0x80 && asciiletter(static_cast<char>(c.code)); }
 bool digit(const Char& c) { return !c.stray && c.code < 0x80 && asciidigit(static_cast<char>(c.code)); }
-bool linebreak(const Char& c) { return !c.stray && (c.code == '\r' || c.code == '\n'); }
 bool beyondascii(const Char& c) { return c.stray || c.code >= 0x80; }
 
 // A space beyond ASCII (a no-break space, as word processors put in, also
@@ -52,14 +51,6 @@ std::string roman(int32_t n)
     return std::string(digits[3][n / 1000]) + digits[2][n / 100 % 10] + digits[1][n / 10 % 10] + digits[0][n % 10];
 }
 
-std::string lowered(const std::string& s)
-{
-    std::string k = s;
-    for (char& c : k)
-        c = static_cast<char>(c | 0x20);
-    return k;
-}
-
 // Reads a reference file into v, character by character, its faults to err.
 class ReferenceFileReader : public CharSink {
 public:
@@ -83,7 +74,7 @@ private:
 
     bool fail(int64_t line, int64_t col, const std::string& what)
     {
-        err_ << shown(name_) << ':' << line << ':' << col << ": " << escaped(what) << '\n';
+        complainat(err_, name_, line, col, what);
         return false;
     }
     bool failnotletter(const Char& c)

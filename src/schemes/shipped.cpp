@@ -3,6 +3,7 @@
 #include "schemes/schemes.h"
 #include "system/files.h"
 #include "system/status.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -70,16 +71,6 @@ fs::path schemefolder(const char* argv0)
 
 // ---- The scheme files --------------------------------------------------------------
 
-// A name with its ASCII letters in lower case: scheme names are compared
-// without case, as Windows compares file names.
-static std::string folded(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c | 0x20);
-    return s;
-}
-
 // What an error code says, in the words strerror uses where it has them.
 static std::string reasonof(const std::error_code& ec)
 {
@@ -96,7 +87,7 @@ static std::string reasonof(const std::error_code& ec)
 // .json.
 static bool isschemefile(const fs::path& p)
 {
-    const std::string ext = folded(nameof(p.extension()));
+    const std::string ext = lowered(nameof(p.extension()));
     return ext == ".txt" || ext == ".vrs" || ext == ".json";
 }
 
@@ -108,7 +99,7 @@ static std::string originof(const std::string& name, const fs::path& path)
     static constexpr const char* libsword[] = {"calvin",  "catholic", "catholic2",   "darbyfr", "german", "kjv",
                                                "kjva",    "leningrad", "luther",     "lxxsword", "mt",    "nrsv",
                                                "nrsva",   "orthodox",  "segond",     "synodal", "synodalprot", "vulg"};
-    const std::string ext = folded(nameof(path.extension()));
+    const std::string ext = lowered(nameof(path.extension()));
     for (const char* n : standard)
         if (name == n && ext == ".vrs")
             return "standard";
@@ -125,8 +116,9 @@ struct Schemefile {
 };
 }  // namespace
 
-// The scheme files of folder, by name without case: every regular file (or
-// link to one) whose name ends in .txt, .vrs or .json, in any case. One rule serves
+// The scheme files of folder, by name without case (of ASCII letters), as
+// Windows compares file names: every regular file (or link to one) whose
+// name ends in .txt, .vrs or .json, in any case. One rule serves
 // --list-references and --reference NAME, so every name listed is found.
 // Two files whose names differ only in case can't both be known by their
 // name: the first in byte order is kept ("MyScheme" before "myscheme", the
@@ -147,11 +139,11 @@ static bool schemefiles(const fs::path& folder, std::vector<Schemefile>& files, 
         return false;
     }
     std::sort(files.begin(), files.end(), [](const Schemefile& a, const Schemefile& b) {
-        const std::string fa = folded(a.name), fb = folded(b.name);
+        const std::string fa = lowered(a.name), fb = lowered(b.name);
         return fa != fb ? fa < fb : a.name < b.name;
     });
     const auto kept = std::unique(files.begin(), files.end(), [&](const Schemefile& a, const Schemefile& b) {
-        if (folded(a.name) != folded(b.name))
+        if (!samefolded(a.name, b.name))
             return false;
         twins.push_back(b.path);
         return true;
@@ -180,12 +172,11 @@ static std::optional<fs::path> findscheme(const fs::path& folder, const std::str
         ok = false;
         return std::nullopt;
     }
-    const std::string want = folded(name);
     for (const fs::path& t : twins)
-        if (folded(nameof(t.stem())) == want)
+        if (samefolded(nameof(t.stem()), name))
             saytwin(err, t);
     for (const Schemefile& f : files)
-        if (folded(f.name) == want)
+        if (samefolded(f.name, name))
             return f.path;
     return std::nullopt;
 }
@@ -269,7 +260,7 @@ Schemeform schemeform(const std::string& name, std::string_view head)
     static constexpr std::string_view bom = "\xEF\xBB\xBF", mark = "# Versification";
     static_assert(bom.size() + mark.size() == schemehead);
     const std::size_t skip = head.substr(0, bom.size()) == bom ? bom.size() : 0;
-    const std::string ext = folded(nameof(pathof(name).extension()));
+    const std::string ext = lowered(nameof(pathof(name).extension()));
     if (ext == ".json" || (head.size() > skip && head[skip] == '{'))
         return Schemeform::json;
     if (ext == ".vrs" || head.substr(skip, mark.size()) == mark)
@@ -348,7 +339,7 @@ bool readschemes(const fs::path& folder, std::vector<Scheme>& all, std::ostream&
     // A malformed file is skipped: the reader's own line, naming it, is its
     // warning, and the others still serve.
     for (const Schemefile& f : files) {
-        Scheme s{f.name, Versification{}, originof(f.name, f.path), folded(nameof(f.path.extension())) == ".txt"};
+        Scheme s{f.name, Versification{}, originof(f.name, f.path), lowered(nameof(f.path.extension())) == ".txt"};
         Source in;
         if (in.open(nameof(f.path), err) && readreference(in.stream(), nameof(f.path), s.v, err, folder)) {
             peoplesnames(s.v);

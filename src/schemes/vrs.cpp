@@ -81,14 +81,6 @@ bool number(std::string_view s, int32_t& n)
     return true;
 }
 
-std::string raised(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c & ~0x20);
-    return s;
-}
-
 struct Excluded {
     std::string code;
     int32_t chapter, first, last;
@@ -108,7 +100,7 @@ public:
 private:
     bool fail(int64_t line, int64_t col, const std::string& what)
     {
-        err_ << shown(name_) << ':' << line << ':' << col << ": " << escaped(what) << '\n';
+        complainat(err_, name_, line, col, what);
         return false;
     }
     bool fail(const Word& w, const std::string& what) { return fail(w.line, w.col, what); }
@@ -325,7 +317,7 @@ bool VrsReader::line()
 
 bool VrsReader::put(const Char& c)
 {
-    if (!c.stray && (c.code == '\r' || c.code == '\n'))
+    if (linebreak(c))
         return line();
     if (line_.size() == longestline)
         return fail(c.line, 1, "a line of more than 65536 characters: not a versification file");

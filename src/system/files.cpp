@@ -97,6 +97,16 @@ void complain(std::ostream& err, const std::string& name, const std::string& why
 
 void complain(std::ostream& err, const std::string& why) { err << "versecheck: " << escaped(why) << '\n'; }
 
+std::string shownat(const std::string& name, int64_t line, int64_t col)
+{
+    return shown(name) + ':' + std::to_string(line) + ':' + std::to_string(col);
+}
+
+void complainat(std::ostream& err, const std::string& name, int64_t line, int64_t col, const std::string& why)
+{
+    err << shownat(name, line, col) << ": " << escaped(why) << '\n';
+}
+
 std::string reason(int error) { return std::strerror(error); }
 
 bool Source::open(const std::string& name, std::ostream& err)

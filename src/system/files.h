@@ -5,6 +5,7 @@
 #ifndef VERSECHECK_SYSTEM_FILES_H
 #define VERSECHECK_SYSTEM_FILES_H
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iosfwd>
@@ -28,6 +29,14 @@ std::string escaped(std::string s);
 // "versecheck: NAME: reason" and "versecheck: reason", a line on err.
 void complain(std::ostream& err, const std::string& name, const std::string& reason);
 void complain(std::ostream& err, const std::string& reason);
+
+// "NAME:LINE:COLUMN", the name shown: a place in a file, as a line of err
+// or a listing names it.
+std::string shownat(const std::string& name, int64_t line, int64_t col);
+
+// "NAME:LINE:COLUMN: reason", a line on err: a fault of a file the user
+// gave, said where it is.
+void complainat(std::ostream& err, const std::string& name, int64_t line, int64_t col, const std::string& reason);
 
 // The reason of an error number, as strerror gives it.
 std::string reason(int error);

@@ -24,17 +24,19 @@ inline int32_t withdigit(int32_t acc, char c)
 
 inline char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c; }
 inline char raised(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c & ~0x20) : c; }
-inline std::string lowered(std::string s)
+inline std::string lowered(std::string_view s)
 {
-    for (char& c : s)
+    std::string k(s);
+    for (char& c : k)
         c = lowered(c);
-    return s;
+    return k;
 }
-inline std::string raised(std::string s)
+inline std::string raised(std::string_view s)
 {
-    for (char& c : s)
+    std::string k(s);
+    for (char& c : k)
         c = raised(c);
-    return s;
+    return k;
 }
 // The same letters, ASCII case ignored ("rom" and "ROM").
 inline bool samefolded(std::string_view a, std::string_view b)

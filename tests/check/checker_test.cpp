@@ -4,6 +4,8 @@
 #include "check/kinds.h"
 #include "print/printers.h"
 #include "schemes/schemes.h"
+#include "text/ascii.h"
+#include "versified.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +18,7 @@ namespace {
 
 // Three books: Aa of three chapters (3, 2 and 4 verses), Bb of one (2), Cc
 // of one (1); codes AAA, BBB and CCC for USFM.
-Versification scheme()
-{
-    Versification v;
-    std::istringstream in("Aa 1:3\r\n2:2\r\n3:4\r\nBb 1:2\r\nCc 1:1\r\n");
-    std::ostringstream err;
-    EXPECT_TRUE(readversification(in, "ref.txt", v, err)) << err.str();
-    v.codes = {"AAA", "BBB", "CCC"};
-    return v;
-}
+Versification scheme() { return versified("Aa 1:3\r\n2:2\r\n3:4\r\nBb 1:2\r\nCc 1:1\r\n", {"AAA", "BBB", "CCC"}); }
 
 // A checker fed events line by line, as a reader of file "t.txt" would:
 // each heading, book or verse on a line of its own.
@@ -38,9 +32,7 @@ public:
     // "__Aa 2" in the __ layout; \c 2 in USFM (name empty: the book of \id).
     Fed& heading(const std::string& name, int32_t number)
     {
-        std::string key;
-        for (const char c : name)
-            key += static_cast<char>(c | 0x20);
+        const std::string key = lowered(name);
         Heading h;
         h.key = key;
         h.words = key;

@@ -4,6 +4,7 @@
 #include "check/kinds.h"
 #include "listed.h"
 #include "schemes/schemes.h"
+#include "versified.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,7 @@
 
 namespace {
 
-Versification refs()
-{
-    Versification v;
-    std::istringstream in("Aa 1:3\r\n2:4\r\nBb 1:2\r\n2:5\r\nCc 1:2\r\n2:2\r\n");
-    std::ostringstream err;
-    EXPECT_TRUE(readversification(in, "ref.txt", v, err)) << err.str();
-    return v;
-}
+Versification refs() { return versified("Aa 1:3\r\n2:4\r\nBb 1:2\r\n2:5\r\nCc 1:2\r\n2:2\r\n"); }
 
 // "__Aa 1" then verses 1 to n.
 std::string chapter(const std::string& heading, int n)

@@ -9,6 +9,7 @@
 #include "schemes/omitted.h"
 #include "schemes/schemes.h"
 #include "system/files.h"
+#include "versified.h"
 
 #include <gtest/gtest.h>
 
@@ -35,14 +36,7 @@ std::string reference(int32_t matthew17 = 22)
     return r + "17:" + std::to_string(matthew17) + "\r\n18:12\r\nMark 1:3\r\nJude 1:2\r\n";
 }
 
-Versification refs(int32_t matthew17 = 22)
-{
-    Versification v;
-    std::istringstream in(reference(matthew17));
-    std::ostringstream err;
-    EXPECT_TRUE(readversification(in, "ref.txt", v, err)) << err.str();
-    return v;
-}
+Versification refs(int32_t matthew17 = 22) { return versified(reference(matthew17)); }
 
 constexpr int32_t matthew = 0, mark = 1;
 const int64_t allverses = 16 * 2 + 22 + 12 + 3 + 2;

@@ -6,6 +6,7 @@
 #include "listed.h"
 #include "phases.h"
 #include "schemes/schemes.h"
+#include "versified.h"
 #include "system/files.h"
 
 #include <gtest/gtest.h>
@@ -23,14 +24,7 @@ const std::string ref =
     "IIDd 1:1\r\n"
     "Cc 1:2\r\n2:2\r\n";
 
-Versification refs(const std::string& bytes = ref)
-{
-    Versification v;
-    std::istringstream in(bytes);
-    std::ostringstream err;
-    EXPECT_TRUE(readversification(in, "ref.txt", v, err)) << err.str();
-    return v;
-}
+Versification refs(const std::string& bytes = ref) { return versified(bytes); }
 
 using Lines = std::vector<std::string>;
 

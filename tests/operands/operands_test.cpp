@@ -11,6 +11,7 @@
 #include "text/decode.h"
 #include "system/files.h"
 #include "system/status.h"
+#include "versified.h"
 
 #include <gtest/gtest.h>
 
@@ -206,9 +207,7 @@ protected:
         }
         was = fs::current_path();
         fs::current_path(root);
-        std::istringstream in("Genesis 1:2\r\nExodus 1:2\r\n");
-        std::ostringstream err;
-        EXPECT_TRUE(readversification(in, "ref.txt", v, err)) << err.str();
+        v = versified("Genesis 1:2\r\nExodus 1:2\r\n");
     }
     void TearDown() override
     {

@@ -4,6 +4,7 @@
 #include "listed.h"
 #include "phases.h"
 #include "schemes/schemes.h"
+#include "versified.h"
 #include "text/digits.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +12,7 @@
 namespace {
 
 // Two books: Aa of two chapters (12 and 3 verses), Bb of one (2 verses).
-Versification refs()
-{
-    Versification v;
-    std::istringstream in("Aa 1:12\r\n2:3\r\nBb 1:2\r\n");
-    std::ostringstream err;
-    EXPECT_TRUE(readversification(in, "ref.txt", v, err)) << err.str();
-    v.codes = {"AAA", "BBB"};
-    return v;
-}
+Versification refs() { return versified("Aa 1:12\r\n2:3\r\nBb 1:2\r\n", {"AAA", "BBB"}); }
 
 // n in the digits of the script whose zero is zero.
 std::string written(int64_t n, char32_t zero)

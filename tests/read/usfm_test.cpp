@@ -7,6 +7,7 @@
 #include "listed.h"
 #include "phases.h"
 #include "schemes/schemes.h"
+#include "versified.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -19,12 +20,7 @@ namespace {
 // Three books: GEN of two chapters, EXO of one, LEV of one.
 Versification refs()
 {
-    Versification v;
-    std::istringstream in("Genesis 1:3\r\n2:2\r\nExodus 1:2\r\nLeviticus 1:1\r\n");
-    std::ostringstream err;
-    EXPECT_TRUE(readversification(in, "ref.txt", v, err)) << err.str();
-    v.codes = {"GEN", "EXO", "LEV"};
-    return v;
+    return versified("Genesis 1:3\r\n2:2\r\nExodus 1:2\r\nLeviticus 1:1\r\n", {"GEN", "EXO", "LEV"});
 }
 
 using Files = std::vector<std::pair<std::string, std::string>>;

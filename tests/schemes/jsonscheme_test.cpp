@@ -3,6 +3,7 @@
 // based on a shipped scheme; malformed ones said where.
 #include "listed.h"
 #include "schemes/schemes.h"
+#include "versified.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +23,6 @@ std::string slurp(const fs::path& p)
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
-
-struct Read {
-    bool ok;
-    Versification v;
-    std::string err;
-};
 
 // A JSON scheme from its bytes, a base found among the shipped schemes.
 Read asjson(const std::string& bytes)
@@ -185,12 +180,7 @@ TEST(JsonScheme, AmendsItsBase)
     EXPECT_NE(l.out.find("expected Genesis 3"), std::string::npos) << l.out;
 }
 
-struct JsonErr {
-    const char* what;
-    std::string bytes;
-    std::string err;
-    friend void PrintTo(const JsonErr& r, std::ostream* os) { *os << r.what; }
-};
+using JsonErr = Malformed;
 
 class JsonMalformed : public ::testing::TestWithParam<JsonErr> {};
 

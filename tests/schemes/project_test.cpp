@@ -113,7 +113,9 @@ TEST_F(Projects, BookFilesByTheirNaming)
     ASSERT_EQ(read(p, said), 1) << said;
     EXPECT_TRUE(p.bookfile("41MATXYZ.SFM"));
     EXPECT_TRUE(p.bookfile("mat.usfm"));
+    EXPECT_TRUE(p.bookfile("41MAT.Ptx"));
     EXPECT_FALSE(p.bookfile("Settings.xml"));
+    EXPECT_FALSE(p.bookfile("mat.usfm.bak"));
 }
 
 // custom.vrs amends the scheme: its counts replace the base's for the

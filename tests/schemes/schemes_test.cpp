@@ -3,6 +3,7 @@
 #include "phases.h"
 #include "listed.h"
 #include "schemes/schemes.h"
+#include "versified.h"
 
 #include <gtest/gtest.h>
 
@@ -25,32 +26,6 @@ std::string slurp(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-struct Read {
-    bool ok;
-    Versification v;
-    std::string err;
-};
-
-Read asreference(const std::string& bytes)
-{
-    Read r;
-    std::istringstream in(bytes);
-    std::ostringstream err;
-    r.ok = readversification(in, "ref.txt", r.v, err);
-    r.err = err.str();
-    return r;
-}
-
-Read asvrs(const std::string& bytes)
-{
-    Read r;
-    std::istringstream in(bytes);
-    std::ostringstream err;
-    r.ok = readvrs(in, "x.vrs", r.v, err);
-    r.err = err.str();
-    return r;
 }
 
 // The same text in UTF-16, with its byte-order mark; ASCII and é only, a
@@ -476,12 +451,7 @@ TEST(Vrs, KeepsSegments)
     EXPECT_EQ(*twice.v.segmentsof(0, 1, 3), "abc");
 }
 
-struct VrsErr {
-    const char* what;
-    std::string bytes;
-    std::string err;
-    friend void PrintTo(const VrsErr& r, std::ostream* os) { *os << r.what; }
-};
+using VrsErr = Malformed;
 
 class VrsMalformed : public ::testing::TestWithParam<VrsErr> {};
 
