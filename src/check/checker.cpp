@@ -29,7 +29,7 @@ bool leftout(const Versification& v, int32_t book, int32_t chap, int32_t first, 
 
 Checker::Checker(const Versification& v, Printer& out, CheckOptions o)
     : v_(v), out_(out), opt_(o), names_(v), counted_(static_cast<std::size_t>(v.books())), doubt_(v, o.onlypresent),
-      books_(v, o.explicitbooks, o.onlypresent), end_(v, o.onlypresent)
+      books_(v, o.explicitbooks, o.onlypresent), end_(v, o.onlypresent), forms_(v)
 {
 }
 
@@ -89,9 +89,7 @@ void Checker::openchapter(int32_t b, int32_t c, const Place& p)
     chapverses_ = 0;
     openedbyverse_ = false;
     openat_ = p;
-    const auto m = std::lower_bound(v_.merged.begin(), v_.merged.end(), std::array<int32_t, 4>{b, c, 0, 0});
-    mergedhere_ = m != v_.merged.end() && (*m)[0] == b && (*m)[1] == c;
-    lastbridge_ = false;
+    forms_.openchapter(b, c);
     if (!doubt_.pending())
         chapterplaced(b, c, p);
 }
@@ -363,8 +361,9 @@ void Checker::nextheading(const Heading& h, const Place& p, int32_t named)
 void Checker::verse(const Verse& v, const Place& p)
 {
     // The common case first, and fast: the next verse of an open chapter.
-    if (open_ && !title_ && run_.anchor < 0 && v.first == v.last && v.part == 0 && v.zero == script_ &&
-        v.otherzero == 0 && VerseRun::follows(run_.last, v.first) && books_.versesof(curbook_) && !mergedhere_) {
+    if (open_ && !title_ && run_.anchor < 0 && v.first == v.last && v.part == 0 && v.zero == forms_.script() &&
+        v.otherzero == 0 && VerseRun::follows(run_.last, v.first) && books_.versesof(curbook_) &&
+        !forms_.mergedhere()) {
         ++chapverses_;
         ++run_.read;
         run_.last = v.first;
@@ -394,8 +393,9 @@ void Checker::anyverse(const Verse& v, const Place& p)
         return;
     if (curbook_ < 0 || !open_)
         return;  // before the first heading: not part of any chapter
-    if (v.zero != script_ || v.otherzero != 0)
-        scripts(v, p);
+    if (v.zero != forms_.script() || v.otherzero != 0)
+        if (const std::optional<Fault> f = forms_.scripts(v, p, {curbook_, curchap_}))
+            fault(*f);
     if (v.part != 0 && versepart(v, p))
         return;
     ++chapverses_;
@@ -435,34 +435,20 @@ bool Checker::outsidechapters(const Verse& v, const Place& p)
 // or wrong.
 void Checker::numbered(const Verse& v, const Place& p)
 {
-    if (v.first >= 0 && v.last != v.first && (v.first == INT32_MAX || v.last == INT32_MAX)) [[unlikely]] {
-        // A bridge with an end too long to be a verse is one such number:
-        // no verses it would stand for.
-        Verse whole = v;
-        whole.first = whole.last = INT32_MAX;
-        return numbered(whole, p);
-    }
-    const bool bridge = v.first >= 0 && v.last != v.first;
-    // A bridge stands for the verses from its first number to its second;
-    // one that runs backwards is taken the right way round.
-    const int32_t n = v.first < 0 ? plusone(run_.last) : std::min(v.first, v.last);
-    const int32_t last = std::max(v.first, v.last);
-    if (bridge && v.last < v.first) {
-        Fault f = newfault(Faultkind::bridgebackwards, p, curbook_, curchap_);
-        f.verse = v.first;
-        f.bridge = true;
-        f.lastverse = v.last;
-        fault(f);
-    }
+    // The verses its number stands for; a bridge that runs backwards is said.
+    const VerseSpan span = versespan(v, run_.last, p, {curbook_, curchap_});
+    if (span.backwards)
+        fault(*span.backwards);
+    const int32_t n = span.first, last = span.last;
+    const bool bridge = span.bridge;
     const int32_t before = run_.last;
-    const bool afterbridge = lastbridge_;
-    lastbridge_ = bridge;
+    const std::optional<Fault> apart = forms_.apart(n, bridge, before, p, {curbook_, curchap_});
     if (run_.take(n)) {
         if (bridge)
             run_.last = last;
         run_.part = v.part;
-        if (mergedhere_ && !bridge && !afterbridge && n >= 2 && before == n - 1)
-            mergedapart(n, p);
+        if (apart)
+            fault(*apart);
         return;
     }
     const int32_t expected = v_.versesin(curbook_, curchap_);
@@ -519,76 +505,19 @@ void Checker::headinglost(Fault f, int32_t expected, const Place& p)
     chapverses_ = 1;
 }
 
-// The digits of a number keep to one script, and the text's numbers to the
-// script they began in: where they change, one line, not one per verse.
-void Checker::scripts(const Verse& v, const Place& p)
-{
-    if (v.otherzero == 0 && v.zero == script_)
-        return;
-    if (v.otherzero != 0 || (script_ != 0 && v.zero != script_)) {
-        Fault f = newfault(v.otherzero != 0 ? Faultkind::digitsmixed : Faultkind::digitschanged, p, curbook_, curchap_);
-        f.verse = v.first;
-        f.script = v.zero;
-        f.otherscript = v.otherzero != 0 ? v.otherzero : script_;
-        fault(f);
-    }
-    if (v.otherzero == 0)
-        script_ = v.zero;
-}
-
-// Verse n read one by one right after the verse before it: said once, at
-// the second verse, where the reference merges the two.
-void Checker::mergedapart(int32_t n, const Place& p)
-{
-    const auto it = std::upper_bound(v_.merged.begin(), v_.merged.end(),
-                                     std::array<int32_t, 4>{curbook_, curchap_, n - 1, INT32_MAX});
-    if (it == v_.merged.begin())
-        return;
-    const auto& m = *(it - 1);
-    if (m[0] != curbook_ || m[1] != curchap_ || m[2] != n - 1 || m[3] < n)
-        return;
-    Fault f = newfault(Faultkind::versesnotmerged, p, curbook_, curchap_);
-    f.verse = m[2];
-    f.lastverse = m[3];
-    fault(f);
-}
-
-// A part of a verse ("4a", "4b"): the parts of one verse come in order from
-// a; the next verse may follow any of them. True when v is done with.
+// A part of a verse ("4a", "4b"): true when v is done with, as a part of
+// the verse due or of the one read last.
 bool Checker::versepart(const Verse& v, const Place& p)
 {
-    if (v.part == 0 || v.first < 0 || v.last != v.first)
-        return false;
-    const int32_t n = v.first;
-    // A verse the scheme gives in segments may open with its part without a
-    // letter ("4", then "4a"), and may pass over letters ("4i", "4k").
-    const std::string* segs = v_.segmentsof(curbook_, curchap_, n);
-    const bool unlettered = segs && !segs->empty() && segs->front() == '-';
-    const bool goingon =
-        n == run_.last && (run_.part != 0 || unlettered) && run_.anchor < 0 && v.part > run_.part;
-    const bool due = run_.anchor < 0 && VerseRun::follows(run_.last, n);
-    if (!goingon && !due)
+    const NumberForms::Part part = forms_.part(v, run_, p, {curbook_, curchap_});
+    if (!part.taken)
         return false;  // a wrong number, part or not
-    if (due) {
+    if (part.opens) {
         ++chapverses_;
-        run_.take(n);
+        run_.take(v.first);
     }
-    const char before = goingon ? run_.part : 0;
-    char segnext = 0;  // the part the scheme's segments have next
-    if (segs) {
-        const std::size_t at = segs->find(before ? before : '-');
-        const std::size_t next = before || at != std::string::npos ? at + 1 : 0;
-        if (at != std::string::npos || !before)
-            segnext = next < segs->size() ? (*segs)[next] : 0;
-    }
-    if (v.part != (goingon ? before + 1 : 'a') && v.part != segnext) {
-        Fault f = newfault(Faultkind::partmissing, p, curbook_, curchap_);
-        f.verse = n;
-        f.previous = due ? n - 1 : n;
-        f.part = v.part;
-        f.partbefore = before;
-        fault(f);
-    }
+    if (part.fault)
+        fault(*part.fault);
     run_.part = v.part;
     return true;
 }
@@ -598,21 +527,8 @@ void Checker::malformed(const Markupfault& m)
 {
     if (books_.filestarts())
         startfile(m.at);
-    // In the order of Markupfault::Kind.
-    static constexpr Faultkind kinds[] = {Faultkind::numbermissing, Faultkind::numbermalformed,
-                                          Faultkind::markermistyped, Faultkind::digitsnotascii};
     const int32_t b = books_.book() >= 0 ? books_.book() : curbook_;
-    Fault f = newfault(kinds[m.kind], m.at, b, open_ && curbook_ == b ? curchap_ : 0);
-    f.chaptermarker = m.chaptermarker;
-    f.verse = m.number;
-    f.versedigits = m.digits;
-    f.bridge = m.bridge;
-    f.lastverse = m.lastnumber;
-    f.part = m.part;
-    f.script = m.script;
-    f.otherscript = m.otherscript;
-    f.written = m.written;
-    fault(f);
+    fault(markupfault(m, b, open_ && curbook_ == b ? curchap_ : 0));
 }
 
 void Checker::endfile(const Place& p)

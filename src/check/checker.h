@@ -3,8 +3,9 @@
 // gives each fault to a printer as it is found. After a fault it goes on as
 // if the text were right from there, so one damage gives a line or two, not
 // a cascade. It keeps the headings and verses; a chapter whose place is in
-// doubt (doubt.h), the books a USFM text gives by code (books.h) and what
-// the text's end says (end.h) are parts of their own that it asks.
+// doubt (doubt.h), the books a USFM text gives by code (books.h), what the
+// text's end says (end.h) and how the verse numbers are written
+// (numberforms.h) are parts of their own that it asks.
 #ifndef VERSECHECK_CHECK_CHECKER_H
 #define VERSECHECK_CHECK_CHECKER_H
 
@@ -13,6 +14,7 @@
 #include "check/end.h"
 #include "check/fault.h"
 #include "check/headingnames.h"
+#include "check/numberforms.h"
 #include "check/placement.h"
 #include "read/events.h"
 #include "schemes/schemes.h"
@@ -79,8 +81,6 @@ private:
     bool outsidechapters(const Verse& v, const Place& at);
     void numbered(const Verse& v, const Place& at);
     void headinglost(Fault f, int32_t expected, const Place& at);
-    void scripts(const Verse& v, const Place& at);
-    void mergedapart(int32_t n, const Place& at);
     bool versepart(const Verse& v, const Place& at);
 
     const Versification& v_;
@@ -97,7 +97,6 @@ private:
     bool openedbyverse_ = false;  // it was opened by a verse 1, not by a heading
     std::vector<bool> counted_;  // books of the reference the text entered
     Tally tally_;
-    char32_t script_ = 0;    // the script of the verse numbers so far, by its zero
     int32_t lastdigits_ = 0; // the digits of the last overlong number read
 
     // A heading with no number, held until it is known to open a chapter
@@ -110,8 +109,7 @@ private:
     ChapterInDoubt doubt_;  // the open chapter, where its place is in doubt, and the faults held
     UsfmBooks books_;       // the books by their codes, their files
     TextEnd end_;           // past the reference's end, the last file's end
-    bool mergedhere_ = false;      // the open chapter has verses the reference merges
-    bool lastbridge_ = false;      // the last verse of it read was a bridge
+    NumberForms forms_;     // how the verse numbers are written: their script, merged verses read apart
 };
 
 #endif

@@ -1,15 +1,19 @@
 // The checker's parts on their own, asked as the checker asks them: the
 // chapter whose place is in doubt, the books a USFM text gives by code, the
-// text's end and the book a heading's name gives.
+// text's end, the book a heading's name gives and how the verse numbers are
+// written.
 #include "check/books.h"
 #include "check/doubt.h"
 #include "check/end.h"
 #include "check/headingnames.h"
 #include "check/kinds.h"
+#include "check/numberforms.h"
 #include "schemes/schemes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -372,6 +376,224 @@ TEST(HeadingNames, TheLongestNameItsWordsSpell)
     EXPECT_EQ(names.book("philemonchapter", "philemon chapter"), 2);
     EXPECT_EQ(names.book("exodus", "exodus"), -1);
     EXPECT_EQ(names.book("", ""), -1);
+}
+
+// ---- How the verse numbers are written ---------------------------------------------------
+
+Verse number(int32_t first, int32_t last, char part = 0)
+{
+    Verse n;
+    n.first = first;
+    n.last = last;
+    n.part = part;
+    return n;
+}
+
+Strings said(const std::optional<Fault>& f) { return f ? said(std::vector<Fault>{*f}) : Strings{}; }
+
+// The verses a number stands for: a bridge from its first number to its
+// second, one written backwards the right way round and said; a bridge
+// whose end is too long to be a verse one such number; a number that can't
+// be read the verse after the last.
+TEST(NumberForms, TheVersesANumberStandsFor)
+{
+    struct Case {
+        const char* what;
+        Verse v;
+        int32_t first, last;
+        bool bridge;
+        Strings said;
+    };
+    const Case cases[] = {
+        {"one verse", number(4, 4), 4, 4, false, {}},
+        {"a bridge", number(4, 6), 4, 6, true, {}},
+        {"a bridge backwards", number(6, 4), 4, 6, true, {"bridge-backwards 0:2@5"}},
+        {"a bridge to a number too long", number(5, INT32_MAX), INT32_MAX, INT32_MAX, false, {}},
+        {"backwards from a number too long", number(INT32_MAX, 3), INT32_MAX, INT32_MAX, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const VerseSpan span = versespan(c.v, 3, line(5), {0, 2});
+        EXPECT_EQ(span.first, c.first);
+        EXPECT_EQ(span.last, c.last);
+        EXPECT_EQ(span.bridge, c.bridge);
+        EXPECT_EQ(said(span.backwards), c.said);
+    }
+    const std::optional<Fault> backwards = versespan(number(6, 4), 3, line(5), {0, 2}).backwards;
+    ASSERT_TRUE(backwards);
+    EXPECT_EQ(backwards->verse, 6);
+    EXPECT_EQ(backwards->lastverse, 4);
+    EXPECT_TRUE(backwards->bridge);
+    EXPECT_EQ(versespan(number(-1, -1), 3, line(5), {0, 2}).first, 4);
+    EXPECT_EQ(versespan(number(-1, -1), INT32_MAX, line(5), {0, 2}).first, INT32_MAX);
+}
+
+// The first verse number's script is the text's. Digits that mix two
+// scripts are said each time and change nothing; numbers in another script
+// are said once, where they begin, and are the text's from there.
+TEST(NumberForms, TheDigitsScript)
+{
+    const Versification v = three();
+    NumberForms forms(v);
+    const char32_t arabic = U'\u0660';
+    const auto digits = [&](char32_t zero, char32_t otherzero) {
+        Verse n = number(2, 2);
+        n.zero = zero;
+        n.otherzero = otherzero;
+        return forms.scripts(n, line(5), {0, 1});
+    };
+    EXPECT_EQ(forms.script(), U'\0');
+    EXPECT_EQ(said(digits(arabic, 0)), Strings{});
+    EXPECT_EQ(forms.script(), arabic);
+    EXPECT_EQ(said(digits(arabic, 0)), Strings{});
+    const std::optional<Fault> mixed = digits(arabic, U'0');
+    EXPECT_EQ(said(mixed), Strings{"digits-mixed 0:1@5"});
+    ASSERT_TRUE(mixed);
+    EXPECT_EQ(mixed->script, arabic);
+    EXPECT_EQ(mixed->otherscript, U'0');
+    EXPECT_EQ(forms.script(), arabic);
+    const std::optional<Fault> changed = digits(U'0', 0);
+    EXPECT_EQ(said(changed), Strings{"digits-changed 0:1@5"});
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->script, U'0');
+    EXPECT_EQ(changed->otherscript, arabic);
+    EXPECT_EQ(forms.script(), U'0');
+    EXPECT_EQ(said(digits(U'0', 0)), Strings{});
+}
+
+// Genesis 1:2-3 merged by the reference, read one by one: said at verse 3
+// right after verse 2, once; not after a bridge, nor where verse 3 does not
+// follow verse 2, nor in a chapter that merges none.
+TEST(NumberForms, MergedVersesReadApart)
+{
+    Versification v = three();
+    v.merged = {{0, 1, 2, 3}};
+    NumberForms forms(v);
+    struct Read {
+        const char* what;
+        int32_t n;
+        bool bridge;
+        int32_t before;
+        Strings said;
+    };
+    const Read apart[] = {
+        {"verse 2", 2, false, 1, {}},
+        {"verse 3 after it", 3, false, 2, {"verses-not-merged 0:1@7"}},
+        {"verse 3 after another", 3, false, 1, {}},
+        {"a bridge 1-2", 1, true, 0, {}},
+        {"verse 3 after the bridge", 3, false, 2, {}},
+    };
+    forms.openchapter(0, 1);
+    EXPECT_TRUE(forms.mergedhere());
+    for (const Read& r : apart) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(said(forms.apart(r.n, r.bridge, r.before, line(7), {0, 1})), r.said);
+    }
+    forms.openchapter(0, 1);
+    const std::optional<Fault> f = forms.apart(3, false, 2, line(7), {0, 1});
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->verse, 2);
+    EXPECT_EQ(f->lastverse, 3);
+    forms.openchapter(0, 2);
+    EXPECT_FALSE(forms.mergedhere());
+    EXPECT_EQ(said(forms.apart(3, false, 2, line(9), {0, 2})), Strings{});
+}
+
+// The parts of a verse come in order from a, the first opening the verse
+// due; a verse the scheme gives in segments (Genesis 2:1 as "-ab", Genesis
+// 3:2 as "ik") may open without a letter and pass over letters as they do.
+// What is no part the run takes is a wrong number, part or not.
+TEST(NumberForms, PartsOfAVerse)
+{
+    Versification v = three();
+    v.segmented = {{{0, 2, 1}, "-ab"}, {{0, 3, 2}, "ik"}};
+    const NumberForms forms(v);
+    struct Case {
+        const char* what;
+        Chapter in;
+        int32_t last;      // the run so far: verses 1 to last,
+        char lastpart;     // the last of them read as this part,
+        bool afterwrong;   // then a wrong number
+        Verse v;
+        bool taken, opens;
+        bool missing;      // a part is missing before it:
+        char partbefore;   // the one before it of the same verse, or 0
+        int32_t previous;
+    };
+    const Case cases[] = {
+        {"the first part of the verse due", {0, 1}, 1, 0, false, number(2, 2, 'a'), true, true, false, 0, 0},
+        {"the first part missing", {0, 1}, 1, 0, false, number(2, 2, 'b'), true, true, true, 0, 1},
+        {"the next part", {0, 1}, 2, 'a', false, number(2, 2, 'b'), true, false, false, 0, 0},
+        {"a part passed over", {0, 1}, 2, 'a', false, number(2, 2, 'c'), true, false, true, 'a', 2},
+        {"a part again", {0, 1}, 2, 'b', false, number(2, 2, 'b'), false, false, false, 0, 0},
+        {"a part of a verse read whole", {0, 1}, 2, 0, false, number(2, 2, 'a'), false, false, false, 0, 0},
+        {"a later verse's part", {0, 1}, 1, 0, false, number(3, 3, 'a'), false, false, false, 0, 0},
+        {"after a wrong number", {0, 1}, 1, 0, true, number(2, 2, 'a'), false, false, false, 0, 0},
+        {"a bridge with a part", {0, 1}, 1, 0, false, number(2, 3, 'a'), false, false, false, 0, 0},
+        {"a part after its segment without a letter", {0, 2}, 1, 0, false, number(1, 1, 'a'), true, false, false, 0,
+         0},
+        {"the segments' first letter", {0, 3}, 1, 0, false, number(2, 2, 'i'), true, true, false, 0, 0},
+        {"a letter passed over as the segments do", {0, 3}, 2, 'i', false, number(2, 2, 'k'), true, false, false, 0,
+         0},
+        {"a letter the segments do not give next", {0, 3}, 2, 'i', false, number(2, 2, 'l'), true, false, true, 'i',
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VerseRun run = versesto(c.last);
+        run.part = c.lastpart;
+        if (c.afterwrong)
+            run.wrong(7);
+        const NumberForms::Part part = forms.part(c.v, run, line(4), c.in);
+        EXPECT_EQ(part.taken, c.taken);
+        EXPECT_EQ(part.opens, c.opens);
+        const std::string in = std::to_string(c.in.first) + ":" + std::to_string(c.in.second);
+        EXPECT_EQ(said(part.fault), c.missing ? Strings{"part-missing " + in + "@4"} : Strings{});
+        if (c.missing && part.fault) {
+            EXPECT_EQ(part.fault->part, c.v.part);
+            EXPECT_EQ(part.fault->partbefore, c.partbefore);
+            EXPECT_EQ(part.fault->previous, c.previous);
+        }
+    }
+}
+
+// A reader's fault of the markup: its kind as the fault's, all it read kept.
+TEST(NumberForms, AMarkupFault)
+{
+    const std::pair<Markupfault::Kind, Faultkind> kinds[] = {
+        {Markupfault::nonumber, Faultkind::numbermissing},
+        {Markupfault::badnumber, Faultkind::numbermalformed},
+        {Markupfault::mistyped, Faultkind::markermistyped},
+        {Markupfault::notascii, Faultkind::digitsnotascii},
+    };
+    for (const auto& [kind, faultkind] : kinds) {
+        Markupfault m;
+        m.kind = kind;
+        m.at = line(8);
+        m.chaptermarker = true;
+        m.number = 4;
+        m.digits = 12;
+        m.bridge = true;
+        m.lastnumber = 6;
+        m.part = 'b';
+        m.script = U'\u0660';
+        m.otherscript = U'0';
+        m.written = "\\v4-6b";
+        const Fault f = markupfault(m, 1, 2);
+        EXPECT_EQ(f.kind, faultkind);
+        EXPECT_EQ(f.at.line, 8);
+        EXPECT_EQ(f.book, 1);
+        EXPECT_EQ(f.chapter, 2);
+        EXPECT_TRUE(f.chaptermarker);
+        EXPECT_EQ(f.verse, 4);
+        EXPECT_EQ(f.versedigits, 12);
+        EXPECT_TRUE(f.bridge);
+        EXPECT_EQ(f.lastverse, 6);
+        EXPECT_EQ(f.part, 'b');
+        EXPECT_EQ(f.script, U'\u0660');
+        EXPECT_EQ(f.otherscript, U'0');
+        EXPECT_EQ(f.written, "\\v4-6b");
+    }
 }
 
 }  // namespace
