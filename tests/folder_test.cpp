@@ -5,6 +5,7 @@
 #include "operands/folder.h"
 #include "operands/inputs.h"
 #include "operands/projects.h"
+#include "text/ascii.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,19 @@ protected:
 // the console's from the folder on disk, for each kind of folder.
 TEST_F(Folders, ThePagesBooksAreTheConsoles)
 {
+    // Where names differ only in their case (Windows), two such files are
+    // one: such a folder can't be made.
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "probe") << "";
+    const bool folded = fs::exists(dir_ / "PROBE");
     for (const Case& c : cases) {
+        const bool caseapart = std::any_of(c.files.begin(), c.files.end(), [&](const auto& a) {
+            return std::any_of(c.files.begin(), c.files.end(), [&](const auto& b) {
+                return a.first != b.first && lowered(a.first) == lowered(b.first);
+            });
+        });
+        if (folded && caseapart)
+            continue;
         fs::remove_all(dir_);
         const fs::path folder = dir_ / "bible";
         fs::create_directories(folder / "old");
