@@ -1,11 +1,15 @@
-// The page's door to the listing: a few C functions that the page's worker
-// calls, compiled with the listing's own units to WebAssembly. Nothing here
-// checks, decodes or plans: the checker, the decoder and the listing's plan
-// of runs do, and the console's printers write what they find, so that the
-// page's downloads are the console's output to the byte. This file adds
-// only what the page shows beside them: the cell of the map each fault
-// marks, the map itself, the sentence that sums up a run, and the lines
-// around a fault.
+// The page's door to the core: the C functions that the page's worker calls,
+// compiled with the console's own units to WebAssembly. They take and give
+// strings and JSON, hold what lasts from one call to the next (the
+// reference, the check going on, the guess so far), and put the core's
+// parts together as the console's modes do; everything they tell comes
+// from the core: what a file or a folder is, the plan of runs, the
+// checker's faults as the console's printers write them (so that the
+// page's downloads are the console's output to the byte), with the page's
+// record of them (print/page.h: each fault's cell and place, the map, the
+// sentence), and the lines around a fault (text/context.h). Nothing here
+// holds a rule of its own: even a user's reference file is told a .vrs, a
+// JSON or a reference file by the console's readscheme.
 //
 //   vc_schemes()           the shipped versifications, embedded at
 //                          /versifications: [{"name","books","chapters",
@@ -28,6 +32,25 @@
 //                          checked"), or "" for a text; encoding "utf8",
 //                          "utf16le" or "utf16be", as the decoder reads it;
 //                          skip the bytes of its byte-order mark.
+//
+// A folder chosen, told as the console takes a folder:
+//
+//   vc_folder_wants(PATH)  how many bytes of the folder's file PATH (its path
+//                          in the folder) the rule reads: all of its
+//                          Settings.xml, else none.
+//   vc_folder_begin(NAME)  a folder called NAME;
+//   vc_folder_entry(PATH, P, N)
+//                          each of its files (a subfolder's too, PATH
+//                          "sub/FILE"), with the N bytes vc_folder_wants
+//                          asked for;
+//   vc_folder_end()        {"books":[...],"project":B,"scheme":S}: the places
+//                          among its files of its books, in the order of
+//                          their paths; whether it is a project (it holds
+//                          Settings.xml), and the versification that names.
+//                          "" with vc_error() when it holds no book ("no USFM
+//                          file in the folder ...") or its Settings.xml is
+//                          malformed.
+//
 //   vc_plan(FILES)         the runs of the texts chosen, as the console plans
 //                          them against the reference: FILES is [{"text",
 //                          "name","usfm","code","operand"}...] (text the
@@ -40,15 +63,18 @@
 // layout text, or all the USFM files of the choice as one Bible, fed in the
 // reference's order of their books.
 //
-//   vc_begin(NAME, FORMAT, ACCEPT)
+//   vc_begin(NAME, FORMAT, ACCEPT, PRESENT)
 //                          starts a check; NAME is what its summary names,
 //                          FORMAT as vc_plan gives it; ACCEPT 1 takes the
 //                          shipped list of omitted verses, as the console's
 //                          --accept omitted: they are kept back from the
-//                          three below and counted as accepted in the
-//                          summary. Not accepted, each is worded as a verse
-//                          that many Bibles leave out, as in the console.
-//                          0, else 2 with vc_error().
+//                          faults and counted as accepted in the summary.
+//                          Not accepted, each is worded as a verse that many
+//                          Bibles leave out, as in the console. PRESENT 1
+//                          checks the books the texts hold alone, the others
+//                          not missing, as the console checks when a project
+//                          is among the folders chosen. 0, else 2 with
+//                          vc_error().
 //   vc_guess_begin(NAME, FORMAT, FIRST)
 //                          starts a guess of a run instead: its chapters
 //                          kept, to rank the shipped schemes with; FIRST 1
@@ -58,20 +84,20 @@
 //                          heading in it.
 //   vc_feed(P, N)          the file's next piece, in order.
 //   vc_endfile()           the file ends.
-//   vc_faults()            the faults found since the last call as the
-//                          console's --json prints them, one JSON line each;
-//   vc_lines()             the same as the console prints them,
-//                          "FILE:LINE:COLUMN: message" lines;
-//   vc_rows()              and for the page, in the same order, one JSON
-//                          line each: {"text","book","chapter","place"}:
-//                          the file (TEXT), the cell of the map the fault
-//                          marks (book from 0, chapter from 1; -1 for none,
-//                          chapter -1 alone for a fault of a whole book),
-//                          and "Book C:V", "Book C", "Book" or "".
-//   vc_end()               ends the check: the last faults wait in the three
-//                          above; returns the summary line as --json prints
-//                          it (the console's text output has it on standard
-//                          error, so the text download goes without).
+//   vc_faults()            the faults found since the last call, one JSON
+//                          line each: {"text","cell","place","json","listed"}:
+//                          the file (TEXT); the cell of the map the fault
+//                          marks, [book from 0, chapter from 1], -1 for none,
+//                          chapter -1 alone for a fault of a whole book;
+//                          "Book C:V", "Book C", "Book" or ""; and its lines
+//                          in the two downloads, without their line ends:
+//                          as the console's --json prints it, and as the
+//                          console prints it, "FILE:LINE:COLUMN: message".
+//   vc_end()               ends the check: the last faults wait in
+//                          vc_faults(); returns the summary line as --json
+//                          prints it (the console's text output has it on
+//                          standard error, so the text download goes
+//                          without).
 //   vc_said()              after vc_end: the page's sentence for the run
 //                          ("No fault found in kjv.txt: all 66 books, ...",
 //                          "damaged.txt: 5 faults in ..., checked against
@@ -105,29 +131,29 @@
 //                          {"n","before","marked","after"} with the whole
 //                          number at COLUMN marked (in any script's digits),
 //                          else the one character there; a line that is no
-//                          UTF-8 (an 8-bit text, whose bytes the checker
-//                          reads as they are) has "bytes":true and its
-//                          strings hold its bytes as the characters U+0000
-//                          to U+00FF, for the page to show in a code page.
-//                          The checkpoints are line starts about every MiB,
-//                          for the next request to start nearer.
+//                          UTF-8 has "bytes":true and its strings hold its
+//                          bytes as the characters U+0000 to U+00FF, for the
+//                          page to show in a code page. The checkpoints are
+//                          line starts about every MiB, for the next request
+//                          to start nearer.
 //
 // Strings handed back stay valid until the next call.
 #include "check/checker.h"
-#include "check/kinds.h"
 #include "guess/guess.h"
+#include "operands/folder.h"
 #include "operands/plan.h"
 #include "operands/runreader.h"
 #include "operands/sniff.h"
 #include "print/accept.h"
 #include "print/guess.h"
-#include "print/printers.h"
+#include "print/jsonline.h"
+#include "print/page.h"
 #include "schemes/reference.h"
 #include "schemes/schemes.h"
 #include "system/files.h"
 #include "system/status.h"
+#include "text/context.h"
 #include "text/decode.h"
-#include "text/digits.h"
 
 #include <emscripten/emscripten.h>
 
@@ -146,183 +172,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-std::string dumped(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
-
-bool inside(const Versification& v, int32_t b, int32_t c)
-{
-    return b >= 0 && static_cast<std::size_t>(b) < v.verses.size() && c >= 1 &&
-           static_cast<std::size_t>(c) <= v.verses[static_cast<std::size_t>(b)].size();
-}
-
-// The cell of the map a fault marks, and where the table's first column
-// says it is: the table of kinds tells both.
-std::pair<int32_t, int32_t> cellof(const Fault& f, const Versification& v) { return mapcell(f, v); }
-
-std::string placeof(const Fault& f, const Versification& v)
-{
-    const auto [b, c, verse] = mapplace(f, v);
-    if (b < 0)
-        return "";
-    std::string s = v.names[static_cast<std::size_t>(b)];
-    if (c < 0)
-        return s;
-    s += " " + std::to_string(c);
-    if (verse > 0)
-        s += ":" + std::to_string(verse);
-    return s;
-}
-
-// The chapters of the map: read, with faults, never read; and where each
-// read chapter's heading is.
-class Chaptermap {
-public:
-    explicit Chaptermap(const Versification& v)
-    {
-        for (const auto& book : v.verses) {
-            cells_.emplace_back(book.size(), 'm');
-            headings_.emplace_back(book.size(), Heading{});
-        }
-    }
-
-    void read(int32_t b, int32_t c, int text, const Place& at)
-    {
-        char& x = cell(b, c);
-        if (x == 'm')
-            x = 'c';
-        Heading& h = headings_[static_cast<std::size_t>(b)][static_cast<std::size_t>(c - 1)];
-        if (h.text < 0)
-            h = {text, at.line, at.col};
-    }
-
-    void faulty(int32_t b, int32_t c) { cell(b, c) = 'f'; }
-
-    std::string json() const
-    {
-        ::json cells = ::json::array(), headings = ::json::array();
-        for (std::size_t b = 0; b < cells_.size(); ++b) {
-            cells.push_back(cells_[b]);
-            ::json book = ::json::array();
-            for (const Heading& h : headings_[b])
-                book.push_back(h.text < 0 ? ::json(0) : ::json::array({h.text, h.line, h.col}));
-            headings.push_back(std::move(book));
-        }
-        return dumped({{"cells", std::move(cells)}, {"headings", std::move(headings)}});
-    }
-
-private:
-    struct Heading {
-        int text = -1;
-        int64_t line = 0, col = 0;
-    };
-    char& cell(int32_t b, int32_t c) { return cells_[static_cast<std::size_t>(b)][static_cast<std::size_t>(c - 1)]; }
-
-    std::vector<std::string> cells_;             // [book][chapter - 1]: c, f or m
-    std::vector<std::vector<Heading>> headings_;  // [book][chapter - 1]
-};
-
-// The files of a run, by the names the faults' places hold, with the
-// page's number for each.
-class Files {
-public:
-    void add(const std::string& name, int text) { all_.emplace_back(name, text); }
-
-    int textof(std::string_view name)
-    {
-        if (last_ < all_.size() && all_[last_].first == name)
-            return all_[last_].second;
-        for (std::size_t i = all_.size(); i-- > 0;)
-            if (all_[i].first == name) {
-                last_ = i;
-                return all_[i].second;
-            }
-        return -1;
-    }
-
-private:
-    std::vector<std::pair<std::string, int>> all_;
-    std::size_t last_ = 0;
-};
-
-// A count with its thousands grouped, as the page writes big numbers.
-std::string grouped(int64_t n)
-{
-    std::string digits = std::to_string(n < 0 ? -n : n), out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += ',';
-        out += digits[i];
-    }
-    return (n < 0 ? "-" : "") + out;
-}
-
-// The page's sentence for a run: a clean text in words, not "0 faults" over
-// an empty table; else the counts of the console's summary line.
-std::string sentence(const Tally& t, const std::string& name, const std::string& refname, int32_t books)
-{
-    const auto many = [](int64_t n, const char* one, const char* more) {
-        return grouped(n) + " " + (n == 1 ? one : more);
-    };
-    if (t.faults == 0)
-        return "No fault found in " + name + ": " + (t.books == books ? "all " : "") +
-               plural(t.books, "book", "books") + ", " + many(t.chapters, "chapter", "chapters") + " and " +
-               many(t.verses, "verse", "verses") + " as " + refname + " numbers them" +
-               (t.accepted > 0 ? "; " + plural(t.accepted, "omitted verse", "omitted verses") + " accepted." : ".");
-    return name + ": " + plural(t.faults, "fault", "faults") + " in " + plural(t.books, "book", "books") + ", " +
-           plural(t.chapters, "chapter", "chapters") + ", " + plural(t.verses, "verse", "verses") +
-           ", checked against " + refname +
-           (t.accepted > 0 ? "; " + plural(t.accepted, "fault", "faults") + " accepted." : ".");
-}
-
-// What the checker finds, to the console's two printers and to the page's
-// rows and map; each kept until the page takes it.
-class PagePrinter : public Printer {
-public:
-    PagePrinter(const Versification& v, Files& files)
-        : map(v), v_(v), files_(files), json_(jsonprinter(jsonout)), text_(textprinter(textout, discarded_)),
-          summary_(jsonprinter(summaryout))
-    {
-    }
-
-    void fault(const Fault& f, const Versification& v) override
-    {
-        json_->fault(f, v);
-        text_->fault(f, v);
-        const auto [b, c] = cellof(f, v_);
-        if (c > 0)
-            map.faulty(b, c);
-        rows += dumped({{"text", files_.textof(f.at.file)},
-                        {"book", b},
-                        {"chapter", c},
-                        {"place", placeof(f, v_)}});
-        rows += '\n';
-    }
-
-    void chapter(int32_t book, int32_t chap, const Place& at) override
-    {
-        if (inside(v_, book, chap))
-            map.read(book, chap, files_.textof(at.file), at);
-    }
-
-    void summary(const Tally& t, const std::string& name) override
-    {
-        summary_->summary(t, name);
-        text_->summary(t, name);
-        said = sentence(t, name, refname, v_.books());
-    }
-
-    std::ostringstream jsonout, textout, summaryout;
-    std::string rows;
-    std::string refname;  // what the page calls the reference
-    std::string said;     // the run's sentence, once summed up
-    Chaptermap map;
-
-private:
-    const Versification& v_;
-    Files& files_;
-    std::ostringstream discarded_;  // the text printer's summary line: the console's standard error
-    std::unique_ptr<Printer> json_, text_, summary_;
-};
-
 // The check of a run going on in the page, or the gathering of a run's
 // chapters for a guess.
 struct PageCheck {
@@ -331,11 +180,10 @@ struct PageCheck {
     // printer, which counts them in the summary instead. r outlives the
     // check: a reference is taken only after the run is ended.
     PageCheck(const Reference& r, const std::string& n, Format f, CheckOptions o, Acceptance a)
-        : name(n), printer(std::make_unique<PagePrinter>(r.versification(), files)),
+        : name(n), printer(std::make_unique<PagePrinter>(r.versification(), r.name())),
           accepting(std::make_unique<AcceptingPrinter>(*printer, std::move(a))),
           checker(std::make_unique<Checker>(r.versification(), *accepting, withomitted(o, r))), reader(*checker, f)
     {
-        printer->refname = r.name();
     }
     PageCheck(const std::string& n, Format f)
         : name(n), collector(std::make_unique<Collector>()), reader(*collector, f)
@@ -343,7 +191,6 @@ struct PageCheck {
     }
 
     std::string name;    // what the summary, or the guess's trouble, names
-    Files files;
     std::unique_ptr<PagePrinter> printer;
     std::unique_ptr<AcceptingPrinter> accepting;
     std::unique_ptr<Checker> checker;
@@ -361,196 +208,6 @@ private:
     }
 };
 
-// The lines around a fault, found in the bytes that follow a line start
-// and decoded as the checker read them: the decoder is told the file's
-// encoding by its byte-order mark, put before the bytes, wherever in the
-// file they start. Line ends are the checker's: LF, CR LF or a lone CR.
-class ContextLines : public Utf8Sink {
-public:
-    static constexpr int64_t checkpointevery = 1 << 20;
-
-    ContextLines(Encoding e, int64_t offset, int64_t line, int64_t first, int64_t last)
-        : enc_(e), offset_(offset), line_(line), first_(first), last_(last), lastcheckpoint_(offset)
-    {
-    }
-
-    bool wanted() const { return !done_; }
-
-    void encoding(Encoding, bool) override {}
-
-    void text(const char* p, const char* e) override
-    {
-        for (; p < e && !done_; ++p) {
-            const auto c = static_cast<unsigned char>(*p);
-            // The file's bytes this one stands for: in UTF-16 a character's
-            // lead byte stands for its unit (two for one past U+FFFF).
-            const int64_t width = enc_ != Encoding::utf16le && enc_ != Encoding::utf16be ? 1
-                                  : (c & 0xC0) == 0x80                                 ? 0
-                                  : c >= 0xF0                                          ? 4
-                                                                                       : 2;
-            if (aftercr_) {
-                aftercr_ = false;
-                if (c == '\n') {
-                    offset_ += width;
-                    linestart();
-                    continue;
-                }
-                linestart();
-            }
-            offset_ += width;
-            if (c == '\n' || c == '\r') {
-                endline();
-                if (c == '\r')
-                    aftercr_ = true;  // its LF, if one follows, ends the same line
-                else
-                    linestart();
-                continue;
-            }
-            if (line_ >= first_)
-                cur_ += static_cast<char>(c);
-        }
-    }
-
-    // The bytes ended: the last line, cut off by the end of the file.
-    void end()
-    {
-        if (!done_ && line_ >= first_ && line_ <= last_ && !cur_.empty())
-            found_.emplace_back(line_, std::move(cur_));
-        done_ = true;
-    }
-
-    std::string json(int64_t markline, int64_t column) const
-    {
-        ::json lines = ::json::array(), checkpoints = ::json::array();
-        bool eightbit = false;
-        for (const auto& [n, bytes] : found_) {
-            const bool utf8 = wellformed(bytes);
-            eightbit = eightbit || !utf8;
-            ::json l = {{"n", n}};
-            if (n != markline) {
-                l["text"] = shown(bytes, utf8);
-            } else {
-                const std::size_t from = byteofcolumn(bytes, column);
-                const std::size_t to = markedend(bytes, from, utf8);
-                l["before"] = shown(bytes.substr(0, from), utf8);
-                l["marked"] = shown(bytes.substr(from, to - from), utf8);
-                l["after"] = shown(bytes.substr(to), utf8);
-            }
-            if (!utf8)
-                l["bytes"] = true;
-            lines.push_back(std::move(l));
-        }
-        for (const auto& [offset, line] : checkpoints_)
-            checkpoints.push_back(::json::array({offset, line}));
-        return dumped({{"lines", std::move(lines)}, {"eightBit", eightbit}, {"checkpoints", std::move(checkpoints)}});
-    }
-
-private:
-    void endline()
-    {
-        if (line_ >= first_ && line_ <= last_)
-            found_.emplace_back(line_, std::move(cur_));
-        cur_.clear();
-        if (line_ >= last_)
-            done_ = true;
-        ++line_;
-    }
-
-    void linestart()
-    {
-        if (offset_ - lastcheckpoint_ >= checkpointevery) {
-            checkpoints_.emplace_back(offset_, line_);
-            lastcheckpoint_ = offset_;
-        }
-    }
-
-    static bool wellformed(const std::string& b)
-    {
-        const char* p = b.data();
-        const char* e = p + b.size();
-        while (p < e) {
-            char32_t cp = 0;
-            const std::size_t n = decodeutf8(p, e, cp);
-            if (n == 0)
-                return false;
-            p += n;
-        }
-        return true;
-    }
-
-    // The bytes of an 8-bit line as the characters U+0000 to U+00FF.
-    static std::string shown(const std::string& b, bool utf8)
-    {
-        if (utf8)
-            return b;
-        std::string out;
-        for (const char c : b) {
-            char form[4];
-            out.append(form, encodeutf8(static_cast<unsigned char>(c), form));
-        }
-        return out;
-    }
-
-    // Where the checker's column falls in a line: it counts bytes, or in a
-    // UTF-16 text characters.
-    std::size_t byteofcolumn(const std::string& b, int64_t column) const
-    {
-        const int64_t col = column < 1 ? 1 : column;
-        if (enc_ != Encoding::utf16le && enc_ != Encoding::utf16be)
-            return static_cast<std::size_t>(std::min<int64_t>(col - 1, static_cast<int64_t>(b.size())));
-        std::size_t at = 0;
-        for (int64_t counted = 1; at < b.size() && counted < col; ++counted) {
-            ++at;
-            while (at < b.size() && (static_cast<unsigned char>(b[at]) & 0xC0) == 0x80)
-                ++at;
-        }
-        return at;
-    }
-
-    // The end of what the mark covers from from: the whole number there, in
-    // any script's digits, else the one character.
-    static std::size_t markedend(const std::string& b, std::size_t from, bool utf8)
-    {
-        const char* p = b.data() + from;
-        const char* e = b.data() + b.size();
-        int value = 0;
-        char32_t zero = 0;
-        std::size_t at = from;
-        while (const std::size_t n = utf8digit(b.data() + at, e, value, zero))
-            at += n;
-        if (at > from || p == e)
-            return at;
-        if (!utf8)
-            return from + 1;
-        char32_t cp = 0;
-        const std::size_t n = decodeutf8(p, e, cp);
-        return from + (n ? n : 1);
-    }
-
-    Encoding enc_;
-    int64_t offset_;  // of the file's byte after the last one taken
-    int64_t line_;    // the line being read
-    int64_t first_, last_;
-    int64_t lastcheckpoint_;
-    bool aftercr_ = false;
-    bool done_ = false;
-    std::string cur_;  // the line being read, when wanted
-    std::vector<std::pair<int64_t, std::string>> found_;
-    std::vector<std::pair<int64_t, int64_t>> checkpoints_;
-};
-
-// The lines asked for, with the decoder that feeds them.
-struct ContextRequest {
-    ContextRequest(Encoding e, int64_t offset, int64_t line, int64_t first, int64_t last)
-        : lines(e, offset, line, first, last), decoder(lines)
-    {
-        decoder.bytes(e == Encoding::utf16le ? "\xFF\xFE" : e == Encoding::utf16be ? "\xFE\xFF" : "\xEF\xBB\xBF",
-                      e == Encoding::utf16le || e == Encoding::utf16be ? 2 : 3);
-    }
-    ContextLines lines;
-    Decoder decoder;
-};
-
 struct Shipped {
     std::vector<Scheme> all;
     bool read = false;
@@ -559,10 +216,12 @@ struct Shipped {
 Shipped shipped;                 // read once: they are part of the page
 Reference reference;             // what the texts are checked against, by the name the page calls it
 std::unique_ptr<PageCheck> run;  // the run going on, afresh for each
+std::string foldername;          // the folder chosen being told
+std::vector<FolderEntry> folderentries;  // its files
 std::vector<Rank> guessed;       // each shipped scheme's counts over the runs of a guess, in their order
 std::vector<Rank> lastranks;     // the ranking of the guess's last run
 int guessruns = 0;               // the runs of the guess so far
-std::unique_ptr<ContextRequest> context;  // the lines around a fault being found
+std::unique_ptr<ContextFinder> context;  // the lines around a fault being found
 std::string handed;              // the last string handed to the page
 std::string why;                 // why the last call failed
 
@@ -622,7 +281,7 @@ EMSCRIPTEN_KEEPALIVE const char* vc_schemes()
                            {"chapters", chapters},
                            {"verses", verses}});
         }
-    return hand(dumped(all));
+    return hand(jsontext(all));
 }
 
 EMSCRIPTEN_KEEPALIVE int vc_use_scheme(const char* name)
@@ -671,7 +330,7 @@ EMSCRIPTEN_KEEPALIVE const char* vc_reference()
         books.push_back({{"name", v.names[b]},
                          {"code", b < v.codes.size() ? v.codes[b] : std::string()},
                          {"chapters", v.verses[b]}});
-    return hand(dumped({{"books", std::move(books)}}));
+    return hand(jsontext({{"books", std::move(books)}}));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vc_look(const char* name, const char* p, std::size_t n, int whole)
@@ -683,11 +342,37 @@ EMSCRIPTEN_KEEPALIVE const char* vc_look(const char* name, const char* p, std::s
                                                                    : "utf8";
     const std::size_t skip = l.marked ? (utf16 ? 2 : 3) : 0;
     const bool text = l.kind == Look::text;
-    return hand(dumped({{"usfm", text && sniffstart(name, l.start) == Format::usfm},
+    return hand(jsontext({{"usfm", text && sniffstart(name, l.start) == Format::usfm},
                         {"code", text ? idcodestart(l.start) : std::string()},
                         {"verdict", verdict(l)},
                         {"encoding", encoding},
                         {"skip", skip}}));
+}
+
+EMSCRIPTEN_KEEPALIVE int vc_folder_wants(const char* path) { return static_cast<int>(folderwants(path)); }
+
+EMSCRIPTEN_KEEPALIVE void vc_folder_begin(const char* name)
+{
+    foldername = name;
+    folderentries.clear();
+}
+
+EMSCRIPTEN_KEEPALIVE void vc_folder_entry(const char* path, const char* p, std::size_t n)
+{
+    folderentries.push_back({path, std::vector<char>(p, p + n)});
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vc_folder_end()
+{
+    FolderFiles found;
+    std::ostringstream err;
+    const bool ok = folderfiles(foldername, folderentries, found, err);
+    folderentries.clear();
+    if (!ok) {
+        why = err.str();
+        return hand("");
+    }
+    return hand(jsontext({{"books", found.books}, {"project", found.project}, {"scheme", found.naming.scheme}}));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vc_plan(const char* files)
@@ -716,10 +401,10 @@ EMSCRIPTEN_KEEPALIVE const char* vc_plan(const char* files)
             numbers.push_back(texts[i]);
         runs.push_back({{"format", r.format == Format::usfm ? 2 : 1}, {"name", r.name}, {"files", std::move(numbers)}});
     }
-    return hand(dumped(runs));
+    return hand(jsontext(runs));
 }
 
-EMSCRIPTEN_KEEPALIVE int vc_begin(const char* name, int format, int accept)
+EMSCRIPTEN_KEEPALIVE int vc_begin(const char* name, int format, int accept, int present)
 {
     run.reset();
     Format f{};
@@ -731,6 +416,7 @@ EMSCRIPTEN_KEEPALIVE int vc_begin(const char* name, int format, int accept)
     }
     CheckOptions o;
     o.explicitbooks = f == Format::usfm;
+    o.onlypresent = present != 0;
     Acceptance a;
     a.omitted = accept != 0;
     run = std::make_unique<PageCheck>(reference, name, f, o, std::move(a));
@@ -762,7 +448,8 @@ EMSCRIPTEN_KEEPALIVE void vc_file(const char* name, int text)
         return;
     if (run->infile)
         run->reader.endfile();
-    run->files.add(name, text);
+    if (run->printer)
+        run->printer->file(name, text);
     run->reader.file(name);
     run->infile = true;
 }
@@ -783,17 +470,17 @@ EMSCRIPTEN_KEEPALIVE void vc_endfile()
 
 EMSCRIPTEN_KEEPALIVE const char* vc_faults()
 {
-    return run && run->printer ? handstream(run->printer->jsonout) : hand("");
-}
-
-EMSCRIPTEN_KEEPALIVE const char* vc_lines()
-{
-    return run && run->printer ? handstream(run->printer->textout) : hand("");
-}
-
-EMSCRIPTEN_KEEPALIVE const char* vc_rows()
-{
-    return run && run->printer ? hand(std::exchange(run->printer->rows, std::string())) : hand("");
+    std::string records;
+    if (run && run->printer)
+        for (const PageFault& f : run->printer->take()) {
+            records += jsontext({{"text", f.text},
+                               {"cell", json::array({f.book, f.chapter})},
+                               {"place", f.place},
+                               {"json", f.json},
+                               {"listed", f.listed}});
+            records += '\n';
+        }
+    return hand(std::move(records));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vc_end()
@@ -803,17 +490,28 @@ EMSCRIPTEN_KEEPALIVE const char* vc_end()
     vc_endfile();
     run->ended = true;
     run->accepting->summary(run->checker->finish(), run->name);
-    return handstream(run->printer->summaryout);
+    return hand(run->printer->summaryjson());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vc_said()
 {
-    return hand(run && run->printer && run->ended ? run->printer->said : "");
+    return hand(run && run->printer && run->ended ? run->printer->sentence() : "");
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vc_map()
 {
-    return hand(run && run->printer && run->ended ? run->printer->map.json() : "");
+    if (!run || !run->printer || !run->ended)
+        return hand("");
+    const ChapterMap& map = run->printer->map();
+    json cells = json::array(), headings = json::array();
+    for (std::size_t b = 0; b < map.cells().size(); ++b) {
+        cells.push_back(map.cells()[b]);
+        json book = json::array();
+        for (const PageHeading& h : map.headings()[b])
+            book.push_back(h.text < 0 ? json(0) : json::array({h.text, h.line, h.col}));
+        headings.push_back(std::move(book));
+    }
+    return hand(jsontext({{"cells", std::move(cells)}, {"headings", std::move(headings)}}));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vc_guess_end()
@@ -848,34 +546,45 @@ EMSCRIPTEN_KEEPALIVE const char* vc_guessed()
     std::vector<Rank> ranks = guessruns == 1 ? lastranks : guessed;
     if (guessruns != 1)
         std::stable_sort(ranks.begin(), ranks.end(), better);
-    return hand(dumped({{"name", guessed[bestoftotals(guessed)].name}, {"said", guesssentence(ranks)}}));
+    return hand(jsontext({{"name", guessed[bestoftotals(guessed)].name}, {"said", guesssentence(ranks)}}));
 }
 
 EMSCRIPTEN_KEEPALIVE void vc_context_begin(const char* encoding, double offset, double line, double first, double last)
 {
     const std::string_view e(encoding);
     const Encoding enc = e == "utf16le" ? Encoding::utf16le : e == "utf16be" ? Encoding::utf16be : Encoding::utf8;
-    context = std::make_unique<ContextRequest>(enc, static_cast<int64_t>(offset), static_cast<int64_t>(line),
-                                               static_cast<int64_t>(first), static_cast<int64_t>(last));
+    context = std::make_unique<ContextFinder>(enc, static_cast<int64_t>(offset), static_cast<int64_t>(line),
+                                              static_cast<int64_t>(first), static_cast<int64_t>(last));
 }
 
 EMSCRIPTEN_KEEPALIVE int vc_context_feed(const char* p, std::size_t n)
 {
-    if (!context || !context->lines.wanted())
-        return 0;
-    context->decoder.bytes(p, n);
-    return context->lines.wanted() ? 1 : 0;
+    return context && context->feed(p, n) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vc_context_end(double line, double column)
 {
     if (!context)
         return hand("");
-    context->decoder.end();
-    context->lines.end();
-    std::string found = context->lines.json(static_cast<int64_t>(line), static_cast<int64_t>(column));
+    const Context found = context->end(static_cast<int64_t>(line), static_cast<int64_t>(column));
     context.reset();
-    return hand(std::move(found));
+    json lines = json::array(), checkpoints = json::array();
+    for (const ContextLine& l : found.lines) {
+        json j = {{"n", l.n}};
+        if (l.marked) {
+            j["before"] = l.before;
+            j["marked"] = l.mark;
+            j["after"] = l.after;
+        } else {
+            j["text"] = l.text;
+        }
+        if (l.bytes)
+            j["bytes"] = true;
+        lines.push_back(std::move(j));
+    }
+    for (const auto& [offset, at] : found.checkpoints)
+        checkpoints.push_back(json::array({offset, at}));
+    return hand(jsontext({{"lines", std::move(lines)}, {"eightBit", found.eightbit}, {"checkpoints", std::move(checkpoints)}}));
 }
 
 }  // extern "C"

@@ -13,6 +13,7 @@
     names: [],           // their names, with the folder's path for a folder's
     operands: [],        // what each came from: the folder chosen or dropped, else itself
     usfm: [],            // each is a folder's USFM file, read as USFM whatever it holds
+    present: false,      // a project is among them: the books they hold are checked, the others not missing
     ownReference: null,  // the user's reference file
     shipped: new Map(),  // the shipped versifications: name: what vc_schemes tells of it
     check: 0,            // the number of the check going on, or of the last one
@@ -27,6 +28,8 @@
     lastContext: null,   // what it asked for, to ask again in another code page
     stepped: 0,          // when the arrow keys last stepped through the versifications
     pending: 0,          // the check that waits for them to stop
+    folderRequest: 0,    // the last request for the books of the folders chosen
+    choice: null,        // what was last chosen: { request, operands }
   };
   const $ = (id) => view.nodes[id];
 
@@ -60,6 +63,7 @@
     if (m.type === 'ready') return ready(m);
     if (m.type === 'unavailable') return failed(m.message);
     if (m.type === 'context') return showContext(m);
+    if (m.type === 'folders') return foldersTold(m);
     if (m.check !== view.check) return;  // from a check that was replaced
     if (m.type === 'guessed') guessed(m.said, m.json);
     else if (m.type === 'reference') view.reference = { name: m.name, books: m.books };
@@ -153,7 +157,7 @@
     // The worker first, reading while the page clears what it showed; what
     // it sends is taken once this is done.
     worker.postMessage({ type: 'check', check: view.check, files: view.texts, names: view.names, operands: view.operands,
-                         usfm: view.usfm, scheme,
+                         usfm: view.usfm, present: view.present, scheme,
                          accept: $('accept').checked });
     $('save-text').disabled = $('save-json').disabled = true;
     say('');
@@ -552,31 +556,69 @@
 
   // ---- Choosing texts ------------------------------------------------------------------
 
-  const usfmName = /\.(usfm|sfm|ptx)$/i;
-  const textName = /\.txt$/i;
-
-  // Files chosen, each as [name, file]: a folder's by their paths in it,
-  // as the console names them, and in the order of those paths. Of a
-  // folder, the USFM files in it (not in its subfolders, which may hold
-  // copies) are one Bible, as the console takes a folder; a folder with
-  // none is a folder of "__" layout texts.
-  function chosen(named, folder) {
-    let isUsfm = false;
-    if (folder) {
-      named.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
-      const bible = named.filter(([n]) => usfmName.test(n) && n.split('/').length <= 2);
-      const plain = named.filter(([n]) => textName.test(n));
-      isUsfm = bible.length > 0;
-      if (bible.length) named = bible;
-      else if (plain.length) named = plain;
+  // Files chosen, each as [path, file]: a folder's by their paths from it
+  // ("folder/GEN.usfm"), as the console names them. Each folder is an
+  // operand of its own, [name, [[path in it, file]...]], and the folders
+  // and files in the order of their names; a file alone is [name, file].
+  function operandsOf(named) {
+    const folders = new Map();
+    const operands = [];
+    for (const [n, f] of named) {
+      const cut = n.indexOf('/');
+      if (cut < 0) {
+        operands.push([n, f]);
+        continue;
+      }
+      const folder = n.slice(0, cut);
+      if (!folders.has(folder)) operands.push([folder, folders.set(folder, []).get(folder)]);
+      folders.get(folder).push([n.slice(cut + 1), f]);
     }
-    if (!named.length) return;
+    if (folders.size) operands.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
+    return operands;
+  }
+
+  // What was chosen, checked: a folder's books are the listing's to tell,
+  // as the console takes a folder (its USFM files, or a project's books by
+  // its Settings.xml), so the worker is asked for them first; a folder that
+  // holds none is refused in the console's words.
+  function chosen(named) {
+    const operands = operandsOf(named);
+    if (!operands.length) return;
     view.started = performance.now();
-    view.names = named.map(([n]) => n);
-    view.texts = named.map(([, f]) => f);
-    view.operands = view.names.map((n) => (folder && n.includes('/') ? n.slice(0, n.indexOf('/')) : n));
-    view.usfm = view.names.map(() => isUsfm);
+    const folders = operands.filter(([, x]) => Array.isArray(x)).map(([name, entries]) => ({ name, entries }));
+    view.choice = { request: ++view.folderRequest, operands };
+    if (folders.length) worker.postMessage({ type: 'folders', request: view.folderRequest, folders });
+    else checkChosen([], []);
+  }
+
+  // The books of each folder of the choice, as the worker tells them, and
+  // which are projects: the console checks a choice with a project in it
+  // for the books it holds.
+  function checkChosen(books, projects) {
+    const files = [];
+    let k = 0;
+    for (const [name, x] of view.choice.operands) {
+      if (!Array.isArray(x)) files.push({ name, file: x, operand: name, usfm: false });
+      else for (const i of books[k++]) files.push({ name: `${name}/${x[i][0]}`, file: x[i][1], operand: name, usfm: true });
+    }
+    view.names = files.map((f) => f.name);
+    view.texts = files.map((f) => f.file);
+    view.operands = files.map((f) => f.operand);
+    view.usfm = files.map((f) => f.usfm);
+    view.present = projects.some(Boolean);
     check();
+  }
+
+  // The worker's answer for the folders chosen: their books checked, or the
+  // choice refused.
+  function foldersTold(m) {
+    if (!view.choice || m.request !== view.choice.request) return;  // for a choice since replaced
+    if (!m.failed) return checkChosen(m.books, m.projects);
+    // Nothing of it is checked; a check going on is of the choice before.
+    worker.postMessage({ type: 'cancel', check: view.check });
+    ++view.check;
+    view.names = view.texts = view.operands = view.usfm = [];
+    failed(m.failed);
   }
 
   // Each input is emptied once read, so that choosing the same file again
@@ -589,7 +631,7 @@
   $('folder').addEventListener('change', (e) => {
     const named = Array.from(e.target.files, (f) => [f.webkitRelativePath || f.name, f]);
     e.target.value = '';
-    chosen(named, true);
+    chosen(named);
   });
 
   // A versification chosen: checked at once, but not at every step of the
@@ -663,7 +705,7 @@
         const found = [];
         for (const en of entries) await entriesOf(en, '', found);
         if (!found.length) throw new Error('no file');
-        chosen(found, true);
+        chosen(found);
       } else {
         chosen(Array.from(e.dataTransfer.files, (f) => [f.name, f]));
       }

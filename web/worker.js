@@ -2,11 +2,11 @@
 // (api.cpp compiled to WebAssembly, whose loader follows this script), so
 // that the page stays responsive and no big text is ever held whole. It also
 // reads the bytes around a fault back from the file for the listing to find
-// and decode the lines in. What a file is, which files are checked as one,
-// and every word of a result come from the listing; this script reads
-// files, passes messages and tells the progress. Files are read with slices
-// alone, each asked for on its own: a read that fails says so, and none can
-// hang a check.
+// and decode the lines in. What a file is, which files of a folder are its
+// books, which files are checked as one, and every word of a result come
+// from the listing; this script reads files, passes messages and tells the
+// progress. Files are read with slices alone, each asked for on its own: a
+// read that fails says so, and none can hang a check.
 'use strict';
 
 const PIECE = 1 << 20;        // bytes fed to the listing at a time
@@ -37,15 +37,17 @@ const started = (async () => {
       useReference: m.cwrap('vc_use_reference', 'number', ['string', 'number', 'number']),
       reference: m.cwrap('vc_reference', 'string', []),
       look: m.cwrap('vc_look', 'string', ['string', 'number', 'number', 'number']),
+      folderWants: m.cwrap('vc_folder_wants', 'number', ['string']),
+      folderBegin: m.cwrap('vc_folder_begin', null, ['string']),
+      folderEntry: m.cwrap('vc_folder_entry', null, ['string', 'number', 'number']),
+      folderEnd: m.cwrap('vc_folder_end', 'string', []),
       plan: m.cwrap('vc_plan', 'string', ['string']),
-      begin: m.cwrap('vc_begin', 'number', ['string', 'number', 'number']),
+      begin: m.cwrap('vc_begin', 'number', ['string', 'number', 'number', 'number']),
       guessBegin: m.cwrap('vc_guess_begin', 'number', ['string', 'number', 'number']),
       file: m.cwrap('vc_file', null, ['string', 'number']),
       feed: m.cwrap('vc_feed', null, ['number', 'number']),
       endfile: m.cwrap('vc_endfile', null, []),
       faults: m.cwrap('vc_faults', 'string', []),
-      lines: m.cwrap('vc_lines', 'string', []),
-      rows: m.cwrap('vc_rows', 'string', []),
       end: m.cwrap('vc_end', 'string', []),
       said: m.cwrap('vc_said', 'string', []),
       map: m.cwrap('vc_map', 'string', []),
@@ -83,13 +85,18 @@ self.onmessage = async (event) => {
   try {
     if (!api) {
       if (m.type === 'check') self.postMessage({ type: 'failed', check: m.check, message: unavailable });
+      if (m.type === 'folders') self.postMessage({ type: 'folders', request: m.request, failed: unavailable });
+    } else if (m.type === 'folders') {
+      await folders(m);
     } else if (m.type === 'cancel') {
       if (current === m.check) current = 0;
     } else if (m.type === 'check') {
       await check(m);
     }
   } catch (e) {
-    self.postMessage({ type: 'failed', check: m.check, message: String(e && e.message || e) });
+    const message = String(e && e.message || e);
+    if (m.type === 'folders') self.postMessage({ type: 'folders', request: m.request, failed: message });
+    else self.postMessage({ type: 'failed', check: m.check, message });
   }
 };
 
@@ -129,21 +136,59 @@ function feed(bytes) {
   }
 }
 
+// Bytes of any size handed to the listing: copied into WebAssembly memory
+// of their own for the call.
+function inMemory(bytes, call) {
+  const at = core._malloc(Math.max(bytes.length, 1));
+  try {
+    core.HEAPU8.set(bytes, at);
+    return call(at, bytes.length);
+  } finally {
+    core._free(at);
+  }
+}
+
 // The reference to check against; null when a newer check came while the
 // user's file was read, and took the listing.
 async function setReference(m, scheme) {
   if (scheme.kind === 'file') {
     const bytes = new Uint8Array(await scheme.file.arrayBuffer());
     if (current !== m.check) return null;
-    const at = core._malloc(Math.max(bytes.length, 1));
-    try {
-      core.HEAPU8.set(bytes, at);
-      return api.useReference(scheme.file.name, at, bytes.length) === 0;
-    } finally {
-      core._free(at);
-    }
+    return inMemory(bytes, (at, n) => api.useReference(scheme.file.name, at, n)) === 0;
   }
   return api.useScheme(scheme.name) === 0;
+}
+
+// ---- A folder chosen ---------------------------------------------------------
+
+// The books of each folder chosen, as the console takes a folder: the
+// listing tells them from the paths of its files and from what it asks to
+// read of them (a project's Settings.xml). Each folder's books as the
+// places of its files, in order, and whether it is a project; else why one
+// can't be checked.
+async function folders(m) {
+  const books = [], projects = [];
+  for (const folder of m.folders) {
+    const read = folder.entries.map(([p, file]) => {
+      const wanted = api.folderWants(p);
+      return wanted ? bytesOf(file, 0, Math.min(wanted, file.size), `${folder.name}/${p}`) : null;
+    });
+    const contents = await Promise.all(read);
+    api.folderBegin(folder.name);
+    folder.entries.forEach(([p], i) => {
+      if (contents[i]) inMemory(contents[i], (at, n) => api.folderEntry(p, at, n));
+      else api.folderEntry(p, 0, 0);
+    });
+    const told = api.folderEnd();
+    if (!told) {
+      self.postMessage({ type: 'folders', request: m.request, failed: said(api.error()) });
+      return;
+    }
+    const { books: its, project } = JSON.parse(told);
+    books.push(its);
+    projects.push(project);
+  }
+  self.postMessage({ type: 'folders', request: m.request, books, projects });
 }
 
 // A download built up as the check goes: its text is folded into a Blob
@@ -189,17 +234,6 @@ async function* piecesOf(file, name, whole) {
   } finally {
     for (const r of reads) r.catch(() => {});  // a check stopped half way: the pieces read ahead are not wanted
   }
-}
-
-// The first n lines of a text.
-function firstLines(text, n) {
-  const out = [];
-  for (let at = 0; out.length < n && at < text.length;) {
-    const eol = text.indexOf('\n', at);
-    out.push(text.slice(at, eol < 0 ? text.length : eol));
-    at = eol < 0 ? text.length : eol + 1;
-  }
-  return out;
 }
 
 // What a file is, as the console tells it from its first bytes: a text or
@@ -362,27 +396,27 @@ async function check(m) {
   const jsonl = new Download('application/jsonl');  // the same as JSON Lines, and each summary
   const summaries = refused.slice();
   let sent = 0;
-  // The faults found so far: to the downloads, and the first ROWS of them,
-  // with the page's own fields, to the table.
+  // The faults found so far, a record each: its lines to the downloads,
+  // and the first ROWS of them, with the page's own fields, to the table.
   const take = () => {
-    const lines = api.lines();
-    const faults = api.faults();
-    const extra = api.rows();
-    if (!lines) return;
-    listed.add(lines);
-    jsonl.add(faults);
-    if (sent >= ROWS) return;
-    const wanted = ROWS - sent;
-    const page = firstLines(extra, wanted);
-    const rows = firstLines(faults, wanted).map((line, k) => {
-      const x = JSON.parse(page[k]);
-      return Object.assign(JSON.parse(line), { text: x.text, cell: [x.book, x.chapter], place: x.place });
-    });
+    const records = api.faults();
+    if (!records) return;
+    const lines = [], objects = [], rows = [];
+    for (const record of records.split('\n')) {
+      if (!record) continue;
+      const r = JSON.parse(record);
+      lines.push(r.listed, '\n');
+      objects.push(r.json, '\n');
+      if (sent + rows.length < ROWS) rows.push(Object.assign(JSON.parse(r.json), { text: r.text, cell: r.cell, place: r.place }));
+    }
+    listed.add(lines.join(''));
+    jsonl.add(objects.join(''));
+    if (!rows.length) return;
     post({ type: 'faults', rows });
     sent += rows.length;
   };
   for (const r of runsOf(m, kinds)) {
-    if (api.begin(r.name, r.format, m.accept ? 1 : 0) !== 0) {
+    if (api.begin(r.name, r.format, m.accept ? 1 : 0, m.present ? 1 : 0) !== 0) {
       summaries.push({ file: r.name, trouble: said(api.error()) });
       for (const i of r.files) done += m.files[i].size;
       continue;

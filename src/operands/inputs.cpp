@@ -2,10 +2,9 @@
 // file looked at before it is read, and read in blocks.
 #include "operands/inputs.h"
 
+#include "operands/folder.h"
 #include "operands/plan.h"
 #include "operands/sniff.h"
-#include "schemes/project.h"
-#include "text/ascii.h"
 #include "text/decode.h"
 
 #include <algorithm>
@@ -37,37 +36,24 @@ bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err)
         const std::string& op = job.operands[k];
         std::error_code ec;
         if (op != "-" && fs::is_directory(pathof(op), ec)) {
-            // A folder: its USFM files (and its .txt files, when every text
-            // is USFM), in the order of their names.
-            std::vector<std::string> files;
-            bool txt = false;
+            // A folder: its books, by the rule the page shares (its USFM
+            // files, a project's by its naming), in the order of their names.
+            std::vector<std::string> files, names;
             fs::directory_iterator it(pathof(op), ec), end;
-            const auto project = job.projects.find(k);
+            const auto found = job.projects.find(k);
+            const Project* project = found != job.projects.end() ? &found->second : nullptr;
             for (; !ec && it != end; it.increment(ec)) {
                 const std::string name = nameof(it->path().filename());
-                const bool istxt = lowered(nameof(pathof(name).extension())) == ".txt";
-                const bool book = project != job.projects.end()
-                                      ? project->second.bookfile(name)
-                                      : usfmfilename(name) || (istxt && job.format == Format::usfm);
-                if (book && it->is_regular_file(ec))
+                if (folderbook(name, project, job.format) && it->is_regular_file(ec))
                     files.push_back(nameof(it->path()));
-                txt = txt || istxt;
+                names.push_back(name);
             }
             if (ec) {
                 complain(err, op, ec.message());
                 return false;
             }
-            if (files.empty() && project != job.projects.end() && !project->second.form.empty()) {
-                const Project& p = project->second;
-                complain(err, op, "no book file in the project (named " + p.prepart + p.form + p.postpart +
-                                      ", as its Settings.xml says)");
-                return false;
-            }
             if (files.empty()) {
-                const std::string none = "no USFM file in the folder (" + usfmendingslisted() + ")";
-                complain(err, op, txt && job.format == Format::detect
-                                      ? none + "; with --format=usfm its .txt files are read as USFM books"
-                                      : none);
+                complain(err, op, nobookin(names, project, job.format));
                 return false;
             }
             std::sort(files.begin(), files.end());

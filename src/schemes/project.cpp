@@ -23,9 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Far more than any project's settings (a few KiB).
-constexpr std::size_t largest = 16 << 20;
-
 // The numbers Settings.xml gives the standard versifications.
 constexpr const char* numbered[] = {"org", "lxx", "vul", "eng", "rsc", "rso"};
 
@@ -119,7 +116,7 @@ int readproject(const fs::path& folder, Project& p, std::ostream& err)
     char buf[1 << 14];
     errno = 0;
     for (std::size_t got; (got = readpiece(in.stream(), buf, sizeof buf)) > 0;) {
-        if (text.size() + got > largest) {
+        if (text.size() + got > largestsettings) {
             complain(err, name, "more than 16 MiB: not a project's settings");
             return -1;
         }
@@ -127,6 +124,15 @@ int readproject(const fs::path& folder, Project& p, std::ostream& err)
     }
     if (in.stream().bad()) {
         complain(err, name, reason(errno ? errno : EIO));
+        return -1;
+    }
+    return readsettings(name, text, p, err);
+}
+
+int readsettings(const std::string& name, const std::vector<char>& text, Project& p, std::ostream& err)
+{
+    if (text.size() > largestsettings) {
+        complain(err, name, "more than 16 MiB: not a project's settings");
         return -1;
     }
     std::vector<char> parsed = text;  // rapidxml parses in place

@@ -6,6 +6,7 @@
 
 #include "schemes/versification.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -19,6 +20,7 @@ bool usfmfilename(const std::string& name);
 
 // The endings as a message lists them: ".usfm, .sfm, .ptx".
 std::string usfmendingslisted();
+#include <vector>
 
 struct Project {
     std::filesystem::path folder;
@@ -32,10 +34,16 @@ struct Project {
     bool bookfile(const std::string& filename) const;
 };
 
+// Far more than any project's settings (a few KiB).
+constexpr std::size_t largestsettings = 16 << 20;
+
 // Reads folder/Settings.xml into p. 0 when the folder holds none (no
 // project), 1 when read, -1 when it can't be read or is malformed (said on
 // err, as "Settings.xml:LINE:COLUMN: reason").
 int readproject(const std::filesystem::path& folder, Project& p, std::ostream& err);
+// The same of a Settings.xml at hand, called name, into a fresh p: 1, or -1
+// said as readproject says it.
+int readsettings(const std::string& name, const std::vector<char>& text, Project& p, std::ostream& err);
 
 // The versification of project p: its scheme from the shipped ones in
 // schemes, amended by the folder's custom.vrs when there is one; why says

@@ -552,13 +552,40 @@ test('a text dropped on the page', async () => {
   assert.deepEqual(map.filter((c) => c.state !== 'missing').map((c) => `${c.chapter} ${c.state}`), ['Genesis 1 faulty']);
 });
 
-test('a folder of texts: each listed in the order of their names, one map for all', async () => {
+// What the console says of a folder it won't check, as the page says it:
+// its line on standard error without "versecheck: ".
+function refusedFolder(folder) {
+  const r = spawnSync(opt.native, ['--all', '-r', 'kjv', folder], { cwd: work });
+  assert.equal(r.status, 2, folder);
+  return r.stderr.toString('utf8').trim().replace(/^versecheck: /, '');
+}
+
+// A choice refused: the page says words, shows no result and checks
+// nothing.
+async function refusedChoice(action, words) {
+  const n = await runs();
+  await action();
+  try {
+    await page.waitForFunction((w) => document.body.dataset.state === 'failed' &&
+                                      document.getElementById('message').textContent === w, { timeout: WAIT }, words);
+  } catch {
+    assert.fail(`not refused in the console's words: the page says ${await page.$eval('#message', (e) => e.textContent)}`);
+  }
+  assert.equal(await page.$eval('#result', (e) => e.hidden), true);
+  assert.equal(await runs(), n);
+}
+
+test('a folder of texts: refused in the console\'s words; its texts chosen, each listed in turn, one map for all', async () => {
   // The clean text reads Leviticus 10, which the damaged copy lacks.
   fs.copyFileSync(path.join(work, 'kjv.txt'), write('folder/b clean.txt', ''));
   fs.copyFileSync(path.join(work, 'damaged.txt'), write('folder/a damaged.txt', ''));
   write('folder/notes.md', 'not a text');
-  await checked(async () => (await page.$('#folder')).uploadFile(path.join(work, 'folder')));
-  assert.deepEqual(await listed(), [...native('folder/a damaged.txt').lines, ...native('folder/b clean.txt').lines]);
+  const said = refusedFolder('folder');
+  assert.match(said, /^folder: no USFM file in the folder .*--format=usfm/);
+  await refusedChoice(async () => (await page.$('#folder')).uploadFile(path.join(work, 'folder')), said);
+  await open(path.join(work, 'folder', 'a damaged.txt'), path.join(work, 'folder', 'b clean.txt'));
+  assert.deepEqual(await listed(), [...native('folder/a damaged.txt').lines, ...native('folder/b clean.txt').lines]
+    .map((l) => l.replace(/^folder\//, '')));
   assert.equal(await page.$$eval('#summary p', (ps) => ps.length), 2);
   const map = await cells();
   assert.deepEqual(map.filter((c) => c.state === 'missing'), []);
@@ -843,16 +870,47 @@ test('wrong files: said as the console says them, left out, never a check of the
 });
 
 test('a folder with a picture and a document in it, checked again and again: every check finishes', async () => {
-  fs.copyFileSync(path.join(work, 'kjv.txt'), write('pictures/b kjv.txt', ''));
-  write('pictures/a picture.txt', png);
-  write('pictures/c document.txt', pdf);
+  // The King James books, and a picture and a document named as books.
+  fs.cpSync(path.join(work, 'usfm'), path.join(work, 'pictures'), { recursive: true });
+  write('pictures/a picture.usfm', png);
+  write('pictures/c document.sfm', pdf);
   write('pictures/d.png', png);
-  const expected = refusals(['pictures/a picture.txt', 'pictures/c document.txt']);
+  const expected = refusals(['pictures/a picture.usfm', 'pictures/c document.sfm']);
   assert.equal(expected.length, 2);
+  const clean = said(native('pictures').tally);
+  assert.match(clean, /^No fault found in pictures: all 66 books/);
   for (let i = 0; i < 12; ++i) {
     await openFolder('pictures');
     assert.deepEqual(await page.$$eval('#summary p.trouble', (ps) => ps.map((p) => p.textContent)), expected);
-    assert.match(await page.$eval('#summary p.clean', (e) => e.textContent), /^No fault found in pictures\/b kjv\.txt/);
+    assert.equal(await page.$eval('#summary p.clean', (e) => e.textContent), clean);
+  }
+});
+
+test('a project: its books by the naming of its Settings.xml, as the console reads them; a malformed one refused', async () => {
+  // Named as its Settings.xml says, Genesis and Exodus are its books; a
+  // copy of Genesis named otherwise is not.
+  const naming = '<ScriptureText>\r\n  <Naming PrePart="" PostPart="KJV.usfm" BookNameForm="41MAT" />\r\n</ScriptureText>\r\n';
+  write('project/Settings.xml', naming);
+  for (const f of ['01GENKJV.usfm', '02EXOKJV.usfm']) fs.copyFileSync(path.join(work, 'usfm', f), path.join(work, 'project', f));
+  fs.copyFileSync(path.join(work, 'usfm', '01GENKJV.usfm'), path.join(work, 'project', 'GEN.usfm'));
+  write('project/notes.txt', 'not a book\r\n');
+  const expected = native('project', 'kjv', { json: true });
+  assert.ok(expected.lines.every((l) => !l.includes('GEN.usfm')), expected.stdout);
+  await openFolder('project');
+  assert.deepEqual(await listed(), expected.lines);
+  assert.deepEqual(await summaries(), expected.summaries.map((x) => said(x)));
+  const saved = await downloads('project');
+  assert.equal(saved.text, expected.stdout);
+  assert.equal(saved.json, expected.json);
+
+  write('project-misnamed/Settings.xml', naming);
+  fs.copyFileSync(path.join(work, 'usfm', '01GENKJV.usfm'), path.join(work, 'project-misnamed', 'GEN.usfm'));
+  write('project-malformed/Settings.xml', '<ScriptureText>\r\n  <Naming\r\n');
+  fs.copyFileSync(path.join(work, 'usfm', '01GENKJV.usfm'), path.join(work, 'project-malformed', '01GENKJV.usfm'));
+  for (const folder of ['project-misnamed', 'project-malformed']) {
+    const words = refusedFolder(folder);
+    assert.match(words, folder === 'project-misnamed' ? /no book file in the project \(named 41MATKJV\.usfm/ : /Settings\.xml:\d+:\d+: not XML/);
+    await refusedChoice(async () => (await page.$('#folder')).uploadFile(path.join(work, folder)), words);
   }
 });
 
