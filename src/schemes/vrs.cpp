@@ -1,9 +1,10 @@
 // A .vrs file, the versification that a USFM project carries: one line per
 // book, "GEN 1:31 2:25 ...", each entry a chapter and its last verse; the
-// verses the scheme leaves out, "-MAT 17:21" (or a run, "-ACT 8:37-38").
-// Comments (#), the mappings to other schemes (lines with "=") and the
-// segments of verses (lines opening with "*") are no counts and are passed
-// over.
+// verses the scheme leaves out, "-MAT 17:21" (or a run, "-ACT 8:37-38");
+// the verses it gives in segments, "*EXO 28:29,-,a" (the parts' labels in
+// their order, "-" for the part without one), kept so that the checker
+// takes "28:29" then "28:29a". Comments (#) and the mappings to other
+// schemes (lines with "=") are no counts and are passed over.
 #include "schemes/chars.h"
 #include "schemes/schemes.h"
 #include "text/ascii.h"
@@ -32,7 +33,7 @@ struct Word {
 
 bool space(const Char& c) { return !c.stray && (c.code == ' ' || c.code == '\t' || c.code == '\v' || c.code == '\f'); }
 
-void append(std::string& s, const Char& c)
+void appendutf8(std::string& s, const Char& c)
 {
     const auto u = static_cast<unsigned long>(c.code);
     if (c.stray || u < 0x20 || u == 0x7F) {
@@ -300,7 +301,7 @@ bool VrsReader::line()
         if (!inword)
             words.push_back({"", c.line, c.col});
         inword = true;
-        append(words.back().text, c);
+        appendutf8(words.back().text, c);
     }
     line_.clear();
     if (words.empty())
