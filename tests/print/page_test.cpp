@@ -8,6 +8,7 @@
 #include "print/page.h"
 #include "print/printers.h"
 #include "schemes/schemes.h"
+#include "versified.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,7 @@
 
 namespace {
 
-Versification refs()
-{
-    Versification v;
-    std::istringstream in("Aa 1:3\r\n2:4\r\nBb 1:2\r\n2:5\r\nCc 1:2\r\n2:2\r\n");
-    std::ostringstream err;
-    EXPECT_TRUE(readversification(in, "ref.txt", v, err)) << err.str();
-    return v;
-}
+Versification refs() { return versified("Aa 1:3\r\n2:4\r\nBb 1:2\r\n2:5\r\nCc 1:2\r\n2:2\r\n"); }
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
