@@ -11,4 +11,13 @@ struct Place {
     int64_t line = 1, col = 1;
 };
 
+// Where a file ends, as a reader tells it: the start of its last line (a
+// final line break opens no line of its own).
+inline Place fileend(Place at, int64_t lastline)
+{
+    at.line = lastline;
+    at.col = 1;
+    return at;
+}
+
 #endif

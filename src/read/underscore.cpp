@@ -409,10 +409,7 @@ void Underscore::end()
         at_.col = 1;
         headingdone();
     }
-    Place last = at_;
-    last.line = lines_.lastline();
-    last.col = 1;
-    out_.endfile(last);
+    out_.endfile(fileend(at_, lines_.lastline()));
 }
 
 }  // namespace

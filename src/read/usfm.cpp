@@ -594,10 +594,7 @@ void Usfm::end()
     if (step_ == beforeword || step_ == inword)
         worddone();
     release();
-    Place last = at_;
-    last.line = lines_.lastline();
-    last.col = 1;
-    out_.endfile(last);
+    out_.endfile(fileend(at_, lines_.lastline()));
 }
 
 }  // namespace
