@@ -132,8 +132,6 @@ CharsEnd readchars(std::istream& in, CharSink& sink)
     return {chars.stopped(), chars.line(), chars.col()};
 }
 
-bool linebreak(const Char& c) { return !c.stray && c.code < 0x80 && linebreak(static_cast<char>(c.code)); }
-
 std::string showchar(const Char& c)
 {
     char s[32];

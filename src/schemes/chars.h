@@ -6,6 +6,8 @@
 #ifndef VERSECHECK_SCHEMES_CHARS_H
 #define VERSECHECK_SCHEMES_CHARS_H
 
+#include "text/lines.h"
+
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -29,7 +31,7 @@ struct CharsEnd {
 };
 
 // Whether c breaks a line: a CR or LF (text/lines.h).
-bool linebreak(const Char& c);
+inline bool linebreak(const Char& c) { return !c.stray && c.code < 0x80 && linebreak(static_cast<char>(c.code)); }
 
 // Every character of in to sink, until the file ends (or can't be read:
 // see in.bad()) or the sink says stop.
