@@ -3,6 +3,7 @@
 // name kept back (and the lines that took none said), the shipped list's
 // wording, and the guess on a text without those verses.
 #include "guess/guess.h"
+#include "modes/choosing.h"
 #include "modes/modes.h"
 #include "operands/runreader.h"
 #include "schemes/booknames.h"
@@ -19,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -227,6 +229,24 @@ TEST(AcceptList, ResolvedByTheReferencesNames)
     EXPECT_EQ(said, "my list.txt:1:6: Jude has 1 chapter: no chapter 2\n");
     resolve("Matthew  19:1\n", said);
     EXPECT_EQ(said, "my list.txt:1:10: Matthew has 18 chapters: no chapter 19\n");
+}
+
+// Standard input is one list or one text, whatever reference is asked for.
+TEST(AcceptList, StandardInputIsAListOrATextNeverBoth)
+{
+    const std::vector<std::tuple<std::vector<std::string>, std::vector<std::string>, bool>> cases = {
+        {{"-"}, {"-"}, true},
+        {{"omitted", "-"}, {"t.txt", "-"}, true},
+        {{"-"}, {"t.txt"}, false},
+        {{"accept.txt"}, {"-"}, false},
+        {{}, {"-"}, false},
+    };
+    for (const auto& [accept, operands, twice] : cases) {
+        Job job;
+        job.accept = accept;
+        job.operands = operands;
+        EXPECT_EQ(stdintwice(job), twice) << accept.size() << " " << operands.size();
+    }
 }
 
 // ---- The shipped list --------------------------------------------------------------
