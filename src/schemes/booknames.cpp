@@ -161,7 +161,7 @@ std::string unknownbook(const Versification& v, std::string_view name)
         const auto [number, rest] = numbered(v, b);
         std::string s = rest.substr(0, 3);
         if (!s.empty())
-            s[0] = static_cast<char>(s[0] & ~0x20);
+            s[0] = raised(s[0]);
         return (number > 0 ? std::to_string(number) + " " : "") + s;
     };
     begins = start(first);
