@@ -2,6 +2,7 @@
 // checks the three files of fixed names in the working directory; --all
 // lists every fault of the texts instead, --guess ranks the shipped
 // versifications for them.
+#include "modes/choosing.h"
 #include "modes/modes.h"
 #include "operands/projects.h"
 #include "system/status.h"
@@ -267,6 +268,8 @@ static int versecheck(int argc, char* argv[])
 #endif
     if (job.operands.empty())
         job.operands.emplace_back("PastedQWIL.txt");
+    if (all && stdintwice(job))
+        return misuse("standard input can't be both an accept list (--accept=-) and a text (-)");
     // A USFM project among the operands names its book files, and its
     // versification when no --reference is given.
     if (!findprojects(job, std::cerr))

@@ -5,6 +5,7 @@
 #include "schemes/project.h"
 #include "system/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iterator>
 #include <ostream>
@@ -52,6 +53,14 @@ Canon canonof(const Job& job)
     // A project holds the books it has (a New Testament, a book being
     // drafted): those are checked, the scheme's others are not missing.
     return job.onlypresent || !job.projects.empty() ? Canon::held() : Canon::scheme();
+}
+
+bool stdintwice(const Job& job)
+{
+    const auto takesstdin = [](const std::vector<std::string>& names) {
+        return std::find(names.begin(), names.end(), "-") != names.end();
+    };
+    return takesstdin(job.accept) && takesstdin(job.operands);
 }
 
 bool choosereference(const Job& job, const fs::path& schemes, Reference& ref, std::vector<Input>& inputs,

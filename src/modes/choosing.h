@@ -18,6 +18,11 @@
 // reference.
 Canon canonof(const Job& job);
 
+// Whether the job's accept lists and its texts both take standard input
+// (--accept=- and -): it is read once, so such a job is refused before a
+// reference is chosen, which would read one or the other first as -r says.
+bool stdintwice(const Job& job);
+
 // The reference for the job, its canon canonof's:
 // - -r guess, unless a file has that name: the shipped scheme of the folder
 //   schemes that the guess ranks first over all the job's texts

@@ -38,6 +38,60 @@ int64_t number(std::string_view s, std::size_t& i)
     return i == from ? nodigits : n;
 }
 
+const char* const shape = "expected a book, a chapter or a verse, as Ruth, Matthew 17 or Matthew 17:21";
+
+bool alnum(char c) { return asciiletter(c) || asciidigit(c); }
+
+// A word as USFM codes are written: three letters and digits ("1SA",
+// "PS2", "S3Y").
+bool codeword(std::string_view w) { return w.size() == 3 && alnum(w[0]) && alnum(w[1]) && alnum(w[2]); }
+
+// Where ref[0, end) stops being a book's name as written, or end: a name
+// is words of letters, the first of them after a number ("1 Samuel",
+// "1Samuel"), brackets ("Esther (Greek)") and numbers after the first word
+// ("Psalm 151", "Psalms 152-155"), or a book's code. A word after the first
+// that starts with a digit and is no number stops it where it starts (it
+// is a chapter or verse out of place). Bytes beyond ASCII are left to the
+// lookup, which says that no book has such a name.
+std::size_t namestops(std::string_view ref, std::size_t end)
+{
+    for (std::size_t k = 0; k < end;) {
+        if (blank(ref[k])) {
+            ++k;
+            continue;
+        }
+        std::size_t wordend = k;
+        while (wordend < end && !blank(ref[wordend]))
+            ++wordend;
+        const std::string_view word = ref.substr(k, wordend - k);
+        if (k > 0 && asciidigit(word[0])) {
+            if (word.find_first_not_of("0123456789-") != std::string_view::npos)
+                return k;
+        } else if (!codeword(word)) {
+            bool letters = false;
+            for (std::size_t j = k; j < wordend; ++j) {
+                const char c = ref[j];
+                const bool beyond = static_cast<unsigned char>(c) >= 0x80;
+                if ((asciidigit(c) && letters) || (!beyond && !alnum(c) && c != '(' && c != ')'))
+                    return j;
+                letters = letters || !asciidigit(c);
+            }
+        }
+        k = wordend;
+    }
+    return end;
+}
+
+// Where the first word of a name after its first that starts with a digit
+// starts ("151" of "Psalm 151"), or the name's size.
+std::size_t numberat(std::string_view name)
+{
+    for (std::size_t k = 1; k < name.size(); ++k)
+        if (asciidigit(name[k]) && blank(name[k - 1]))
+            return k;
+    return name.size();
+}
+
 // Reads one line's reference into r. An empty string when it is one (or
 // the line holds none: r.written stays empty), else what is wrong, with
 // col where.
@@ -52,13 +106,14 @@ std::string parse(std::string_view s, Acceptline& r, int64_t& col)
     if (start == end)
         return "";
     const std::string_view ref = s.substr(start, end - start);
-    const std::string shape = "expected a book, a chapter or a verse, as Ruth, Matthew 17 or Matthew 17:21";
     std::size_t numat = ref.size();
     while (numat > 0 && !blank(ref[numat - 1]))
         --numat;
     col = static_cast<int64_t>(start) + 1;
-    // A last word that is no number: the line names a book as a whole.
-    const bool wholebook = !asciidigit(ref[numat]);
+    // A last word that is no number, or a book's code alone ("3JN", never
+    // "119"): the line names a book as a whole.
+    const std::string_view last = ref.substr(numat);
+    const bool wholebook = !asciidigit(last[0]) || (numat == 0 && codeword(last) && asciiletter(last[1]));
     if (wholebook)
         numat = ref.size();
     else if (numat == 0)
@@ -70,16 +125,20 @@ std::string parse(std::string_view s, Acceptline& r, int64_t& col)
         col = static_cast<int64_t>(start + at) + 1;
         return what;
     };
-    // A name: a number (as in "1 Samuel"), then letters and spaces. Bytes
-    // beyond ASCII are left to the lookup, which says that no book has
-    // such a name.
-    bool pastnumber = false;
-    for (std::size_t k = 0; k < bookend; ++k) {
-        const char c = ref[k];
-        pastnumber = pastnumber || !asciidigit(c);
-        if ((asciidigit(c) && pastnumber) || (static_cast<unsigned char>(c) < 0x80 && !asciiletter(c) && !asciidigit(c) && !blank(c)))
-            return bad(k, shape);
-    }
+    const std::size_t stops = namestops(ref, bookend);
+    if (stops < bookend)
+        return bad(stops, shape);
+    r.written = std::string(ref);
+    // A last word that is a number but no chapter or verse ("Psalms
+    // 152-155"): the line is a book's name whole, if the reference has a
+    // book of that name; else it is said malformed where it stops.
+    const auto wholename = [&](std::size_t at) {
+        if (namestops(ref, ref.size()) < ref.size())
+            return bad(at, shape);
+        r.book = r.written;
+        r.shapecol = static_cast<int64_t>(start + at) + 1;
+        return std::string();
+    };
     std::size_t i = numat;
     // The chapter, then the verse after a colon.
     int64_t n[2] = {0, 0};
@@ -87,7 +146,7 @@ std::string parse(std::string_view s, Acceptline& r, int64_t& col)
         const std::size_t from = i;
         n[k] = number(ref, i);
         if (n[k] == nodigits)
-            return bad(i, shape);
+            return wholename(i);
         if (n[k] == toolong)
             return bad(from, "the number is too long to be a chapter or verse");
         if (n[k] == 0)
@@ -97,11 +156,10 @@ std::string parse(std::string_view s, Acceptline& r, int64_t& col)
         ++i;
     }
     if (i < ref.size())
-        return bad(i, shape);
+        return wholename(i);
     r.chapter = static_cast<int32_t>(n[0]);
     r.verse = static_cast<int32_t>(n[1]);
     r.book = std::string(ref.substr(0, bookend));
-    r.written = std::string(ref);
     r.chaptercol = wholebook ? 0 : static_cast<int64_t>(start + numat) + 1;
     return "";
 }
@@ -208,7 +266,23 @@ bool acceptlines(const std::vector<Acceptline>& lines, const std::string& name, 
             complainat(err, name, r.line, col, what);
             return false;
         };
+        // The whole line a book's name, when it is one ("Psalm 151", a
+        // book of the reference), before a book and its chapter.
+        if (r.shapecol > 0 || (r.chapter > 0 && r.verse == 0)) {
+            const int32_t whole = namedbook(v, r.written);
+            if (whole >= 0) {
+                a.entries.push_back({{whole, 0, 0}, shownat(name, r.line, r.col), r.written});
+                continue;
+            }
+            if (r.shapecol > 0)
+                return fail(r.shapecol, shape);
+        }
         const int32_t b = bookofname(v, r.book);
+        // A number inside a name that names no book is a chapter or verse
+        // out of place ("Matthew 17 18"), said where it starts.
+        const std::size_t number = numberat(r.book);
+        if (b < 0 && number < r.book.size())
+            return fail(r.col + static_cast<int64_t>(number), shape);
         if (b < 0)
             return fail(r.col, unknownbook(v, r.book));
         const int32_t chapters = v.chapters(b);

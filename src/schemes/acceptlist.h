@@ -23,6 +23,10 @@ struct Acceptline {
     std::string written;           // the reference, as the line has it
     int64_t line = 0, col = 0;     // where it starts
     int64_t chaptercol = 0;        // where its chapter number starts
+    // A line whose last word is a number but no chapter or verse ("Psalms
+    // 152-155") is a book's name whole: where it stops being a reference,
+    // said if the reference has no book of that name. 0 for every other.
+    int64_t shapecol = 0;
 };
 
 // Reads an accept list: a reference a line, "#" to the end of a line a
@@ -44,7 +48,9 @@ struct Acceptance {
 };
 
 // Adds the lines of the list called name to a, resolved against v by v's
-// names. False, said on err as NAME:LINE:COLUMN: ..., at the first line
+// names (bookofname); a line that is the whole name of a book of v
+// ("Psalm 151") names that book, before it is read as a book and a
+// chapter. False, said on err as NAME:LINE:COLUMN: ..., at the first line
 // that names a book or chapter v lacks.
 bool acceptlines(const std::vector<Acceptline>& lines, const std::string& name, const Versification& v,
                  Acceptance& a, std::ostream& err);

@@ -3,6 +3,7 @@
 // name kept back (and the lines that took none said), the shipped list's
 // wording, and the guess on a text without those verses.
 #include "guess/guess.h"
+#include "modes/choosing.h"
 #include "modes/modes.h"
 #include "operands/runreader.h"
 #include "schemes/booknames.h"
@@ -19,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -111,6 +113,15 @@ TEST(AcceptList, ReadsEachLineOrSaysWhereItIsWrong)
         {"Matthew 99999999999999999999\n", "accept.txt:1:9: the number is too long to be a chapter or verse\n"},
         {"\xEF\xBB\xBF Matthew\n", "1:2 [Matthew] 0:0 @0 'Matthew'\n"},
         {"Matthew 1\n" + std::string((1 << 16) + 1, 'x') + "\n", "accept.txt:2:1: a line of more than 65536 bytes: not an accept list\n"},
+        // Names as the listing prints them: codes, numbers and brackets.
+        {"1SA\n3JN 1:4\n", "1:1 [1SA] 0:0 @0 '1SA'\n2:1 [3JN] 1:4 @5 '3JN 1:4'\n"},
+        {"PS2 1:3\nPsalms 119\n", "1:1 [PS2] 1:3 @5 'PS2 1:3'\n2:1 [Psalms] 119:0 @8 'Psalms 119'\n"},
+        {"Psalm 151 1:3\n", "1:1 [Psalm 151] 1:3 @11 'Psalm 151 1:3'\n"},
+        {"Esther (Greek) 11:2\n", "1:1 [Esther (Greek)] 11:2 @16 'Esther (Greek) 11:2'\n"},
+        {"Psalms 152-155\n", "1:1 [Psalms 152-155] 0:0 @0 'Psalms 152-155'\n"},
+        {"Psalm 151a 1\n", "accept.txt:1:7: expected a book, a chapter or a verse, as Ruth, Matthew 17 or Matthew 17:21\n"},
+        {"Esther (Greek), 1\n", "accept.txt:1:15: expected a book, a chapter or a verse, as Ruth, Matthew 17 or Matthew 17:21\n"},
+        {"Psalms 17-18:3\n", "accept.txt:1:10: expected a book, a chapter or a verse, as Ruth, Matthew 17 or Matthew 17:21\n"},
     };
     for (const auto& [list, want] : cases)
         EXPECT_EQ(read(list), want) << list;
@@ -227,6 +238,24 @@ TEST(AcceptList, ResolvedByTheReferencesNames)
     EXPECT_EQ(said, "my list.txt:1:6: Jude has 1 chapter: no chapter 2\n");
     resolve("Matthew  19:1\n", said);
     EXPECT_EQ(said, "my list.txt:1:10: Matthew has 18 chapters: no chapter 19\n");
+}
+
+// Standard input is one list or one text, whatever reference is asked for.
+TEST(AcceptList, StandardInputIsAListOrATextNeverBoth)
+{
+    const std::vector<std::tuple<std::vector<std::string>, std::vector<std::string>, bool>> cases = {
+        {{"-"}, {"-"}, true},
+        {{"omitted", "-"}, {"t.txt", "-"}, true},
+        {{"-"}, {"t.txt"}, false},
+        {{"accept.txt"}, {"-"}, false},
+        {{}, {"-"}, false},
+    };
+    for (const auto& [accept, operands, twice] : cases) {
+        Job job;
+        job.accept = accept;
+        job.operands = operands;
+        EXPECT_EQ(stdintwice(job), twice) << accept.size() << " " << operands.size();
+    }
 }
 
 // ---- The shipped list --------------------------------------------------------------
