@@ -408,6 +408,9 @@ unrecognized option '--bogus=x'|-a --bogus=x
 --only-present goes with --all or --guess|--only-present
 --only-present goes with --all|-g --only-present mine.txt
 a text is read with --all or --guess, a reference file with --all|-r counts.txt
+standard input can't be both an accept list (--accept=-) and a text (-)|-a --accept=- -
+standard input can't be both an accept list (--accept=-) and a text (-)|-a -r counts.txt --accept=- -
+standard input can't be both an accept list (--accept=-) and a text (-)|-a -r guess --accept=- -
 EOF
 
 # The listing's options are taken with --all and --guess, --accept more than
