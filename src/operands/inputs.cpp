@@ -13,8 +13,6 @@
 #include <ostream>
 #include <system_error>
 
-namespace fs = std::filesystem;
-
 bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err)
 {
     static char buf[blocksize];
@@ -36,21 +34,21 @@ bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err)
     for (std::size_t k = 0; k < job.operands.size(); ++k) {
         const std::string& op = job.operands[k];
         std::error_code ec;
-        if (op != "-" && fs::is_directory(pathof(op), ec)) {
+        if (op != "-" && isfolder(op)) {
             // A folder: its USFM files (and its .txt files, when every text
             // is USFM), in the order of their names.
             std::vector<std::string> files;
             bool txt = false;
-            fs::directory_iterator it(pathof(op), ec), end;
+            Folder it(op, ec);
             const auto project = job.projects.find(k);
-            for (; !ec && it != end; it.increment(ec)) {
-                const std::string name = nameof(it->path().filename());
+            for (; !ec && !it.done(); it.next(ec)) {
+                const std::string name = it.name();
                 const bool istxt = lowered(nameof(pathof(name).extension())) == ".txt";
                 const bool book = project != job.projects.end()
                                       ? project->second.bookfile(name)
                                       : usfmfilename(name) || (istxt && job.format == Format::usfm);
-                if (book && it->is_regular_file(ec))
-                    files.push_back(nameof(it->path()));
+                if (book && it.isfile(ec))
+                    files.push_back(it.path());
                 txt = txt || istxt;
             }
             if (ec) {
@@ -92,7 +90,7 @@ bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err)
         const Format format = job.format == Format::detect ? sniffstart(op, l.start) : job.format;
         // A regular file is opened again to be read; anything else (standard
         // input, a pipe) can be read only once, and goes on from here.
-        if (op != "-" && fs::is_regular_file(pathof(op), ec))
+        if (op != "-" && isfile(op))
             held.reset();
         inputs.push_back({op, format, idcodestart(l.start), k, std::move(held)});
     }

@@ -3,6 +3,8 @@
 #include "system/windows.h"
 
 #ifdef _WIN32
+#include "system/files.h"
+
 #include <algorithm>
 #include <cwctype>
 
@@ -63,7 +65,7 @@ std::vector<std::string> expanded(const std::string& operand)
         return {operand};
     std::vector<std::string> found;
     WIN32_FIND_DATAW entry;
-    const HANDLE h = FindFirstFileW(wide(operand).c_str(), &entry);
+    const HANDLE h = FindFirstFileW(pathof(operand).c_str(), &entry);  // a folder of any length of path
     if (h != INVALID_HANDLE_VALUE) {
         do {
             const std::wstring name = entry.cFileName;

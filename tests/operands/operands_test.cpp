@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -327,6 +328,39 @@ TEST_F(Operands, TxtBooksOfAFolderWithFormatUsfm)
     EXPECT_EQ(r.err, "versecheck: bible: no USFM file in the folder (.usfm, .sfm, .ptx); with --format=usfm "
                      "its .txt files are read as USFM books\n");
     EXPECT_EQ(r.status, trouble);
+}
+
+// ---- Long paths -----------------------------------------------------------------------
+
+// A folder whose path is longer than Windows takes as it is (some 260
+// characters), by a relative name and by its full one, is read as any
+// other, a book of a long name in it too; the lines name them as given.
+TEST_F(Operands, AFolderOfALongPath)
+{
+    const std::string deep = std::string(120, 'a') + "/" + std::string(120, 'b') + "/" + std::string(40, 'c');
+    const std::string exodus = std::string(100, 'x') + "EXO.usfm";
+    write(deep + "/01GEN.usfm", book("GEN"));
+    write(deep + "/" + exodus, "\\id EXO\n\\c 1\n\\v 1 In the beginning\n");
+    const std::string sep(1, static_cast<char>(fs::path::preferred_separator));
+    for (const std::string& folder : {deep, nameof(root) + "/" + deep}) {
+        const std::string fault = ":3:1: Exodus 1: the chapter ends at verse 1, expected 2 verses\n";
+        Result r = list({folder});
+        EXPECT_EQ(r.out, folder + sep + exodus + fault);
+        EXPECT_EQ(r.err, "versecheck: " + folder + ": 1 fault in 2 books, 2 chapters, 3 verses\n");
+        const std::string file = folder + "/" + exodus;
+        r = list({file});
+        EXPECT_EQ(r.out, file + ":1:1: Genesis: book missing\n" + file + fault);
+        EXPECT_EQ(guess({folder}).out, "mine: 1 chapter disagrees: Exodus 1 (text 1, mine 2)\n");
+    }
+#ifdef _WIN32
+    // Marked for the system, said as the user writes it.
+    const fs::path marked = pathof(deep);
+    EXPECT_EQ(marked.native().substr(0, 4), L"\\\\?\\");
+    std::string full = nameof(root) + "/" + deep;
+    std::replace(full.begin(), full.end(), '/', '\\');
+    EXPECT_EQ(nameof(marked), full);
+    EXPECT_EQ(pathof(deep.substr(0, 120)).native(), std::wstring(120, L'a'));
+#endif
 }
 
 // ---- The guess on a partial text, per book, and for -r guess ------------------------
