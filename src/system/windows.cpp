@@ -6,7 +6,6 @@
 #include "system/files.h"
 
 #include <algorithm>
-#include <cwctype>
 
 static std::string utf8(const wchar_t* w)
 {
@@ -31,8 +30,11 @@ static std::wstring wide(const std::string& s)
 }
 
 // Whether name matches the wildcards of pattern (* any run, ? any one
-// character), case ignored, as Windows names are. A mismatch after a *
-// takes that * one character further, never back past it.
+// character), case ignored as Windows ignores it in names: each character
+// against its uppercase in the system's own table, in every script (the C
+// library's towupper, in the C locale, leaves letters such as é as they
+// are). A mismatch after a * takes that * one character further, never
+// back past it.
 static bool matches(const wchar_t* pattern, const wchar_t* name)
 {
     const wchar_t* star = nullptr;  // the pattern after the last *
@@ -41,7 +43,7 @@ static bool matches(const wchar_t* pattern, const wchar_t* name)
         if (*pattern == L'*') {
             star = ++pattern;
             from = name;
-        } else if (*pattern && (*pattern == L'?' || std::towupper(*pattern) == std::towupper(*name))) {
+        } else if (*pattern && (*pattern == L'?' || CompareStringOrdinal(pattern, 1, name, 1, TRUE) == CSTR_EQUAL)) {
             ++pattern;
             ++name;
         } else if (star) {

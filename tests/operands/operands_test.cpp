@@ -13,6 +13,10 @@
 #include "system/status.h"
 #include "versified.h"
 
+#ifdef _WIN32
+#include "system/windows.h"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -330,7 +334,7 @@ TEST_F(Operands, TxtBooksOfAFolderWithFormatUsfm)
     EXPECT_EQ(r.status, trouble);
 }
 
-// ---- Long paths -----------------------------------------------------------------------
+// ---- Long paths and wildcards ---------------------------------------------------------
 
 // A folder whose path is longer than Windows takes as it is (some 260
 // characters), by a relative name and by its full one, is read as any
@@ -362,6 +366,36 @@ TEST_F(Operands, AFolderOfALongPath)
     EXPECT_EQ(pathof(deep.substr(0, 120)).native(), std::wstring(120, L'a'));
 #endif
 }
+
+#ifdef _WIN32
+// Wildcards ignore case as Windows ignores it in names, in every script,
+// and find the files of a folder of a long path too; wildcards that match
+// nothing stay as they are.
+TEST_F(Operands, WildcardsIgnoreCaseInEveryScript)
+{
+    const std::string deep = std::string(150, 'd') + "/" + std::string(150, 'e');
+    for (const std::string name : {"\xC3\x89ph\xC3\xA9siens.usfm", "57PHM\xD0\x91\xD0\xB8\xD0\xB1.SFM",
+                                   "\xCE\x99\xCE\xBF\xCF\x8D\xCE\xB4\xCE\xB1.usfm", "other.txt"}) {
+        write(name, book("GEN"));
+        write(deep + "/" + name, book("GEN"));
+    }
+    const struct {
+        std::string pattern;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"\xC3\xA9*.usfm", {"\xC3\x89ph\xC3\xA9siens.usfm"}},                                  // é*.usfm
+        {"*\xD0\xB1\xD0\xB8\xD0\xB1.sfm", {"57PHM\xD0\x91\xD0\xB8\xD0\xB1.SFM"}},              // *биб.sfm
+        {"\xCE\xB9\xCE\x9F\xCE\x8E*", {"\xCE\x99\xCE\xBF\xCF\x8D\xCE\xB4\xCE\xB1.usfm"}},      // ιΟΎ*
+        {"*.USFM", {"\xC3\x89ph\xC3\xA9siens.usfm", "\xCE\x99\xCE\xBF\xCF\x8D\xCE\xB4\xCE\xB1.usfm"}},
+        {"?PH\xC3\x89*", {"\xC3\x89ph\xC3\xA9siens.usfm"}},                                    // ?PHÉ*
+        {"*\xD0\xB2\xD0\xB8\xD0\xB1.sfm", {"*\xD0\xB2\xD0\xB8\xD0\xB1.sfm"}},                  // *вib.sfm: none
+        {"e*.usfm", {"e*.usfm"}},                                                              // é is no e
+        {deep + "/*.sfm", {deep + "/57PHM\xD0\x91\xD0\xB8\xD0\xB1.SFM"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(expanded(c.pattern), c.found) << c.pattern;
+}
+#endif
 
 // ---- The guess on a partial text, per book, and for -r guess ------------------------
 
