@@ -97,6 +97,17 @@ bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err)
     return true;
 }
 
+bool keepheld(const std::vector<Input>& inputs, std::ostream& err)
+{
+    for (const Input& in : inputs)
+        if (in.held && !in.held->in.kept()) {
+            if (!in.held->in.keep(in.held->head, err))
+                return false;
+            std::string().swap(in.held->head);  // read again with the rest
+        }
+    return true;
+}
+
 bool feed(RunReader& s, const Input& input, std::ostream& err)
 {
     static char buf[blocksize];
@@ -104,11 +115,12 @@ bool feed(RunReader& s, const Input& input, std::ostream& err)
     if (!input.held && !again.open(input.name, err))
         return false;
     Source& in = input.held ? input.held->in : again;
+    if (!in.rewind(err))
+        return false;
     s.file(input.name);
     if (input.held) {
         s.bytes(input.held->head.data(), input.held->head.size());
-        if (!input.held->whole)
-            std::string().swap(input.held->head);  // no longer needed: memory stays flat
+        std::string().swap(input.held->head);  // no longer needed: memory stays flat
     }
     errno = 0;
     while (const std::size_t got = readpiece(in.stream(), buf, sizeof buf))

@@ -2,7 +2,7 @@
 // gave them (UTF-8 on every system) and the paths they stand for, what a
 // name stands for and a folder's entries, how a name is shown in a
 // FILE:LINE:COLUMN: line, the one way a trouble is said, and opening a file
-// (or standard input) to read.
+// (or standard input) to read, once or again and again.
 #ifndef VERSECHECK_SYSTEM_FILES_H
 #define VERSECHECK_SYSTEM_FILES_H
 
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -85,13 +86,34 @@ std::string reason(int error);
 // name. A folder, or a file that can't be opened, is said on err.
 class Source {
 public:
+    Source();
+    ~Source();
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
     bool open(const std::string& name, std::ostream& err);
-    std::istream& stream() { return std_ ? *std_ : file_; }
+    std::istream& stream();
     const std::string& name() const { return name_; }
 
+    // Makes the whole of what this source gives, head (what has been read
+    // of it so far) and the rest, readable from its start as often as
+    // wanted, memory staying flat however long it is: standard input that
+    // is a regular file is read again from where it stood when it was
+    // opened; anything else (a pipe, a device) is copied to a temporary
+    // file as it is read now, in blocks. The temporary file is gone when
+    // the source is, or when the program ends however it ends. False, said
+    // on err, when the rest can't be read or no temporary file had.
+    bool keep(const std::string& head, std::ostream& err);
+    bool kept() const { return kept_ != nullptr; }
+    // Back to the start of what keep made readable; false, said on err,
+    // when the system can't go back there.
+    bool rewind(std::ostream& err);
+
 private:
+    class Kept;
     std::ifstream file_;
     std::istream* std_ = nullptr;  // standard input, for "-"
+    int64_t start_ = -1;           // where standard input stood at the open, when it can be sought back to
+    std::unique_ptr<Kept> kept_;   // what keep made readable again
     std::string name_;
 };
 

@@ -334,7 +334,7 @@ TEST_F(Operands, TxtBooksOfAFolderWithFormatUsfm)
     EXPECT_EQ(r.status, trouble);
 }
 
-// ---- Long paths and wildcards ---------------------------------------------------------
+// ---- Long paths, wildcards and texts read twice ---------------------------------------
 
 // A folder whose path is longer than Windows takes as it is (some 260
 // characters), by a relative name and by its full one, is read as any
@@ -365,6 +365,33 @@ TEST_F(Operands, AFolderOfALongPath)
     EXPECT_EQ(nameof(marked), full);
     EXPECT_EQ(pathof(deep.substr(0, 120)).native(), std::wstring(120, L'a'));
 #endif
+}
+
+// What Source::keep makes readable again: the whole of it, what was read
+// before included, from the start each time, in pieces of any size; a copy
+// of the file it was, whatever becomes of that.
+TEST_F(Operands, AKeptSourceIsReadWholeAgainAndAgain)
+{
+    std::string text;
+    for (int i = 0; text.size() < 3 * blocksize + 123; ++i)
+        text += std::to_string(i) + (i % 16 == 15 ? "\n" : " ");
+    write("t.txt", text);
+    Source in;
+    std::ostringstream err;
+    ASSERT_TRUE(in.open("t.txt", err));
+    std::string head(1000, '\0');
+    head.resize(readpiece(in.stream(), head.data(), head.size()));
+    ASSERT_TRUE(in.keep(head, err)) << err.str();
+    ASSERT_TRUE(in.kept());
+    write("t.txt", "changed");
+    for (const std::size_t piece : {std::size_t{7}, blocksize - 1, blocksize, 3 * blocksize}) {
+        ASSERT_TRUE(in.rewind(err)) << err.str();
+        std::string got, buf(piece, '\0');
+        while (const std::size_t n = readpiece(in.stream(), buf.data(), piece))
+            got.append(buf, 0, n);
+        EXPECT_FALSE(in.stream().bad()) << piece;
+        EXPECT_EQ(got, text) << piece;
+    }
 }
 
 #ifdef _WIN32
