@@ -9,7 +9,6 @@
 #include "system/status.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <ostream>
 #include <utility>
 
@@ -22,19 +21,9 @@ bool collect(const Job& job, const std::vector<Scheme>& schemes, std::vector<Inp
 {
     if (schemes.empty() || !expand(job, inputs, err) || inputs.empty())
         return false;
-    // To be read again: standard input or a pipe, read once, is kept whole.
-    for (Input& in : inputs)
-        if (again && in.held && !in.held->whole) {
-            static char buf[blocksize];
-            errno = 0;
-            while (const std::size_t got = readpiece(in.held->in.stream(), buf, sizeof buf))
-                in.held->head.append(buf, got);
-            if (in.held->in.stream().bad()) {
-                complain(err, in.name, reason(errno ? errno : EIO));
-                return false;
-            }
-            in.held->whole = true;
-        }
+    // To be read again: standard input or a pipe, which can be read once.
+    if (again && !keepheld(inputs, err))
+        return false;
     for (RunInputs& r : runsof(job, inputs, &schemes.front().v)) {
         runs.emplace_back(std::move(r), Collector());
         RunReader s(runs.back().second, runs.back().first.format);

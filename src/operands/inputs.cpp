@@ -12,8 +12,6 @@
 #include <ostream>
 #include <system_error>
 
-namespace fs = std::filesystem;
-
 bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err)
 {
     static char buf[blocksize];
@@ -35,17 +33,17 @@ bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err)
     for (std::size_t k = 0; k < job.operands.size(); ++k) {
         const std::string& op = job.operands[k];
         std::error_code ec;
-        if (op != "-" && fs::is_directory(pathof(op), ec)) {
+        if (op != "-" && isfolder(op)) {
             // A folder: its books, by the rule the page shares (its USFM
             // files, a project's by its naming), in the order of their names.
             std::vector<std::string> files, names;
-            fs::directory_iterator it(pathof(op), ec), end;
+            Folder it(op, ec);
             const auto found = job.projects.find(k);
             const Project* project = found != job.projects.end() ? &found->second : nullptr;
-            for (; !ec && it != end; it.increment(ec)) {
-                const std::string name = nameof(it->path().filename());
-                if (folderbook(name, project, job.format) && it->is_regular_file(ec))
-                    files.push_back(nameof(it->path()));
+            for (; !ec && !it.done(); it.next(ec)) {
+                const std::string name = it.name();
+                if (folderbook(name, project, job.format) && it.isfile(ec))
+                    files.push_back(it.path());
                 names.push_back(name);
             }
             if (ec) {
@@ -78,10 +76,21 @@ bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err)
         const Format format = job.format == Format::detect ? sniffstart(op, l.start) : job.format;
         // A regular file is opened again to be read; anything else (standard
         // input, a pipe) can be read only once, and goes on from here.
-        if (op != "-" && fs::is_regular_file(pathof(op), ec))
+        if (op != "-" && isfile(op))
             held.reset();
         inputs.push_back({op, format, idcodestart(l.start), k, std::move(held)});
     }
+    return true;
+}
+
+bool keepheld(const std::vector<Input>& inputs, std::ostream& err)
+{
+    for (const Input& in : inputs)
+        if (in.held && !in.held->in.kept()) {
+            if (!in.held->in.keep(in.held->head, err))
+                return false;
+            std::string().swap(in.held->head);  // read again with the rest
+        }
     return true;
 }
 
@@ -92,11 +101,12 @@ bool feed(RunReader& s, const Input& input, std::ostream& err)
     if (!input.held && !again.open(input.name, err))
         return false;
     Source& in = input.held ? input.held->in : again;
+    if (!in.rewind(err))
+        return false;
     s.file(input.name);
     if (input.held) {
         s.bytes(input.held->head.data(), input.held->head.size());
-        if (!input.held->whole)
-            std::string().swap(input.held->head);  // no longer needed: memory stays flat
+        std::string().swap(input.held->head);  // no longer needed: memory stays flat
     }
     errno = 0;
     while (const std::size_t got = readpiece(in.stream(), buf, sizeof buf))

@@ -19,11 +19,11 @@ constexpr std::size_t blocksize = 1 << 16;
 
 // An operand that can be read only once (standard input, a pipe, a
 // device): kept open from the look at its first block, which is kept too,
-// to be fed first.
+// to be fed first; once keepheld has made it readable again, read whole
+// from its start each time.
 struct Held {
     Source in;
     std::string head;
-    bool whole = false;  // head holds all of it, to be read more than once (the guess, then the listing)
 };
 
 // A file of the job, as found.
@@ -39,6 +39,11 @@ struct Input {
 // text to check is said and left out. False, said on err, when an operand
 // can't be read; the list left empty when none is a text.
 bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err);
+
+// Makes each held input readable more than once (the guess, then the
+// listing), each time from its start, in no more memory than a file read
+// once takes (Source::keep). False, said on err, when one can't be.
+bool keepheld(const std::vector<Input>& inputs, std::ostream& err);
 
 // Reads input into the run reader. False, said on err, when it can't be read.
 bool feed(RunReader& s, const Input& input, std::ostream& err);

@@ -1,7 +1,8 @@
 // Files as every mode behind options meets them: their names as the user
-// gave them (UTF-8 on every system) and the paths they stand for, how a name
-// is shown in a FILE:LINE:COLUMN: line, the one way a trouble is said, and
-// opening a file (or standard input) to read.
+// gave them (UTF-8 on every system) and the paths they stand for, what a
+// name stands for and a folder's entries, how a name is shown in a
+// FILE:LINE:COLUMN: line, the one way a trouble is said, and opening a file
+// (or standard input) to read, once or again and again.
 #ifndef VERSECHECK_SYSTEM_FILES_H
 #define VERSECHECK_SYSTEM_FILES_H
 
@@ -9,12 +10,52 @@
 #include <filesystem>
 #include <fstream>
 #include <iosfwd>
+#include <memory>
 #include <string>
+#include <system_error>
 
 // A name as the user gave it, in UTF-8, as a path of this system (wide
-// characters on Windows), and a path back as such a name.
+// characters on Windows), and a path back as such a name. On Windows a name
+// whose full path is as long as a folder's may be (248 characters) or
+// longer becomes that full path marked \\?\, the form the system takes at any
+// length; nameof gives such a path back without the mark.
 std::filesystem::path pathof(const std::string& name);
 std::string nameof(const std::filesystem::path& path);
+
+// Whether a name stands for a folder, or for a regular file, a link taken
+// to what it links to; false when it can't be told. On Windows the system
+// is asked itself: its C runtime, which std::filesystem asks there, takes
+// no long path, neither as it is nor marked.
+bool isfolder(const std::string& name);
+bool isfile(const std::string& name);
+
+// The entries of a folder, one at a time, in the order the system gives
+// them ("." and ".." left out); ec says why when it can't be read. Each
+// entry by its name in the folder and by the folder's name as given joined
+// with it, the name the user knows it by.
+class Folder {
+public:
+    Folder(const std::string& folder, std::error_code& ec);
+    ~Folder();
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    bool done() const;
+    void next(std::error_code& ec);
+    std::string name() const;
+    std::string path() const;
+    // Whether the entry is a regular file, a link taken to what it links to.
+    bool isfile(std::error_code& ec) const;
+
+private:
+#ifdef _WIN32
+    std::filesystem::path folder_;  // as given, to name the entries by
+    void* find_;                    // the system's search, INVALID_HANDLE_VALUE when done
+    std::wstring entry_;
+    unsigned long attributes_ = 0;
+#else
+    std::filesystem::directory_iterator it_;
+#endif
+};
 
 // A name as it stands at the start of a FILE:LINE:COLUMN: line: as it is,
 // unless it holds a line break or another control character, which would
@@ -45,13 +86,34 @@ std::string reason(int error);
 // name. A folder, or a file that can't be opened, is said on err.
 class Source {
 public:
+    Source();
+    ~Source();
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
     bool open(const std::string& name, std::ostream& err);
-    std::istream& stream() { return std_ ? *std_ : file_; }
+    std::istream& stream();
     const std::string& name() const { return name_; }
 
+    // Makes the whole of what this source gives, head (what has been read
+    // of it so far) and the rest, readable from its start as often as
+    // wanted, memory staying flat however long it is: standard input that
+    // is a regular file is read again from where it stood when it was
+    // opened; anything else (a pipe, a device) is copied to a temporary
+    // file as it is read now, in blocks. The temporary file is gone when
+    // the source is, or when the program ends however it ends. False, said
+    // on err, when the rest can't be read or no temporary file had.
+    bool keep(const std::string& head, std::ostream& err);
+    bool kept() const { return kept_ != nullptr; }
+    // Back to the start of what keep made readable; false, said on err,
+    // when the system can't go back there.
+    bool rewind(std::ostream& err);
+
 private:
+    class Kept;
     std::ifstream file_;
     std::istream* std_ = nullptr;  // standard input, for "-"
+    int64_t start_ = -1;           // where standard input stood at the open, when it can be sought back to
+    std::unique_ptr<Kept> kept_;   // what keep made readable again
     std::string name_;
 };
 

@@ -3,8 +3,9 @@
 #include "system/windows.h"
 
 #ifdef _WIN32
+#include "system/files.h"
+
 #include <algorithm>
-#include <cwctype>
 
 static std::string utf8(const wchar_t* w)
 {
@@ -29,8 +30,11 @@ static std::wstring wide(const std::string& s)
 }
 
 // Whether name matches the wildcards of pattern (* any run, ? any one
-// character), case ignored, as Windows names are. A mismatch after a *
-// takes that * one character further, never back past it.
+// character), case ignored as Windows ignores it in names: each character
+// against its uppercase in the system's own table, in every script (the C
+// library's towupper, in the C locale, leaves letters such as é as they
+// are). A mismatch after a * takes that * one character further, never
+// back past it.
 static bool matches(const wchar_t* pattern, const wchar_t* name)
 {
     const wchar_t* star = nullptr;  // the pattern after the last *
@@ -39,7 +43,7 @@ static bool matches(const wchar_t* pattern, const wchar_t* name)
         if (*pattern == L'*') {
             star = ++pattern;
             from = name;
-        } else if (*pattern && (*pattern == L'?' || std::towupper(*pattern) == std::towupper(*name))) {
+        } else if (*pattern && (*pattern == L'?' || CompareStringOrdinal(pattern, 1, name, 1, TRUE) == CSTR_EQUAL)) {
             ++pattern;
             ++name;
         } else if (star) {
@@ -63,7 +67,7 @@ std::vector<std::string> expanded(const std::string& operand)
         return {operand};
     std::vector<std::string> found;
     WIN32_FIND_DATAW entry;
-    const HANDLE h = FindFirstFileW(wide(operand).c_str(), &entry);
+    const HANDLE h = FindFirstFileW(pathof(operand).c_str(), &entry);  // a folder of any length of path
     if (h != INVALID_HANDLE_VALUE) {
         do {
             const std::wstring name = entry.cFileName;

@@ -14,8 +14,13 @@
 #include "utf16.h"
 #include "versified.h"
 
+#ifdef _WIN32
+#include "system/windows.h"
+#endif
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -302,6 +307,96 @@ TEST_F(Operands, TxtBooksOfAFolderWithFormatUsfm)
                      "its .txt files are read as USFM books\n");
     EXPECT_EQ(r.status, trouble);
 }
+
+// ---- Long paths, wildcards and texts read twice ---------------------------------------
+
+// A folder whose path is longer than Windows takes as it is (some 260
+// characters), by a relative name and by its full one, is read as any
+// other, a book of a long name in it too; the lines name them as given.
+TEST_F(Operands, AFolderOfALongPath)
+{
+    const std::string deep = std::string(120, 'a') + "/" + std::string(120, 'b') + "/" + std::string(40, 'c');
+    const std::string exodus = std::string(100, 'x') + "EXO.usfm";
+    write(deep + "/01GEN.usfm", book("GEN"));
+    write(deep + "/" + exodus, "\\id EXO\n\\c 1\n\\v 1 In the beginning\n");
+    const std::string sep(1, static_cast<char>(fs::path::preferred_separator));
+    for (const std::string& folder : {deep, nameof(root) + "/" + deep}) {
+        const std::string fault = ":3:1: Exodus 1: the chapter ends at verse 1, expected 2 verses\n";
+        Result r = list({folder});
+        EXPECT_EQ(r.out, folder + sep + exodus + fault);
+        EXPECT_EQ(r.err, "versecheck: " + folder + ": 1 fault in 2 books, 2 chapters, 3 verses\n");
+        const std::string file = folder + "/" + exodus;
+        r = list({file});
+        EXPECT_EQ(r.out, file + ":1:1: Genesis: book missing\n" + file + fault);
+        EXPECT_EQ(guess({folder}).out, "mine: 1 chapter disagrees: Exodus 1 (text 1, mine 2)\n");
+    }
+#ifdef _WIN32
+    // Marked for the system, said as the user writes it.
+    const fs::path marked = pathof(deep);
+    EXPECT_EQ(marked.native().substr(0, 4), L"\\\\?\\");
+    std::string full = nameof(root) + "/" + deep;
+    std::replace(full.begin(), full.end(), '/', '\\');
+    EXPECT_EQ(nameof(marked), full);
+    EXPECT_EQ(pathof(deep.substr(0, 120)).native(), std::wstring(120, L'a'));
+#endif
+}
+
+// What Source::keep makes readable again: the whole of it, what was read
+// before included, from the start each time, in pieces of any size; a copy
+// of the file it was, whatever becomes of that.
+TEST_F(Operands, AKeptSourceIsReadWholeAgainAndAgain)
+{
+    std::string text;
+    for (int i = 0; text.size() < 3 * blocksize + 123; ++i)
+        text += std::to_string(i) + (i % 16 == 15 ? "\n" : " ");
+    write("t.txt", text);
+    Source in;
+    std::ostringstream err;
+    ASSERT_TRUE(in.open("t.txt", err));
+    std::string head(1000, '\0');
+    head.resize(readpiece(in.stream(), head.data(), head.size()));
+    ASSERT_TRUE(in.keep(head, err)) << err.str();
+    ASSERT_TRUE(in.kept());
+    write("t.txt", "changed");
+    for (const std::size_t piece : {std::size_t{7}, blocksize - 1, blocksize, 3 * blocksize}) {
+        ASSERT_TRUE(in.rewind(err)) << err.str();
+        std::string got, buf(piece, '\0');
+        while (const std::size_t n = readpiece(in.stream(), buf.data(), piece))
+            got.append(buf, 0, n);
+        EXPECT_FALSE(in.stream().bad()) << piece;
+        EXPECT_EQ(got, text) << piece;
+    }
+}
+
+#ifdef _WIN32
+// Wildcards ignore case as Windows ignores it in names, in every script,
+// and find the files of a folder of a long path too; wildcards that match
+// nothing stay as they are.
+TEST_F(Operands, WildcardsIgnoreCaseInEveryScript)
+{
+    const std::string deep = std::string(150, 'd') + "/" + std::string(150, 'e');
+    for (const std::string name : {"\xC3\x89ph\xC3\xA9siens.usfm", "57PHM\xD0\x91\xD0\xB8\xD0\xB1.SFM",
+                                   "\xCE\x99\xCE\xBF\xCF\x8D\xCE\xB4\xCE\xB1.usfm", "other.txt"}) {
+        write(name, book("GEN"));
+        write(deep + "/" + name, book("GEN"));
+    }
+    const struct {
+        std::string pattern;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"\xC3\xA9*.usfm", {"\xC3\x89ph\xC3\xA9siens.usfm"}},                                  // é*.usfm
+        {"*\xD0\xB1\xD0\xB8\xD0\xB1.sfm", {"57PHM\xD0\x91\xD0\xB8\xD0\xB1.SFM"}},              // *биб.sfm
+        {"\xCE\xB9\xCE\x9F\xCE\x8E*", {"\xCE\x99\xCE\xBF\xCF\x8D\xCE\xB4\xCE\xB1.usfm"}},      // ιΟΎ*
+        {"*.USFM", {"\xC3\x89ph\xC3\xA9siens.usfm", "\xCE\x99\xCE\xBF\xCF\x8D\xCE\xB4\xCE\xB1.usfm"}},
+        {"?PH\xC3\x89*", {"\xC3\x89ph\xC3\xA9siens.usfm"}},                                    // ?PHÉ*
+        {"*\xD0\xB2\xD0\xB8\xD0\xB1.sfm", {"*\xD0\xB2\xD0\xB8\xD0\xB1.sfm"}},                  // *вib.sfm: none
+        {"e*.usfm", {"e*.usfm"}},                                                              // é is no e
+        {deep + "/*.sfm", {deep + "/57PHM\xD0\x91\xD0\xB8\xD0\xB1.SFM"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(expanded(c.pattern), c.found) << c.pattern;
+}
+#endif
 
 // ---- The guess on a partial text, per book, and for -r guess ------------------------
 

@@ -349,6 +349,53 @@ lcheck "-r guess" 0 "" $'versecheck: */usfm: 0 faults in 3 books, 3 chapters, 60
 lcheck "-r guess on standard input, read once" 0 "" $'versecheck: -: 0 faults in 3 books, 3 chapters, 60 verses; checked against kjv, the best guess\n' \
     -a -r guess --only-present - < <(cat "$here/data/usfm/31OBAKJV.usfm" "$here/data/usfm/58PHMKJV.usfm" "$here/data/usfm/3JN.SFM")
 
+# -r guess reads each text twice, for the guess and for the listing:
+# standard input that is a file is read again from where it stood, a pipe
+# or a FIFO is copied to a temporary file that is read. Each gives what the
+# file named gives, its lines named "-"; a file needs no temporary folder,
+# a pipe is trouble without one and leaves nothing in it.
+cat "$here/data/usfm/31OBAKJV.usfm" "$here/data/usfm/58PHMKJV.usfm" "$here/data/usfm/3JN.SFM" |
+    sed '0,/\\v 5 /s//\\v 6 /' > three.usfm
+{ printf 'skipped\n'; cat three.usfm; } > after.usfm
+twice=(-a -r guess --only-present)
+named=$("${run[@]}" "${twice[@]}" three.usfm 2>&1; printf x$?)
+# samecheck WHAT GOT: what a run on standard input gave is what the run on
+# three.usfm gave, named "-".
+samecheck() {
+    if [[ "$named" == *"three.usfm:"*"fault"* ]] && [ "$2" == "${named//three.usfm/-}" ]; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAIL: $1"; echo "  expected: ${named//three.usfm/-}"; echo "  got:      $2"
+    fi
+}
+samecheck "-r guess on standard input, a file" "$("${run[@]}" "${twice[@]}" - < three.usfm 2>&1; printf x$?)"
+samecheck "-r guess on standard input, a pipe" "$(cat three.usfm | "${run[@]}" "${twice[@]}" - 2>&1; printf x$?)"
+samecheck "-r guess on standard input, a file from where it stood" \
+    "$({ head -c 8 > /dev/null; "${run[@]}" "${twice[@]}" -; } < after.usfm 2>&1; printf x$?)"
+if [ -n "$posix" ]; then
+    mkfifo three.fifo
+    cat three.usfm > three.fifo &
+    got=$(timeout 60 "${run[@]}" "${twice[@]}" three.fifo 2>&1; printf x$?)
+    wait
+    samecheck "-r guess on a FIFO" "${got//three.fifo/-}"
+    mkdir spool
+    saved=("${run[@]}")
+    run=(env TMPDIR="$PWD/spool" "${saved[@]}")
+    samecheck "-r guess on a pipe, through a temporary file" "$(cat three.usfm | "${run[@]}" "${twice[@]}" - 2>&1; printf x$?)"
+    [ -z "$(ls -A spool)" ] && passed=$((passed + 1)) ||
+        { echo "FAIL: the temporary file was left behind: $(ls -A spool)"; failed=$((failed + 1)); }
+    run=(env TMPDIR="$PWD/nowhere" "${saved[@]}")
+    samecheck "-r guess on standard input, a file, with no temporary folder" \
+        "$("${run[@]}" "${twice[@]}" - < three.usfm 2>&1; printf x$?)"
+    lcheck "-r guess on standard input, a pipe, with no temporary folder" 2 "" \
+        $'versecheck: -: can\'t be kept in a temporary file to be read again (*/nowhere: No such file or directory)\n' \
+        "${twice[@]}" - < <(cat three.usfm)
+    run=("${saved[@]}")
+    rm -r three.fifo spool
+fi
+rm three.usfm after.usfm
+
 # Tobit numbered as kjva numbers it, 4 Maccabees as lxx: no scheme fits
 # both, and the guess per book says which fits each.
 usfmbook() {
