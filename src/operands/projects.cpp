@@ -4,18 +4,13 @@
 #include "schemes/project.h"
 #include "system/files.h"
 
-#include <filesystem>
 #include <ostream>
-#include <system_error>
-
-namespace fs = std::filesystem;
 
 bool findprojects(Job& job, std::ostream& err)
 {
     for (std::size_t k = 0; k < job.operands.size(); ++k) {
         const std::string& op = job.operands[k];
-        std::error_code ec;
-        if (op == "-" || !fs::is_directory(pathof(op), ec))
+        if (op == "-" || !isfolder(op))
             continue;
         Project p;
         const int found = readproject(pathof(op), p, err);
