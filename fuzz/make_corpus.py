@@ -11,7 +11,8 @@ textcheck.txt, and whole canons). listing/: the same behind an even byte,
 with the cases of tests/cases/listing.txt; behind an odd byte, a shape and a
 list of damages (each an operation and a line number) for a generated text. usfm/: behind an even byte, the books of each
 case of tests/cases/usfm.txt, one after another with a NUL between them.
-scheme/: versifications as JSON and as .vrs files.
+scheme/: versifications as JSON and as .vrs files. settings/: projects'
+Settings.xml files, some nested as deep as the reader takes and deeper.
 """
 import base64
 import hashlib
@@ -103,5 +104,31 @@ SCHEMES = [
     b'# Versification "x"\n*GEN 1:40,a\nGEN 1:3\n',
     # Found by the fuzzer: a verse given in segments twice.
     b'GEN 1:31\n*GEN 1:3,-,a\n*GEN 1:2,a,b\n*GEN 1:3,a,b,c\n',
+    # Nested as deep as the JSON reader takes, and one deeper.
+    b'{"maxVerses": {"GEN": [3]}, "x": ' + b"[" * 63 + b"]" * 63 + b"}",
+    b'{"maxVerses": {"GEN": [3]}, "x": ' + b"[" * 64,
 ]
 write("scheme", SCHEMES)
+
+
+# Projects' Settings.xml files: the test project's, the unit tests' faults,
+# and nesting at the reader's depth, past it, and hidden in comments, CDATA,
+# declarations and quoted ends of tags.
+def settings(inside):
+    return b'<?xml version="1.0" encoding="utf-8"?>\n<ScriptureText>\n' + inside + b"</ScriptureText>\n"
+
+
+SETTINGS = [
+    open(os.path.join(HERE, "..", "tests", "data", "project", "Settings.xml"), "rb").read(),
+    settings(b"  <Versification> 4 </Versification>\n"),
+    b"<ScriptureText>\n  <Versification>4</Versification>\n",
+    b"<ScriptureText>\n  <Versification>9</Versification>\n</ScriptureText>",
+    b'<ScriptureText><Naming PrePart="" PostPart=".SFM" BookNameForm="41-MAT"/></ScriptureText>',
+    b"\xEF\xBB\xBF" + settings(b'<Naming PrePart="pre-" PostPart=".usfm" BookNameForm="MAT" />'),
+    b"<r>" + b"<a>" * 63 + b"</a>" * 63 + b"</r>",
+    b"<a>" * 65,
+    b'<a x="/>" y=\'>\'>' * 65,
+    b"<r>" + b"<a><!--</a>-->" * 64,
+    settings(b"<!-- <a> --><![CDATA[<a>]]><?pi <a> ?><!DOCTYPE a [<!ELEMENT a (<a>)>]><!x <a>>" * 70),
+]
+write("settings", SETTINGS)

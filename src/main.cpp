@@ -289,6 +289,7 @@ static int versecheck(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    installcrashhandlers();
     holdstdfds();
 #ifdef _WIN32
     Widearguments wide(argc, argv);

@@ -114,22 +114,26 @@ private:
 
 }  // namespace
 
-CharsEnd readchars(std::istream& in, CharSink& sink)
+CharsEnd readchars(std::istream& in, CharSink& sink, std::size_t most)
 {
     Chars chars(sink);
     Decoder decoder(chars);
     std::vector<char> buf(1 << 16);
+    std::size_t read = 0;
     while (!chars.stopped()) {
         const std::size_t got = readpiece(in, buf.data(), buf.size());
         if (got == 0)
             break;
+        if (got > most - read)
+            return {false, chars.line(), chars.col(), true};
+        read += got;
         decoder.bytes(buf.data(), got);
     }
     if (!chars.stopped()) {
         decoder.end();
         chars.end();
     }
-    return {chars.stopped(), chars.line(), chars.col()};
+    return {chars.stopped(), chars.line(), chars.col(), false};
 }
 
 std::string showchar(const Char& c)

@@ -8,6 +8,7 @@
 
 #include "text/lines.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -28,14 +29,16 @@ public:
 struct CharsEnd {
     bool stopped;       // the sink said stop
     int64_t line, col;  // where a character after the last would stand
+    bool over;          // the file holds more than the bytes allowed
 };
 
 // Whether c breaks a line: a CR or LF (text/lines.h).
 inline bool linebreak(const Char& c) { return !c.stray && c.code < 0x80 && linebreak(static_cast<char>(c.code)); }
 
 // Every character of in to sink, until the file ends (or can't be read:
-// see in.bad()) or the sink says stop.
-CharsEnd readchars(std::istream& in, CharSink& sink);
+// see in.bad()) or the sink says stop; a file of more than most bytes is
+// read no further than that, and said over.
+CharsEnd readchars(std::istream& in, CharSink& sink, std::size_t most);
 
 // A character as a message shows it: 'é' (U+00E9) where it is plain to see,
 // U+00A0 where it is not, or byte 0xE9 for a byte that is no UTF-8.

@@ -19,8 +19,10 @@
 
 namespace {
 
-// Far more than any versification's data (a few dozen KiB).
-constexpr std::size_t largest = 64 << 20;
+// Far deeper than any versification's arrays and objects go (three deep):
+// each level read takes a frame, and a file of nothing but '[' must not
+// take all memory.
+constexpr std::size_t deepest = 64;
 
 // The text's characters, counting how far the parser has read: a SAX
 // event's value ends there, so a message can point at it.
@@ -163,6 +165,8 @@ private:
     bool mistyped(Want w, std::size_t at, const char* found);
     bool scalar(Want got, const char* found);
     bool number(uint64_t n);
+    bool chapter(int32_t verses);
+    bool room(std::size_t marked, std::size_t at);
     bool open(bool object);
     bool close();
 
@@ -175,6 +179,7 @@ private:
 
     // What the file says.
     bool hasmax_ = false;
+    std::size_t chapters_ = 0;
     std::string basedon_;
     std::vector<std::string> order_;                             // the books, in the file's order
     std::map<std::string, std::vector<int32_t>> books_;          // each book's chapters
@@ -251,8 +256,27 @@ bool JsonScheme::number(uint64_t n)
     if (w != Want::count || n > 1000000)
         return w != Want::count ? mistyped(w, valuestart(false), "a number")
                                 : fail(valuestart(false), "expected a number of verses in " + place());
-    books_[stack_[1].key].push_back(static_cast<int32_t>(n));
+    return chapter(static_cast<int32_t>(n));
+}
+
+bool JsonScheme::chapter(int32_t verses)
+{
+    if (++chapters_ > maxchapters) {
+        complain(err_, name_, "more than 100000 chapters: not a versification file");
+        failed_ = true;
+        return false;
+    }
+    books_[stack_[1].key].push_back(verses);
     return true;
+}
+
+// Whether a list of verses marked one way (left out, merged, in segments),
+// marked entries long, takes one more: no scheme's list is mostmarked long.
+bool JsonScheme::room(std::size_t marked, std::size_t at)
+{
+    if (marked < mostmarked)
+        return true;
+    return fail(at, "more than 100000 entries in " + stack_[0].key + ": not a versification file");
 }
 
 bool JsonScheme::string(string_t& s)
@@ -265,8 +289,7 @@ bool JsonScheme::string(string_t& s)
         int32_t n = 0;
         if (!digits(s, n))
             return fail(at, "expected a number of verses in " + place() + ", not '" + s + "'");
-        books_[stack_[1].key].push_back(n);
-        return true;
+        return chapter(n);
     }
     if (w != Want::text)
         return mistyped(w, at, "a string");
@@ -291,8 +314,12 @@ bool JsonScheme::string(string_t& s)
                             (top != "excludedVerses" ? std::string(" or \"GEN 32:1-32\"") : std::string()) +
                             ", not '" + s + "'");
     } else if (top == "excludedVerses") {
+        if (!room(excluded_.size(), at))
+            return false;
         excluded_.emplace_back(r, at);
     } else if (top == "mergedVerses") {
+        if (!room(merged_.size(), at))
+            return false;
         merged_.emplace_back(r, at);
     }
     return true;
@@ -318,6 +345,8 @@ bool JsonScheme::key(string_t& k)
                nameofcode(r.code).empty()) {
         return fail(f.keyat, "expected a verse in " + top + " like \"EXO 28:29\", not '" + k + "'");
     } else if (top == "partialVerses") {
+        if (!room(segments_.size(), f.keyat))
+            return false;
         segments_.push_back({{r, ""}, f.keyat});
     }
     return true;
@@ -329,6 +358,9 @@ bool JsonScheme::open(bool object)
     const bool skip = w == Want::skip;
     if (!skip && w != (object ? Want::object : Want::array))
         return mistyped(w, static_cast<std::size_t>(far_ - text_.data()) - 1, object ? "an object" : "an array");
+    if (stack_.size() == deepest)
+        return fail(static_cast<std::size_t>(far_ - text_.data()) - 1,
+                    "arrays and objects nested more than 64 deep: not a versification file");
     if (stack_.size() == 1 && stack_[0].key == "maxVerses")
         hasmax_ = true;
     stack_.push_back({object, skip, "", 0});
@@ -456,8 +488,8 @@ bool readjsonscheme(std::istream& in, const std::string& name, Versification& v,
     char buf[1 << 14];
     errno = 0;
     for (std::size_t got; (got = readpiece(in, buf, sizeof buf)) > 0;) {
-        if (text.size() + got > largest) {
-            complain(err, name, "more than 64 MiB: not a versification file");
+        if (got > largestscheme - text.size()) {
+            complain(err, name, std::string(oversizedscheme));
             return false;
         }
         text.append(buf, got);

@@ -16,12 +16,17 @@
 #include <iterator>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Far deeper than any project's settings nest their elements (three or
+// four deep).
+constexpr std::size_t deepest = 64;
 
 // The numbers Settings.xml gives the standard versifications.
 constexpr const char* numbered[] = {"org", "lxx", "vul", "eng", "rsc", "rso"};
@@ -64,6 +69,126 @@ void where(const std::vector<char>& text, const char* at, int64_t& line, int64_t
         if (text[i] == '\n')
             ++line, start = i + 1;
     col = static_cast<int64_t>(end - start) + 1;
+}
+
+// rapidxml reads each element inside another in a call of its own, so
+// elements nested deep enough overflow the stack (6,000 deep do on
+// Windows). The bytes are walked first as its parse (of parse_default)
+// walks them, with its own classes of characters, each element's depth
+// counted where it opens: where the parse would find a fault the walk
+// stops, the parse to say it. Where the first element deeper than deepest
+// opens in the NUL-ended text p, or null.
+const char* toodeep(const char* p)
+{
+    using tables = rapidxml::internal::lookup_tables<0>;
+    const auto space = [](char c) { return tables::lookup_whitespace[static_cast<unsigned char>(c)] != 0; };
+    const auto namechar = [](char c) { return tables::lookup_node_name[static_cast<unsigned char>(c)] != 0; };
+    const auto attrchar = [](char c) { return tables::lookup_attribute_name[static_cast<unsigned char>(c)] != 0; };
+    // Past the next end, as a comment, CDATA or a processing instruction
+    // ends; false at the text's end.
+    const auto past = [&](std::string_view end) {
+        for (; std::strncmp(p, end.data(), end.size()) != 0; ++p)
+            if (*p == '\0')
+                return false;
+        p += end.size();
+        return true;
+    };
+    std::size_t depth = 0;
+    for (;;) {
+        while (space(*p))
+            ++p;
+        if (*p == '\0')
+            return nullptr;
+        if (*p != '<') {
+            if (depth == 0)
+                return nullptr;  // text outside the root
+            while (*p != '\0' && *p != '<')
+                ++p;
+            continue;
+        }
+        const char* const open = p++;
+        if (*p == '/') {  // an element's end
+            if (depth == 0)
+                return nullptr;
+            for (++p; namechar(*p);)
+                ++p;
+            while (space(*p))
+                ++p;
+            if (*p != '>')
+                return nullptr;
+            ++p;
+            --depth;
+        } else if (*p == '?') {  // the declaration, or a processing instruction
+            ++p;
+            if (!past("?>"))
+                return nullptr;
+        } else if (*p == '!') {
+            if (p[1] == '-' && p[2] == '-') {
+                p += 3;
+                if (!past("-->"))
+                    return nullptr;
+            } else if (std::strncmp(p + 1, "[CDATA[", 7) == 0) {
+                p += 8;
+                if (!past("]]>"))
+                    return nullptr;
+            } else if (std::strncmp(p + 1, "DOCTYPE", 7) == 0 && space(p[8])) {
+                // To its '>', past a [...] of declarations (brackets
+                // counted).
+                for (p += 9; *p != '>';) {
+                    if (*p == '\0')
+                        return nullptr;
+                    if (*p++ == '[')
+                        for (int inside = 1; inside > 0; ++p) {
+                            if (*p == '\0')
+                                return nullptr;
+                            inside += *p == '[' ? 1 : *p == ']' ? -1 : 0;
+                        }
+                }
+                ++p;
+            } else {  // another <!...>, passed over
+                for (++p; *p != '>'; ++p)
+                    if (*p == '\0')
+                        return nullptr;
+                ++p;
+            }
+        } else {  // an element: its name, its attributes, then > or />
+            const char* const name = p;
+            while (namechar(*p))
+                ++p;
+            if (p == name)
+                return nullptr;
+            while (space(*p))
+                ++p;
+            while (attrchar(*p)) {
+                while (attrchar(*p))
+                    ++p;
+                while (space(*p))
+                    ++p;
+                if (*p++ != '=')
+                    return nullptr;
+                while (space(*p))
+                    ++p;
+                const char quote = *p++;
+                if (quote != '"' && quote != '\'')
+                    return nullptr;
+                while (*p != '\0' && *p != quote)
+                    ++p;
+                if (*p++ != quote)
+                    return nullptr;
+                while (space(*p))
+                    ++p;
+            }
+            if (*p == '/') {
+                if (p[1] != '>')
+                    return nullptr;
+                p += 2;
+            } else if (*p++ != '>') {
+                return nullptr;
+            } else if (++depth > deepest) {
+                return open;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -117,7 +242,7 @@ int readproject(const fs::path& folder, Project& p, std::ostream& err)
     errno = 0;
     for (std::size_t got; (got = readpiece(in.stream(), buf, sizeof buf)) > 0;) {
         if (text.size() + got > largestsettings) {
-            complain(err, name, "more than 16 MiB: not a project's settings");
+            complain(err, name, "more than 1 MiB: not a project's settings");
             return -1;
         }
         text.insert(text.end(), buf, buf + got);
@@ -132,7 +257,7 @@ int readproject(const fs::path& folder, Project& p, std::ostream& err)
 int readsettings(const std::string& name, const std::vector<char>& text, Project& p, std::ostream& err)
 {
     if (text.size() > largestsettings) {
-        complain(err, name, "more than 16 MiB: not a project's settings");
+        complain(err, name, "more than 1 MiB: not a project's settings");
         return -1;
     }
     std::vector<char> parsed = text;  // rapidxml parses in place
@@ -140,6 +265,12 @@ int readsettings(const std::string& name, const std::vector<char>& text, Project
     char* start = parsed.data();
     if (parsed.size() >= 4 && std::memcmp(start, "\xEF\xBB\xBF", 3) == 0)
         start += 3;  // a byte-order mark
+    if (const char* deep = toodeep(start)) {
+        int64_t line = 0, col = 0;
+        where(text, text.data() + (deep - parsed.data()), line, col);
+        complainat(err, name, line, col, "elements nested more than 64 deep: not a project's settings");
+        return -1;
+    }
     rapidxml::xml_document<> doc;
     try {
         doc.parse<rapidxml::parse_default>(start);

@@ -34,8 +34,9 @@ struct Project {
     bool bookfile(const std::string& filename) const;
 };
 
-// Far more than any project's settings (a few KiB).
-constexpr std::size_t largestsettings = 16 << 20;
+// Far more than any project's settings (a few KiB): parsed, each byte may
+// take some 25 of memory.
+constexpr std::size_t largestsettings = 1 << 20;
 
 // Reads folder/Settings.xml into p. 0 when the folder holds none (no
 // project), 1 when read, -1 when it can't be read or is malformed (said on

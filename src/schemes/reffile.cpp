@@ -293,9 +293,13 @@ bool ReferenceFileReader::read()
 {
     v_ = {};
     errno = 0;
-    const CharsEnd end = readchars(in_, *this);
+    const CharsEnd end = readchars(in_, *this, largestscheme);
     if (end.stopped)
         return false;
+    if (end.over) {
+        complain(err_, name_, std::string(oversizedscheme));
+        return false;
+    }
     if (in_.bad()) {
         complain(err_, name_, reason(errno ? errno : EIO));
         return false;

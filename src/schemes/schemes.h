@@ -26,6 +26,15 @@
 // More chapters than any Bible has by far: a bigger reference is not one,
 // and reading it must not take all memory.
 constexpr std::size_t maxchapters = 100000;
+// More bytes than any versification file of any form holds by far (the
+// largest shipped ones take some tens of KiB): a bigger file is not one, and
+// is turned down, "more than 8 MiB: not a versification file", once that
+// much of it is read, so that reading it takes a few tens of MiB at most.
+constexpr std::size_t largestscheme = 8 << 20;
+inline constexpr std::string_view oversizedscheme = "more than 8 MiB: not a versification file";
+// More verses left out, merged or in segments than any scheme marks (a
+// few dozen): each list stops there, for the same reason.
+constexpr std::size_t mostmarked = 100000;
 
 bool readversification(std::istream& in, const std::string& name, Versification& v, std::ostream& err);
 bool readvrs(std::istream& in, const std::string& name, Versification& v, std::ostream& err);

@@ -22,10 +22,6 @@ namespace {
 // versification's, and must not take all memory.
 constexpr std::size_t longestline = 1 << 16;
 
-// Far more than any scheme leaves out (a few dozen verses): a run of more
-// is no versification's, and must not take all memory.
-constexpr std::size_t mostexcluded = 100000;
-
 struct Word {
     std::string text;  // UTF-8; a byte that is no UTF-8 as '?'
     int64_t line, col;
@@ -212,6 +208,8 @@ bool VrsReader::excluded(const std::vector<Word>& words)
         return fail(w[1], "there is no verse 0 to leave out");
     if (x.last < x.first)
         return fail(w[1], "the run " + inquotes(w[1].text) + " goes backwards");
+    if (excluded_.size() == mostmarked)
+        return fail(x.line, x.col, "more than 100000 verses left out: not a versification file");
     excluded_.push_back(x);
     return true;
 }
@@ -233,7 +231,7 @@ bool VrsReader::excludeall()
             return fail(x.line, x.col,
                         x.what + " is left out, but " + x.code + " " + std::to_string(x.chapter) +
                             " ends at verse " + std::to_string(last));
-        if (int64_t{x.last} - x.first + 1 > static_cast<int64_t>(mostexcluded - v_.excluded.size()))
+        if (int64_t{x.last} - x.first + 1 > static_cast<int64_t>(mostmarked - v_.excluded.size()))
             return fail(x.line, x.col, "more than 100000 verses left out: not a versification file");
         for (int64_t n = x.first; n <= x.last; ++n)
             v_.excluded.push_back({static_cast<int32_t>(it->second), x.chapter, static_cast<int32_t>(n)});
@@ -267,6 +265,8 @@ bool VrsReader::segments(const std::vector<Word>& words)
         parts += c;
     }
     x.last = x.first;
+    if (segmented_.size() == mostmarked)
+        return fail(x.line, x.col, "more than 100000 verses in segments: not a versification file");
     segmented_.emplace_back(x, parts);
     return true;
 }
@@ -330,8 +330,13 @@ bool VrsReader::read()
 {
     v_ = {};
     errno = 0;
-    if (readchars(in_, *this).stopped)
+    const CharsEnd end = readchars(in_, *this, largestscheme);
+    if (end.stopped)
         return false;
+    if (end.over) {
+        complain(err_, name_, std::string(oversizedscheme));
+        return false;
+    }
     if (in_.bad()) {
         complain(err_, name_, reason(errno ? errno : EIO));
         return false;

@@ -1,6 +1,72 @@
 // The Windows command line and console: arguments in UTF-8, wildcards
-// expanded as Windows programs expand them, and a console that shows UTF-8.
+// expanded as Windows programs expand them, and a console that shows UTF-8;
+// the crash handlers.
 #include "system/windows.h"
+
+#include "system/files.h"
+#include "system/status.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <string>
+
+// std::terminate's end: what the exception said, when there was one.
+[[noreturn]] static void uncaught()
+{
+    const char* said = "versecheck: internal error\n";
+    std::string line;
+    try {
+        if (const std::exception_ptr e = std::current_exception())
+            std::rethrow_exception(e);
+    } catch (const std::bad_alloc&) {
+        said = "versecheck: out of memory\n";
+    } catch (const std::exception& e) {
+        try {
+            line = "versecheck: internal error: " + escaped(e.what()) + "\n";
+            said = line.c_str();
+        } catch (...) {
+        }
+    } catch (...) {
+    }
+    std::fputs(said, stderr);
+    std::fflush(stderr);
+    std::_Exit(trouble);
+}
+
+#ifdef _WIN32
+// A fault of the process that no handler took. The stack may be all but
+// used up and the heap in disorder: the line is made in place and written
+// straight to the handle, and the process ends at once.
+static LONG WINAPI unhandled(EXCEPTION_POINTERS* info)
+{
+    const DWORD code = info && info->ExceptionRecord ? info->ExceptionRecord->ExceptionCode : 0;
+    char line[80];
+    const char* what = code == EXCEPTION_STACK_OVERFLOW     ? "stack overflow"
+                       : code == EXCEPTION_ACCESS_VIOLATION ? "access violation"
+                                                            : nullptr;
+    const int n = what ? std::snprintf(line, sizeof line, "versecheck: internal error: %s\r\n", what)
+                       : std::snprintf(line, sizeof line, "versecheck: internal error: exception 0x%08lX\r\n",
+                                       static_cast<unsigned long>(code));
+    DWORD wrote = 0;
+    if (n > 0)
+        WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, static_cast<DWORD>(n), &wrote, nullptr);
+    TerminateProcess(GetCurrentProcess(), trouble);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+#endif
+
+void installcrashhandlers()
+{
+    std::set_terminate(uncaught);
+#ifdef _WIN32
+    // Room kept on the stack for the handler once it overflows.
+    ULONG guarantee = 64 << 10;
+    SetThreadStackGuarantee(&guarantee);
+    SetUnhandledExceptionFilter(unhandled);
+#endif
+}
 
 #ifdef _WIN32
 #include "system/files.h"

@@ -1,8 +1,15 @@
 // The Windows command line and console. Elsewhere the C runtime's argv is
 // UTF-8 already, the shell expands wildcards and the terminal shows UTF-8:
-// nothing here is built.
+// nothing here is built but the crash handlers.
 #ifndef VERSECHECK_SYSTEM_WINDOWS_H
 #define VERSECHECK_SYSTEM_WINDOWS_H
+
+// A run that dies of an exception nothing catches, or on Windows of a fault
+// of the process (a stack overflow among them), says so in one line,
+// "versecheck: ...", and ends with status 2, trouble: never with a status a
+// caller could take for a finding (Windows has no signals to tell a crash
+// by, and 1 is "faults listed"). Called first thing.
+void installcrashhandlers();
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN

@@ -79,7 +79,7 @@ const std::vector<Case> cases = {
     {"a Settings.xml too big to be one",
      {{"Settings.xml", std::string(largestsettings + 10, ' ')}, {"GEN.usfm", book}},
      {},
-     "versecheck: FOLDER/Settings.xml: more than 16 MiB: not a project's settings\n",
+     "versecheck: FOLDER/Settings.xml: more than 1 MiB: not a project's settings\n",
      true},
 };
 

@@ -293,6 +293,42 @@ printf '<ScriptureText>\n <Versification>7</Versification>\n</ScriptureText>\n' 
 lcheck "a project of an unknown versification" 2 "" $'proj?Settings.xml:2:2: <Versification> 7: expected 1 to 6 (1 org, 2 lxx, 3 vul, 4 eng, 5 rsc, 6 rso)\n' -a proj
 rm -r proj
 
+# Files made to hurt the readers, made here: elements nested deep enough to
+# overflow the stack (6,000 do on Windows), JSON nested past any scheme's,
+# files far larger than any of their kind, lists longer than any scheme's.
+# Each is turned down in one line, with status 2, for the listing and the
+# guess alike.
+made() {  # made FILE PYTHON-BYTES: the file of those bytes
+    python3 -c "import sys; sys.stdout.buffer.write($2)" > "$1"
+}
+mkdir proj
+while IFS='|' read -r -u 3 what file bytes said args; do
+    made "$file" "$bytes"
+    read -r -a argv <<< "$args"
+    lcheck "hostile: $what" 2 "" "$said"$'\n' "${argv[@]}"
+    rm -f "$file"
+done 3<<'EOF'
+Settings.xml 50,000 deep|proj/Settings.xml|b"<a>" * 50000|proj?Settings.xml:1:193: elements nested more than 64 deep: not a project's settings|-a proj
+Settings.xml 50,000 deep, the guess|proj/Settings.xml|b"<a>" * 50000|proj?Settings.xml:1:193: elements nested more than 64 deep: not a project's settings|--guess proj
+Settings.xml 6,000 deep|proj/Settings.xml|b"<a>" * 6000 + b"</a>" * 6000|proj?Settings.xml:1:193: elements nested more than 64 deep: not a project's settings|-a proj
+Settings.xml past 1 MiB|proj/Settings.xml|b"<r>" + b"<a/>" * (1 << 18) + b"</r>"|versecheck: proj?Settings.xml: more than 1 MiB: not a project's settings|-a proj
+JSON 65 deep|deep.json|b'{"x": ' + b"[" * 70|deep.json:1:70: arrays and objects nested more than 64 deep: not a versification file|-a -r deep.json mine.txt
+JSON past 8 MiB|deep.json|b'{"x": ' + b"[" * (9 << 20)|versecheck: deep.json: more than 8 MiB: not a versification file|-a -r deep.json mine.txt
+.vrs past 8 MiB|big.vrs|b"GEN 1:31\n" + b"# a comment\n" * (1 << 20)|versecheck: big.vrs: more than 8 MiB: not a versification file|-a -r big.vrs mine.txt
+.vrs of segments past 100000|big.vrs|b"GEN 1:31\n" + b"*GEN 1:1,a\n" * 100001|big.vrs:100002:2: more than 100000 verses in segments: not a versification file|-a -r big.vrs mine.txt
+reference file past 8 MiB|big.txt|b"Aa 1:31\r\n" + b"\r\n" * (5 << 20)|versecheck: big.txt: more than 8 MiB: not a versification file|-a -r big.txt mine.txt
+EOF
+printf '<ScriptureText><Versification>4</Versification></ScriptureText>' > proj/Settings.xml
+printf '\\id MAT\n\\c 1\n\\v 1 x\n' > proj/41MAT.usfm
+made proj/custom.vrs 'b"MAT 1:25\n" + b"MAT 1:1 = MAT 1:1\n" * (1 << 19)'
+lcheck "hostile: custom.vrs past 8 MiB" 2 "" $'versecheck: proj?custom.vrs: more than 8 MiB: not a versification file\n' -a proj
+rm -r proj
+if [ -n "$posix" ]; then
+    lcheck "hostile: a versification through a pipe past 8 MiB" 2 "" \
+        $'versecheck: /dev/fd/*: more than 8 MiB: not a versification file\n' \
+        -a -r <(printf '# Versification "x"\n'; head -c $((9 << 20)) /dev/zero | tr '\0' '\n') mine.txt
+fi
+
 # Front matter, a glossary and an extra book of notes: read and skipped, no
 # fault of theirs, counted apart.
 lcheck "peripheral books" 0 "" $'versecheck: */peripheral: 0 faults in 1 book, 1 chapter, 25 verses; 3 peripheral books skipped\n' \
