@@ -22,16 +22,16 @@ namespace fs = std::filesystem;
 namespace {
 
 // A folder of this process's own for the file, gone at the end.
-struct Folder {
+struct TempFolder {
     fs::path path;
-    Folder()
+    TempFolder()
     {
         std::random_device seed;
         do
             path = fs::temp_directory_path() / ("versecheck-settings-fuzz-" + std::to_string(seed()));
         while (!fs::create_directory(path));
     }
-    ~Folder()
+    ~TempFolder()
     {
         std::error_code ec;
         fs::remove_all(path, ec);
@@ -76,7 +76,7 @@ int depthofparse(const std::string& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    static const Folder folder;
+    static const TempFolder folder;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::ofstream(folder.path / "Settings.xml", std::ios::binary) << bytes;
     Project p;
