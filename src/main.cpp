@@ -42,7 +42,7 @@ static void holdstdfds()
 // ---- Options ---------------------------------------------------------------------
 
 // Options with no letter of their own.
-enum : int { optjson = 256, optformat, optonlypresent, optaccept };
+enum : int { optjson = 256, optformat, optonlypresent, optaccept, optreport };
 
 static const option longopts[] = {
     {"all", no_argument, nullptr, 'a'},
@@ -55,6 +55,7 @@ static const option longopts[] = {
     {"format", required_argument, nullptr, optformat},
     {"only-present", no_argument, nullptr, optonlypresent},
     {"accept", required_argument, nullptr, optaccept},
+    {"report", required_argument, nullptr, optreport},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -99,6 +100,9 @@ static void help()
         "                         list of verses that many Bibles leave out; may be\n"
         "                         given more than once\n"
         "      --only-present     check only the books the TEXTs hold (with --all)\n"
+        "      --report=FILE      write the result to FILE as one web page that opens\n"
+        "                         offline: the faults, the map of the chapters and\n"
+        "                         what the TEXTs hold (with --all)\n"
         "\n"
         "  -h, --help             display this help and exit\n"
         "  -V, --version          output version information and exit\n"
@@ -230,6 +234,12 @@ static int versecheck(int argc, char* argv[])
             job.accept.emplace_back(optarg);
             listingonly = listingonly ? listingonly : "--accept";
             break;
+        case optreport:
+            if (!*optarg)
+                return misuse("invalid argument '' for '--report' (the web page to write)");
+            job.report = optarg;
+            listingonly = listingonly ? listingonly : "--report";
+            break;
         case 'h':
             help();
             return flushed(clean);
@@ -276,6 +286,8 @@ static int versecheck(int argc, char* argv[])
             return misuse("--guess tries every shipped versification: no --reference");
         if (job.onlypresent)
             return misuse("--only-present goes with --all");
+        if (!job.report.empty())
+            return misuse("--report goes with --all");
         std::vector<Scheme> schemes;
         if (!readschemes(schemefolder(self), schemes, std::cerr))
             return trouble;
