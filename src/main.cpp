@@ -43,7 +43,7 @@ static void holdstdfds()
 // ---- Options ---------------------------------------------------------------------
 
 // Options with no letter of their own.
-enum : int { optjson = 256, optformat, optonlypresent, optaccept };
+enum : int { optjson = 256, optformat, optonlypresent, optaccept, optreport };
 
 static const option longopts[] = {
     {"all", no_argument, nullptr, 'a'},
@@ -56,6 +56,7 @@ static const option longopts[] = {
     {"format", required_argument, nullptr, optformat},
     {"only-present", no_argument, nullptr, optonlypresent},
     {"accept", required_argument, nullptr, optaccept},
+    {"report", required_argument, nullptr, optreport},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -100,6 +101,9 @@ static void help()
         "                         list of verses that many Bibles leave out; may be\n"
         "                         given more than once\n"
         "      --only-present     check only the books the TEXTs hold (with --all)\n"
+        "      --report=FILE      write the result to FILE as one web page that opens\n"
+        "                         offline: the faults, the map of the chapters and\n"
+        "                         what the TEXTs hold (with --all)\n"
         "\n"
         "  -h, --help             display this help and exit\n"
         "  -V, --version          output version information and exit\n"
@@ -231,6 +235,12 @@ static int versecheck(int argc, char* argv[])
             job.accept.emplace_back(optarg);
             listingonly = listingonly ? listingonly : "--accept";
             break;
+        case optreport:
+            if (!*optarg)
+                return misuse("invalid argument '' for '--report' (the web page to write)");
+            job.report = optarg;
+            listingonly = listingonly ? listingonly : "--report";
+            break;
         case 'h':
             help();
             return flushed(clean);
@@ -279,6 +289,8 @@ static int versecheck(int argc, char* argv[])
             return misuse("--guess tries every shipped versification: no --reference");
         if (job.onlypresent)
             return misuse("--only-present goes with --all");
+        if (!job.report.empty())
+            return misuse("--report goes with --all");
         std::vector<Scheme> schemes;
         if (!readschemes(schemefolder(self), schemes, std::cerr))
             return trouble;

@@ -1,5 +1,6 @@
 // The page: the choices, the worker that checks, and what it shows (the
-// summary, the faults, the text around one, the map of the chapters).
+// summary, the faults, the text around one, the map of the chapters); or,
+// as a report that the console tool wrote, the result it holds.
 'use strict';
 (() => {
   const BIG = 4 << 20;      // a text this big shows its progress
@@ -33,7 +34,11 @@
   };
   const $ = (id) => view.nodes[id];
 
-  const worker = new Worker(URL.createObjectURL(
+  // A report (versecheck --all --report FILE) holds a check's result in its
+  // data element, as the worker would tell it: the page shows it and starts
+  // no worker; nothing is chosen, checked or read.
+  const reported = $('versecheck-report');
+  const worker = reported ? null : new Worker(URL.createObjectURL(
     new Blob([$('worker-source').textContent], { type: 'text/javascript' })));
 
   // What the browser test reads: timings, and the last guess's ranking as
@@ -58,21 +63,23 @@
 
   // ---- The worker ------------------------------------------------------------
 
-  worker.onmessage = (event) => {
-    const m = event.data;
-    if (m.type === 'ready') return ready(m);
-    if (m.type === 'unavailable') return failed(m.message);
-    if (m.type === 'context') return showContext(m);
-    if (m.type === 'folders') return foldersTold(m);
-    if (m.check !== view.check) return;  // from a check that was replaced
-    if (m.type === 'guessed') guessed(m.said, m.json);
-    else if (m.type === 'reference') view.reference = { name: m.name, books: m.books };
-    else if (m.type === 'faults') addRows(m.rows);
-    else if (m.type === 'progress') progress(m.done, m.total);
-    else if (m.type === 'done') done(m);
-    else if (m.type === 'failed') failed(m.message);
-  };
-  worker.onerror = (e) => { failed('the checker could not start: ' + (e.message || 'unknown error')); };
+  if (worker) {
+    worker.onmessage = (event) => {
+      const m = event.data;
+      if (m.type === 'ready') return ready(m);
+      if (m.type === 'unavailable') return failed(m.message);
+      if (m.type === 'context') return showContext(m);
+      if (m.type === 'folders') return foldersTold(m);
+      if (m.check !== view.check) return;  // from a check that was replaced
+      if (m.type === 'guessed') guessed(m.said, m.json);
+      else if (m.type === 'reference') view.reference = { name: m.name, books: m.books };
+      else if (m.type === 'faults') addRows(m.rows);
+      else if (m.type === 'progress') progress(m.done, m.total);
+      else if (m.type === 'done') done(m);
+      else if (m.type === 'failed') failed(m.message);
+    };
+    worker.onerror = (e) => { failed('the checker could not start: ' + (e.message || 'unknown error')); };
+  }
 
   // The standard versifications in a word each, for those who don't know
   // them by their names; the page lists whichever the core ships, these
@@ -291,6 +298,7 @@
   // layout has settled.
   function askContext(text, line, column, where) {
     $('context-where').textContent = where;
+    if (!worker) return;  // a report holds no text
     view.lastContext = { text, line, column, where };
     $('context').dataset.state = 'waiting';
     worker.postMessage({ type: 'context', request: ++view.contextRequest, text, line, column, around: AROUND,
@@ -514,15 +522,16 @@
       summary.append(p);
     }
     $('faults-note').textContent = m.shown < faults
-      ? `The first ${m.shown} of ${faults} faults are listed here; the downloads have them all.`
+      ? `The first ${m.shown} of ${faults} faults are listed here; ${worker ? 'the downloads have' : 'versecheck --all lists'} them all.`
       : faults === 0 ? 'No fault.' : '';
     mergeMaps(m.summaries);
     drawMap(m.shown >= faults);
-    const ok = m.summaries.some((s) => !s.trouble);
+    // A report's downloads are its records, whole only when it holds them all.
+    const ok = m.summaries.some((s) => !s.trouble) && (worker || m.shown >= faults);
     $('save-text').disabled = $('save-json').disabled = !ok;
     $('faults-pane').classList.toggle('empty', view.rows.length === 0);
     $('cancel').hidden = true;
-    $('again').hidden = false;
+    $('again').hidden = !worker;
     status(`Checked ${chosenName()} against ${view.reference.name}: ` +
            (faults ? plural(faults, 'fault', 'faults') : 'no fault') + '.');
     if (view.rows.length) select(0, false);
@@ -554,6 +563,58 @@
   $('save-text').addEventListener('click', () => view.result && save(view.result.text, 'txt'));
   $('save-json').addEventListener('click', () => view.result && save(view.result.jsonl, 'jsonl'));
 
+  // ---- A report ------------------------------------------------------------------------
+
+  // The result of the console tool's check, as the worker tells one: the
+  // reference, then each run's records, summary, sentence and map.
+  function showReport(r) {
+    view.names = r.names;
+    view.operands = r.operands;
+    view.reference = { name: r.reference.name, books: r.reference.books };
+    document.title = `versecheck: ${chosenName()} checked against ${r.reference.name}`;
+    $('choose').hidden = true;
+    $('context').hidden = true;
+    $('context-title').textContent = 'Where it is';
+    $('context-where').textContent = 'Choose a fault or a chapter of the map. The text itself is not in the report.';
+    $('faults-keys').querySelector('.keys').textContent = 'Up and down arrows walk the list; the place of the chosen fault is shown with it.';
+    $('faults-keys').querySelector('.taps').textContent = 'Tap a fault to see where it is.';
+    $('result').hidden = false;
+    const listed = [], jsonl = [], summaries = [];
+    for (const run of r.runs) {
+      addRows(run.faults.map((f) => Object.assign(JSON.parse(f.json), { text: f.text, cell: f.cell, place: f.place })));
+      for (const f of run.faults) listed.push(f.listed, '\n');
+      for (const f of run.faults) jsonl.push(f.json, '\n');
+      jsonl.push(run.summary);
+      summaries.push(Object.assign(JSON.parse(run.summary), { said: run.said, map: run.map }));
+    }
+    done({ summaries, shown: view.rows.length, text: new Blob(listed, { type: 'text/plain' }),
+           jsonl: new Blob(jsonl, { type: 'application/jsonl' }), times: {} });
+    holdings(r.reference, summaries);
+  }
+
+  // What the texts hold against the reference: what the summaries count,
+  // and the books of the map that a text has a chapter of.
+  function holdings(reference, summaries) {
+    const books = reference.books;
+    const chapters = books.reduce((n, b) => n + b.chapters.length, 0);
+    const verses = books.reduce((n, b) => n + b.chapters.reduce((k, v) => k + v, 0), 0);
+    const sum = (key) => summaries.reduce((n, s) => n + (s[key] || 0), 0);
+    const held = books.filter((b, i) => view.cells[i].some((x) => x !== 'm'));
+    const absent = books.filter((b, i) => view.cells[i].every((x) => x === 'm'));
+    const peripheral = sum('peripheral');
+    const accepted = sum('accepted');
+    $('holds-scheme').textContent = `${reference.why || reference.name}: ${plural(books.length, 'book', 'books')}, ` +
+      `${plural(chapters, 'chapter', 'chapters', grouped)}, ${plural(verses, 'verse', 'verses', grouped)}`;
+    $('holds-read').textContent = `${plural(sum('books'), 'book', 'books')}, ${plural(sum('chapters'), 'chapter', 'chapters', grouped)}, ` +
+      `${plural(sum('verses'), 'verse', 'verses', grouped)}` +
+      (peripheral ? `; ${plural(peripheral, 'peripheral book', 'peripheral books')} skipped` : '');
+    $('holds-present').textContent = held.length === books.length ? `all ${books.length}`
+      : `${held.length} of ${books.length}`;
+    $('holds-absent').textContent = absent.length ? absent.map((b) => b.name).join(', ') : 'none';
+    $('holds-accepted').textContent = accepted ? `${plural(accepted, 'fault', 'faults', grouped)}, not listed` : 'none';
+    $('holds').hidden = false;
+  }
+
   // ---- Choosing texts ------------------------------------------------------------------
 
   // Files chosen, each as [path, file]: a folder's by their paths from it
@@ -583,7 +644,7 @@
   // holds none is refused in the console's words.
   function chosen(named) {
     const operands = operandsOf(named);
-    if (!operands.length) return;
+    if (!operands.length || !worker) return;  // a report checks nothing
     view.started = performance.now();
     const folders = operands.filter(([, x]) => Array.isArray(x)).map(([name, entries]) => ({ name, entries }));
     view.choice = { request: ++view.folderRequest, operands };
@@ -714,4 +775,6 @@
           'Choose the folder with the button "A folder of texts" instead.');
     }
   });
+
+  if (reported) showReport(JSON.parse(reported.textContent));
 })();

@@ -5,10 +5,12 @@
 #include "modes/choosing.h"
 #include "print/accept.h"
 #include "print/printers.h"
+#include "print/report.h"
 #include "system/status.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <utility>
 
@@ -21,7 +23,11 @@ int listinputs(const Job& job, const Reference& ref, Acceptance acceptance, cons
 {
     const Versification& v = ref.versification();
     const std::unique_ptr<Printer> printer = job.json ? jsonprinter(out, ref.why()) : textprinter(out, err, ref.why());
-    AcceptingPrinter accepting(*printer, std::move(acceptance));
+    // The report keeps what the printer is given, accepted faults counted.
+    std::optional<ReportPrinter> report;
+    if (!job.report.empty())
+        report.emplace(*printer, ref);
+    AcceptingPrinter accepting(report ? *report : *printer, std::move(acceptance));
     const std::vector<RunInputs> runs = runsof(job, inputs, &v);
     int status = clean;
     for (const RunInputs& r : runs) {
@@ -31,13 +37,22 @@ int listinputs(const Job& job, const Reference& ref, Acceptance acceptance, cons
         o.omitted = &ref.omitted();
         Checker checker(v, accepting, o);
         RunReader s(checker, r.format);
-        for (const Input& in : r.files)
+        for (const Input& in : r.files) {
+            if (report)
+                report->file(in.name, job.operands[in.operand]);
             if (!feed(s, in, err))
                 return trouble;
+        }
         accepting.summary(checker.finish(), r.name);
         status = std::max(status, accepting.last().faults > 0 ? int{faulty} : int{clean});
     }
     accepting.stale(err, runs.size() > 1);
+    if (report) {
+        std::vector<std::string> read = job.accept;
+        read.push_back(job.reference);
+        if (!writereport(job.report, *report, read, err))
+            return trouble;
+    }
     return status;
 }
 

@@ -18,6 +18,7 @@ struct Job {
     bool onlypresent = false;   // check only the books the texts hold
     std::vector<std::string> accept;  // files of accepted faults; "omitted" for the shipped list
     std::map<std::size_t, Project> projects;  // the operands that are USFM projects, by their place
+    std::string report;         // --report: the HTML file the listing's result is written to; "" for none
 };
 
 #endif

@@ -129,8 +129,8 @@ void ChapterMap::fault(int32_t book, int32_t chap)
     cells_[static_cast<std::size_t>(book)][static_cast<std::size_t>(chap - 1)] = faulty;
 }
 
-PagePrinter::PagePrinter(const Versification& v, std::string refname)
-    : v_(v), refname_(std::move(refname)), jsonprinter_(jsonprinter(json_)),
+PagePrinter::PagePrinter(const Versification& v, std::string refname, std::string why)
+    : v_(v), refname_(std::move(refname)), jsonprinter_(jsonprinter(json_, std::move(why))),
       textprinter_(textprinter(listed_, discarded_)), map_(v)
 {
 }

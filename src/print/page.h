@@ -64,10 +64,12 @@ private:
 };
 
 // What the checker finds, to the console's two printers and to the page's
-// records and map, each fault kept until the page takes it.
+// records and map, each fault kept until the page takes it. why: what the
+// summary line says the texts were checked against (Reference::why), as
+// the console's --json says it.
 class PagePrinter : public Printer {
 public:
-    PagePrinter(const Versification& v, std::string refname);
+    PagePrinter(const Versification& v, std::string refname, std::string why = {});
     ~PagePrinter() override;
 
     // A file of the run starts: its faults and headings are told with text,

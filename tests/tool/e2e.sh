@@ -490,6 +490,10 @@ unrecognized option '--bogus=x'|-a --bogus=x
 --accept goes with --all or --guess|--accept=omitted -l
 --only-present goes with --all or --guess|--only-present
 --only-present goes with --all|-g --only-present mine.txt
+option '--report' requires an argument|-a --report
+invalid argument '' for '--report' (the web page to write)|-a --report= mine.txt
+--report goes with --all or --guess|--report=r.html mine.txt
+--report goes with --all|-g --report=r.html mine.txt
 a text is read with --all or --guess, a reference file with --all|-r counts.txt
 standard input can't be both an accept list (--accept=-) and a text (-)|-a --accept=- -
 standard input can't be both an accept list (--accept=-) and a text (-)|-a -r counts.txt --accept=- -
@@ -513,6 +517,50 @@ lcheck "--accept with a stale line" 0 "" \
 printf 'Aa 1:5\nZz 1:5\n' > wrong.txt
 lcheck "--accept with a book the reference lacks" 2 "" $'wrong.txt:2:1: Zz: the reference has no book of that name; did you mean Az or Bz?\n' \
     -a -r counts.txt --accept wrong.txt mine.txt
+
+# A report: one web page with the listing's result in it, the console's
+# output the same as without it; the page's data element holds each fault's
+# line and the summary, and no end tag; the page loads nothing (every web
+# address in it is a link's). A file the check read is never written over,
+# and a report that can't be written is trouble.
+reported() {
+    python3 - "$1" <<'PY'
+import json, re, sys
+page = open(sys.argv[1], encoding="utf-8").read()
+opens = '<script type="application/json" id="versecheck-report">'
+start = page.index(opens) + len(opens)
+data = page[start:page.index("</script>", start)]
+assert "<" not in data, "a '<' in the data"
+report = json.loads(data)
+for run in report["runs"]:
+    for f in run["faults"]:
+        print(f["listed"])
+    print(json.loads(run["summary"])["faults"], "faults;", run["said"])
+for m in re.finditer(r"https?://", page):
+    assert re.search(r'<a href="$', page[:m.start()]), "a web address loaded: " + page[m.start() - 40:m.end() + 40]
+assert not re.search(r"<link\b|@import|\burl\(|\bsrc=", page), "a resource loaded"
+PY
+}
+lcheck "--report" 1 $'mine.txt:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' \
+    $'versecheck: mine.txt: 1 fault in *\n' -a -r counts.txt --report=report.html mine.txt
+got=$(reported report.html 2>&1)
+want=$'mine.txt:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n1 faults; mine.txt: 1 fault in 66 books, 87 chapters, '
+[[ "$got" == "$want"* ]] && passed=$((passed + 1)) ||
+    { echo "FAIL: the report's data: $got"; failed=$((failed + 1)); }
+plain=$("${run[@]}" -a -r counts.txt --json mine.txt 2>&1)
+[ "$("${run[@]}" -a -r counts.txt --json --report=report.html mine.txt 2>&1)" == "$plain" ] &&
+    passed=$((passed + 1)) || { echo "FAIL: --report changed the JSON Lines"; failed=$((failed + 1)); }
+cp mine.txt kept.txt
+lcheck "--report over the text" 2 $'mine.txt:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' \
+    $'versecheck: mine.txt: 1 fault in *\nversecheck: mine.txt: is a file this check read: the report is not written over it\n' \
+    -a -r counts.txt --report=mine.txt mine.txt
+lcheck "--report over the reference" 2 "*" $'*versecheck: counts.txt: is a file this check read: the report is not written over it\n' \
+    -a -r counts.txt --report counts.txt mine.txt
+cmp -s mine.txt kept.txt && [ "$(head -c 4 counts.txt)" != "<!do" ] && passed=$((passed + 1)) ||
+    { echo "FAIL: --report wrote over a file read"; failed=$((failed + 1)); }
+lcheck "--report in no folder" 2 "*" $'*versecheck: nowhere/report.html: No such file or directory\n' \
+    -a -r counts.txt --report=nowhere/report.html mine.txt
+rm -f kept.txt report.html
 
 # A folder of a shipped scheme's name is no reference file: the shipped one
 # is read. A pipe is read as the file it stands for.

@@ -104,14 +104,14 @@ function native(names, reference = 'kjv', { json = false, accept = false } = {})
 }
 
 // The page's downloads, once both are saved, as text.
-async function downloads(stem) {
+async function downloads(stem, p = page) {
   const saved = path.join(work, 'saved');
   const txt = path.join(saved, `${stem}.faults.txt`), jsonl = path.join(saved, `${stem}.faults.jsonl`);
   for (const f of [txt, jsonl]) fs.rmSync(f, { force: true });
   // Each is read once the browser says it has written it whole.
   const written = [txt, jsonl].map((f) => new Promise((ok) => saving.set(path.basename(f), ok)));
-  await page.click('#save-text');
-  await page.click('#save-json');
+  await p.click('#save-text');
+  await p.click('#save-json');
   await Promise.all(written);
   return { text: fs.readFileSync(txt, 'utf8'), json: fs.readFileSync(jsonl, 'utf8') };
 }
@@ -160,8 +160,8 @@ async function open(...files) {
   return checked(async () => (await page.$('#files')).uploadFile(...files));
 }
 
-async function rows() {
-  return page.evaluate(() => Array.from(document.querySelectorAll('#faults tbody tr'), (tr) => ({
+async function rows(p = page) {
+  return p.evaluate(() => Array.from(document.querySelectorAll('#faults tbody tr'), (tr) => ({
     place: tr.cells[0].textContent, message: tr.cells[1].textContent, where: tr.cells[2].textContent,
   })));
 }
@@ -169,8 +169,8 @@ async function rows() {
 async function listed() { return (await rows()).map((r) => `${r.where}: ${r.message}`); }
 
 // Every cell of the map: its book's name, chapter and state.
-async function cells() {
-  return page.evaluate(() => Array.from(document.querySelectorAll('#map .cell'), (c) => ({
+async function cells(p = page) {
+  return p.evaluate(() => Array.from(document.querySelectorAll('#map .cell'), (c) => ({
     chapter: `${c.closest('.book').querySelector('.name').textContent} ${c.dataset.chapter}`,
     state: ['clean', 'faulty', 'missing'].find((s) => c.classList.contains(s)),
   })));
@@ -178,7 +178,7 @@ async function cells() {
 
 async function summary() { return page.$eval('#summary', (e) => e.textContent); }
 
-async function summaries() { return page.$$eval('#summary p', (ps) => ps.map((p) => p.textContent)); }
+async function summaries(p = page) { return p.$$eval('#summary p', (ps) => ps.map((e) => e.textContent)); }
 
 async function marked() {
   await page.waitForSelector('#context[data-state="shown"] .marked', { timeout: WAIT });
@@ -513,6 +513,97 @@ test('the King James text less the omitted verses: each listed as such, none whe
     if (await page.$eval('#accept', (e) => e.checked)) await checked(() => page.click('#accept'));
   }
   assert.deepEqual(await listed(), listedAll.lines);
+});
+
+// A report that the console tool wrote with --report, opened from disk: the
+// rows, the map and the sentence of the page's own check of the same text,
+// what the text holds (a book left out, an omitted verse accepted), the
+// console's output as its downloads; it loads nothing, makes no request
+// and starts no worker.
+test('a report written by the console tool: the page\'s rows and map, what the text holds, no request', async () => {
+  const lines = linesOf(damaged());
+  const jude = lines.indexOf('__Jude 1');
+  lines.splice(jude, lines.indexOf('__Revelation 1') - jude);
+  const acts = lines.indexOf('__Acts 8');
+  lines.splice(lines.findIndex((l, i) => i > acts && l.startsWith(' 37 ')), 1);
+  write('reported.txt', Buffer.from(lines.join('\r\n'), 'latin1'));
+  const expected = native('reported.txt', 'kjv', { json: true, accept: true });
+  const made = spawnSync(opt.native, ['--all', '-r', 'kjv', '--accept=omitted', '--report=reported.html', 'reported.txt'],
+                         { cwd: work });
+  assert.equal(made.status, 1, made.stderr.toString());
+  assert.equal(made.stdout.toString(), expected.stdout);
+
+  // Every web address in the file is a link's, and nothing is loaded.
+  const html = fs.readFileSync(path.join(work, 'reported.html'), 'utf8');
+  for (const m of html.matchAll(/https?:\/\//g)) assert.match(html.slice(0, m.index), /<a href="$/);
+  assert.doesNotMatch(html, /<link\b|@import|\burl\(|\bsrc=/);
+
+  let own;
+  try {
+    await open(path.join(work, 'reported.txt'));
+    await checked(() => page.click('#accept'));
+    own = { rows: await rows(), cells: await cells(), said: await summaries() };
+  } finally {
+    if (await page.$eval('#accept', (e) => e.checked)) await checked(() => page.click('#accept'));
+  }
+  assert.deepEqual(own.rows.map((r) => `${r.where}: ${r.message}`), expected.lines);
+
+  const report = await browser.newPage();
+  try {
+    const loaded = [];
+    report.on('request', (r) => loaded.push(r.url()));
+    report.on('pageerror', (e) => errors.push(e.message));
+    await report.evaluateOnNewDocument(() => {
+      const Made = Worker;
+      window.workersMade = 0;
+      window.Worker = class extends Made { constructor(...a) { super(...a); ++window.workersMade; } };
+    });
+    await report.setViewport({ width: 1280, height: 900 });
+    const self = pathToFileURL(path.join(work, 'reported.html')).href;
+    await report.goto(self);
+    await report.waitForFunction(() => document.body.dataset.state === 'done', { timeout: WAIT });
+    assert.deepEqual(await rows(report), own.rows);
+    assert.deepEqual(await cells(report), own.cells);
+    assert.deepEqual(await summaries(report), own.said);
+    assert.deepEqual(await summaries(report), [said(expected.tally)]);
+    const holds = await report.evaluate(() => Object.fromEntries(
+      ['scheme', 'read', 'present', 'absent', 'accepted'].map((k) => [k, document.getElementById(`holds-${k}`).textContent])));
+    const t = expected.tally;
+    assert.deepEqual(holds, {
+      scheme: 'kjv: 66 books, 1,189 chapters, 31,102 verses',
+      read: `${t.books} books, ${t.chapters.toLocaleString('en-US')} chapters, ${t.verses.toLocaleString('en-US')} verses`,
+      present: '65 of 66', absent: 'Jude', accepted: '1 fault, not listed',
+    });
+    assert.equal(await report.$eval('#choose', (e) => e.hidden), true);
+    assert.equal(await report.evaluate(() => window.workersMade), 0);
+    // A row chosen says where its fault is.
+    await report.click('#faults tbody tr:nth-child(2) td.msg');
+    assert.equal(await report.$eval('#context-where', (e) => e.textContent), `${own.rows[1].place}, ${own.rows[1].where}`);
+    // The downloads: the console's output.
+    const saved = await downloads('reported', report);
+    assert.equal(saved.text, expected.stdout);
+    assert.equal(saved.json, expected.json);
+    await report.addScriptTag({ path: path.join(here, '..', 'node_modules', 'axe-core', 'axe.min.js') });
+    const result = await report.evaluate(() => window.axe.run(document));
+    assert.deepEqual(result.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(' ')})`), []);
+    assert.deepEqual(loaded.filter((u) => u !== self && !u.startsWith('blob:')), []);
+
+    // A fault on every line: the report holds as many as the page's table
+    // shows, says how many there are, and offers no download of a part.
+    write('repeated.txt', '__Genesis 1\r\n' + ' 1 x\r\n'.repeat(10050));
+    const many = spawnSync(opt.native, ['--all', '-r', 'kjv', '--report=repeated.html', 'repeated.txt'], { cwd: work });
+    assert.equal(many.status, 1);
+    const faults = native('repeated.txt').tally.faults;
+    await report.goto(pathToFileURL(path.join(work, 'repeated.html')).href);
+    await report.waitForFunction(() => document.body.dataset.state === 'done', { timeout: WAIT });
+    assert.equal(await report.$$eval('#faults tbody tr', (trs) => trs.length), 10000);
+    assert.equal(await report.$eval('#faults-note', (e) => e.textContent),
+                 `The first 10000 of ${faults} faults are listed here; versecheck --all lists them all.`);
+    assert.deepEqual(await report.$$eval('.downloads button', (bs) => bs.map((b) => b.disabled)), [true, true]);
+    assert.deepEqual(errors, []);
+  } finally {
+    await report.close();
+  }
 });
 
 test('UTF-16 either way round, UTF-8 with its mark, and names beyond ASCII', async () => {
