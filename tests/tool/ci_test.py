@@ -184,8 +184,9 @@ def main():
                                stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
             return p.stdout.decode(), p.returncode
 
-        check("the hook on staged books with a verse deleted", commit(taken),
-              (lines, 1))
+        # (The files named as given: with "/", where the folder's are
+        # named with "\\" on Windows.)
+        check("the hook on staged books with a verse deleted", commit(taken), (lines.replace("\\", "/"), 1))
         check("the hook on staged whole books", commit(taken[1:]), ("", 0))
     return check.done()
 
