@@ -43,7 +43,7 @@ static void holdstdfds()
 // ---- Options ---------------------------------------------------------------------
 
 // Options with no letter of their own.
-enum : int { optjson = 256, optformat, optonlypresent, optaccept, optreport };
+enum : int { optjson = 256, optformat, optonlypresent, optaccept, optreport, optbaseline };
 
 static const option longopts[] = {
     {"all", no_argument, nullptr, 'a'},
@@ -57,6 +57,7 @@ static const option longopts[] = {
     {"only-present", no_argument, nullptr, optonlypresent},
     {"accept", required_argument, nullptr, optaccept},
     {"report", required_argument, nullptr, optreport},
+    {"baseline", required_argument, nullptr, optbaseline},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -100,6 +101,10 @@ static void help()
         "                         reference a line; --accept=omitted takes the shipped\n"
         "                         list of verses that many Bibles leave out; may be\n"
         "                         given more than once\n"
+        "      --baseline=FILE    list only the faults that FILE, the --json output of\n"
+        "                         an earlier listing, lacks; the summary says how many\n"
+        "                         it held, how many are new and how many are gone\n"
+        "                         (with --all)\n"
         "      --only-present     check only the books the TEXTs hold (with --all)\n"
         "      --report=FILE      write the result to FILE as one web page that opens\n"
         "                         offline: the faults, the map of the chapters and\n"
@@ -241,6 +246,12 @@ static int versecheck(int argc, char* argv[])
             job.report = optarg;
             listingonly = listingonly ? listingonly : "--report";
             break;
+        case optbaseline:
+            if (!*optarg)
+                return misuse("invalid argument '' for '--baseline' (the JSON Lines of an earlier --all --json)");
+            job.baseline = optarg;
+            listingonly = listingonly ? listingonly : "--baseline";
+            break;
         case 'h':
             help();
             return flushed(clean);
@@ -287,8 +298,8 @@ static int versecheck(int argc, char* argv[])
     if (guess) {
         if (!job.reference.empty())
             return misuse("--guess tries every shipped versification: no --reference");
-        if (job.onlypresent)
-            return misuse("--only-present goes with --all");
+        if (job.onlypresent || !job.baseline.empty())
+            return misuse(std::string(job.onlypresent ? "--only-present" : "--baseline") + " goes with --all");
         if (!job.report.empty())
             return misuse("--report goes with --all");
         std::vector<Scheme> schemes;

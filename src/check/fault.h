@@ -123,6 +123,11 @@ struct Tally {
     int64_t faults = 0, books = 0, chapters = 0, verses = 0;
     int64_t accepted = 0;  // faults an accept list took
     int64_t peripheral = 0;  // USFM books of no Scripture text (FRT, GLO ...), skipped
+    // Matched against a baseline (--baseline): the faults it holds that
+    // were found again (not among faults), the faults it lacks (then all
+    // that faults counts), its faults that were not found.
+    bool baselined = false;
+    int64_t known = 0, fresh = 0, gone = 0;
 };
 
 // Where faults and the summary go.

@@ -17,6 +17,7 @@ struct Job {
     std::string reference;      // --reference: a file, a shipped scheme's name or "guess"; "" when not given
     bool onlypresent = false;   // check only the books the texts hold
     std::vector<std::string> accept;  // files of accepted faults; "omitted" for the shipped list
+    std::string baseline;       // --baseline: an earlier listing's JSON Lines, whose faults are kept back; "" when not given
     std::map<std::size_t, Project> projects;  // the operands that are USFM projects, by their place
     std::string report;         // --report: the HTML file the listing's result is written to; "" for none
 };

@@ -107,6 +107,8 @@ public:
         j["file"] = name;
         j["faults"] = t.faults;
         j["accepted"] = t.accepted;
+        if (t.baselined)
+            j["baseline"] = {{"known", t.known}, {"new", t.fresh}, {"gone", t.gone}};
         j["books"] = t.books;
         j["chapters"] = t.chapters;
         j["verses"] = t.verses;

@@ -33,6 +33,8 @@ public:
              << plural(t.verses, "verse", "verses");
         if (t.accepted > 0)
             err_ << "; " << plural(t.accepted, "fault", "faults") << " accepted";
+        if (t.baselined)
+            err_ << "; " << t.known << " known from the baseline, " << t.fresh << " new, " << t.gone << " gone";
         if (t.peripheral > 0)
             err_ << "; " << plural(t.peripheral, "peripheral book", "peripheral books") << " skipped";
         if (!why_.empty())

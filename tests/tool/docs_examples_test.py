@@ -276,6 +276,30 @@ def accepted(list_lines, *drops):
     return make
 
 
+def baselined(folder):
+    """mybible.txt less Matthew 17:21 and Luke 17:36, its listing kept as
+    baseline.jsonl; then Luke 17:36 mended and John 11:35 deleted."""
+    t = kjv_lines()
+    for book_chapter, n in (("Luke 17", 36), ("Matthew 17", 21)):
+        del t[verse(t, book_chapter, n)]
+    write(folder, "mybible.txt", t)
+    with open(os.path.join(folder, "baseline.jsonl"), "wb") as f:
+        subprocess.run(TOOL + ["-a", "-r", "kjv", "--json", "mybible.txt"], cwd=folder, stdout=f, check=False)
+    t = kjv_lines()
+    for book_chapter, n in (("John 11", 35), ("Matthew 17", 21)):
+        del t[verse(t, book_chapter, n)]
+    write(folder, "mybible.txt", t)
+    return ["-a", "-r", "kjv", "--baseline", "baseline.jsonl", "mybible.txt"]
+
+
+def guess_baseline(folder):
+    """A baseline that is the guess's JSON Lines."""
+    write(folder, "mybible.txt", kjv_lines())
+    with open(os.path.join(folder, "baseline.jsonl"), "wb") as f:
+        subprocess.run(TOOL + ["--guess", "--json", "mybible.txt"], cwd=folder, stdout=f, check=False)
+    return ["-a", "-r", "kjv", "--baseline", "baseline.jsonl", "mybible.txt"]
+
+
 def project(folder):
     """The project of the tests, as MyProject."""
     shutil.copytree(os.path.join(TOP, "tests", "data", "project"), os.path.join(folder, "MyProject"))
@@ -326,7 +350,8 @@ def piped(folder):
 # writes the files into a folder and gives the arguments that list it.
 FIXTURES = {
     "PastedQWIL.txt": [pasted],
-    "mybible.txt": [kjv_less("mybible.txt", ("Matthew 17", 21))],
+    "mybible.txt": [kjv_less("mybible.txt", ("Matthew 17", 21)), baselined],
+    "baseline.jsonl": [guess_baseline],
     "mine.txt": [kjv_less("mine.txt", ("Matthew 17", 21))],
     "slip.txt": [kapitel("slip.txt", slip=True)],
     "noruth-kapitel.txt": [kapitel("noruth-kapitel.txt", noruth=True)],
