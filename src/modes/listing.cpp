@@ -4,24 +4,60 @@
 #include "check/checker.h"
 #include "modes/choosing.h"
 #include "print/accept.h"
+#include "print/markdown.h"
 #include "print/printers.h"
+#include "system/files.h"
 #include "system/status.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <utility>
 
 namespace {
 
+// The printer the job asks for.
+std::unique_ptr<Printer> printerfor(const Job& job, const Reference& ref, std::ostream& out, std::ostream& err)
+{
+    switch (job.output) {
+    case Output::text:
+        break;
+    case Output::json:
+        return jsonprinter(out, ref.why());
+    case Output::sarif:
+        return sarifprinter(out, ref.name(), ref.why());
+    case Output::github:
+        return githubprinter(out, ref.why());
+    }
+    return textprinter(out, err, ref.why());
+}
+
+// What the texts are checked against, and why, as the Markdown summary
+// says it.
+std::string referencesaid(const Job& job, const Reference& ref)
+{
+    if (!ref.why().empty())
+        return ref.why();
+    return ref.name() + (job.reference.empty() ? ", the default reference file" : ", named with --reference");
+}
+
 // Lists every fault of the inputs against ref, leaving out what acceptance
-// takes. Returns the exit status.
+// takes; sums each text up in Markdown on markdown too, if given. Returns
+// the exit status.
 int listinputs(const Job& job, const Reference& ref, Acceptance acceptance, const std::vector<Input>& inputs,
-               std::ostream& out, std::ostream& err)
+               std::ostream& out, std::ostream& err, std::ostream* markdown)
 {
     const Versification& v = ref.versification();
-    const std::unique_ptr<Printer> printer = job.json ? jsonprinter(out, ref.why()) : textprinter(out, err, ref.why());
-    AcceptingPrinter accepting(*printer, std::move(acceptance));
+    const std::unique_ptr<Printer> printer = printerfor(job, ref, out, err);
+    std::optional<MarkdownSummary> summary;
+    if (markdown)
+        summary.emplace(*markdown, referencesaid(job, ref));
+    AcceptingPrinter accepting(summary ? summary->listed(*printer) : *printer, std::move(acceptance));
+    Printer& first = summary ? summary->found(accepting) : accepting;
     const std::vector<RunInputs> runs = runsof(job, inputs, &v);
     int status = clean;
     for (const RunInputs& r : runs) {
@@ -29,12 +65,12 @@ int listinputs(const Job& job, const Reference& ref, Acceptance acceptance, cons
         o.explicitbooks = r.format == Format::usfm;
         o.onlypresent = ref.canon().onlypresent();
         o.omitted = &ref.omitted();
-        Checker checker(v, accepting, o);
+        Checker checker(v, first, o);
         RunReader s(checker, r.format);
         for (const Input& in : r.files)
             if (!feed(s, in, err))
                 return trouble;
-        accepting.summary(checker.finish(), r.name);
+        first.summary(checker.finish(), r.name);
         status = std::max(status, accepting.last().faults > 0 ? int{faulty} : int{clean});
     }
     accepting.stale(err, runs.size() > 1);
@@ -50,9 +86,28 @@ int listall(const Job& job, const Reference& ref, std::ostream& out, std::ostrea
     Acceptance acceptance;
     if (!loadacceptance(job.accept, ref.versification(), acceptance, err))
         return trouble;
+    // The summary's file is appended to, as a CI job's page wants.
+    std::ofstream markdown;
+    if (!job.summarymarkdown.empty()) {
+        errno = 0;
+        markdown.open(pathof(job.summarymarkdown), std::ios::binary | std::ios::app);
+        if (!markdown) {
+            complain(err, job.summarymarkdown, reason(errno ? errno : EACCES));
+            return trouble;
+        }
+    }
     if (inputs.empty() && (!expand(job, inputs, err) || inputs.empty()))
         return trouble;  // said; or no operand is a text to check
-    return listinputs(job, ref, std::move(acceptance), inputs, out, err);
+    const int status = listinputs(job, ref, std::move(acceptance), inputs, out, err,
+                                  markdown.is_open() ? &markdown : nullptr);
+    if (markdown.is_open()) {
+        errno = 0;
+        if (!markdown.flush()) {
+            complain(err, job.summarymarkdown, "write error: " + reason(errno ? errno : EIO));
+            return trouble;
+        }
+    }
+    return status;
 }
 
 int listchosen(const Job& job, const std::filesystem::path& schemes, std::ostream& out, std::ostream& err)
