@@ -449,7 +449,8 @@ lcheck "--sarif" 1 $'{"$schema":"https://docs.oasis-open.org/sarif/*","version":
     "" -a -r counts.txt --sarif mine.txt
 lcheck "--output-format=sarif on a clean text" 0 $'{"$schema":*"results":\\[\\],"properties":{*"faults":0,*}\\]}}\\]}\n' \
     "*" -a -r counts.txt --output-format=sarif --accept=accept.txt mine.txt
-lcheck "--output-format=json" 1 "$("${run[@]}" -a -r counts.txt --json mine.txt)"$'\n' "" -a -r counts.txt --output-format=json mine.txt
+lcheck "--output-format=json" 1 "$("${run[@]}" -a -r counts.txt --json mine.txt | tr -d '\r')"$'\n' "" \
+    -a -r counts.txt --output-format=json mine.txt
 lcheck "--output-format=text after --json" 1 $'mine.txt:6:2: *\n' "*" -a -r counts.txt --json --output-format=text mine.txt
 lcheck "--guess --output-format=json" 1 $'{"type":"scheme",*' "" -g --output-format=json mine.txt
 lcheck "--summary-markdown" 1 $'mine.txt:6:2: *\n' "*" -a -r counts.txt --summary-markdown=summary.md mine.txt
