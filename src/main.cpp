@@ -17,6 +17,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifndef _WIN32
@@ -43,7 +44,7 @@ static void holdstdfds()
 // ---- Options ---------------------------------------------------------------------
 
 // Options with no letter of their own.
-enum : int { optjson = 256, optformat, optonlypresent, optaccept, optreport, optbaseline };
+enum : int { optjson = 256, optformat, optonlypresent, optaccept, optreport, optbaseline, optoutput, optsarif, optsummary };
 
 static const option longopts[] = {
     {"all", no_argument, nullptr, 'a'},
@@ -58,6 +59,9 @@ static const option longopts[] = {
     {"accept", required_argument, nullptr, optaccept},
     {"report", required_argument, nullptr, optreport},
     {"baseline", required_argument, nullptr, optbaseline},
+    {"output-format", required_argument, nullptr, optoutput},
+    {"sarif", no_argument, nullptr, optsarif},
+    {"summary-markdown", required_argument, nullptr, optsummary},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -96,7 +100,16 @@ static void help()
         "With --all or --guess:\n"
         "      --format=FORMAT    read every TEXT as FORMAT, usfm or text (the __\n"
         "                         layout); without it, each as it looks\n"
-        "      --json             print JSON Lines instead of the lines of text\n"
+        "      --output-format=FORMAT\n"
+        "                         print the faults as FORMAT: text (the lines, the\n"
+        "                         default), json (JSON Lines), sarif (one SARIF 2.1.0\n"
+        "                         document, with --all) or github (GitHub's workflow\n"
+        "                         commands, which annotate the files, with --all)\n"
+        "      --json             the same as --output-format=json\n"
+        "      --sarif            the same as --output-format=sarif\n"
+        "      --summary-markdown=FILE\n"
+        "                         append a summary in Markdown to FILE, as for\n"
+        "                         $GITHUB_STEP_SUMMARY (with --all)\n"
         "      --accept=FILE      leave out the faults that FILE lists as checked, one\n"
         "                         reference a line; --accept=omitted takes the shipped\n"
         "                         list of verses that many Bibles leave out; may be\n"
@@ -122,6 +135,20 @@ static void help()
         "listed, 2 if the check could not be done; with --guess: 0 if a versification\n"
         "agrees in every chapter, 1 if none does, 2 if the guess could not be made.\n",
         stdout);
+}
+
+// The formats of --output-format, by name.
+static const char outputformats[] = "text, json, sarif or github";
+static bool outputformat(const char* name, Output& output)
+{
+    static const std::pair<const char*, Output> formats[] = {
+        {"text", Output::text}, {"json", Output::json}, {"sarif", Output::sarif}, {"github", Output::github}};
+    for (const auto& [n, o] : formats)
+        if (std::strcmp(name, n) == 0) {
+            output = o;
+            return true;
+        }
+    return false;
 }
 
 // A usage error: what is wrong, the short usage, how to learn more, status 2.
@@ -218,8 +245,21 @@ static int versecheck(int argc, char* argv[])
             list = true;
             break;
         case optjson:
-            job.json = true;
-            listingonly = listingonly ? listingonly : "--json";
+        case optsarif:
+        case optoutput: {
+            const char* const name = opt == optjson ? "json" : opt == optsarif ? "sarif" : optarg;
+            if (!outputformat(name, job.output))
+                return misuse("invalid argument '" + std::string(name) + "' for '--output-format' (" + outputformats +
+                              ")");
+            if (!listingonly)
+                listingonly = opt == optjson ? "--json" : opt == optsarif ? "--sarif" : "--output-format";
+            break;
+        }
+        case optsummary:
+            if (!*optarg)
+                return misuse("invalid argument '' for '--summary-markdown' (a file)");
+            job.summarymarkdown = optarg;
+            listingonly = listingonly ? listingonly : "--summary-markdown";
             break;
         case optformat:
             if (std::strcmp(optarg, "usfm") == 0)
@@ -302,6 +342,11 @@ static int versecheck(int argc, char* argv[])
             return misuse(std::string(job.onlypresent ? "--only-present" : "--baseline") + " goes with --all");
         if (!job.report.empty())
             return misuse("--report goes with --all");
+        if (job.output == Output::sarif || job.output == Output::github)
+            return misuse(std::string("--output-format=") + (job.output == Output::sarif ? "sarif" : "github") +
+                          " goes with --all");
+        if (!job.summarymarkdown.empty())
+            return misuse("--summary-markdown goes with --all");
         std::vector<Scheme> schemes;
         if (!readschemes(schemefolder(self), schemes, std::cerr))
             return trouble;

@@ -53,7 +53,7 @@ int guessall(const Job& job, const std::vector<Scheme>& schemes, std::ostream& o
         const std::vector<Rank> ranks = rankall(schemes, c.chapters, c.books.size());
         // No one scheme fits: which fits each book.
         const std::vector<BookGroup> groups = bybook(ranks, c.books.size());
-        if (job.json)
+        if (job.output == Output::json)
             guessjson(out, r.name, ranks, groups);
         else
             guesstext(out, r.name, runs.size() > 1, ranks, groups);

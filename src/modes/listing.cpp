@@ -5,35 +5,71 @@
 #include "modes/choosing.h"
 #include "print/accept.h"
 #include "print/baseline.h"
+#include "print/markdown.h"
 #include "print/printers.h"
 #include "print/report.h"
+#include "system/files.h"
 #include "system/status.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <utility>
 
 namespace {
 
+// The printer the job asks for.
+std::unique_ptr<Printer> printerfor(const Job& job, const Reference& ref, std::ostream& out, std::ostream& err)
+{
+    switch (job.output) {
+    case Output::text:
+        break;
+    case Output::json:
+        return jsonprinter(out, ref.why());
+    case Output::sarif:
+        return sarifprinter(out, ref.name(), ref.why());
+    case Output::github:
+        return githubprinter(out, ref.why());
+    }
+    return textprinter(out, err, ref.why());
+}
+
+// What the texts are checked against, and why, as the Markdown summary
+// says it.
+std::string referencesaid(const Job& job, const Reference& ref)
+{
+    if (!ref.why().empty())
+        return ref.why();
+    return ref.name() + (job.reference.empty() ? ", the default reference file" : ", named with --reference");
+}
+
 // Lists every fault of the inputs against ref, leaving out what acceptance
-// takes, then what the baseline holds. Returns the exit status.
+// takes, then what the baseline holds; sums each text up in Markdown on
+// markdown too, if given. Returns the exit status.
 int listinputs(const Job& job, const Reference& ref, Acceptance acceptance, std::optional<Baseline> baseline,
-               const std::vector<Input>& inputs, std::ostream& out, std::ostream& err)
+               const std::vector<Input>& inputs, std::ostream& out, std::ostream& err, std::ostream* markdown)
 {
     const Versification& v = ref.versification();
-    const std::unique_ptr<Printer> printer = job.json ? jsonprinter(out, ref.why()) : textprinter(out, err, ref.why());
+    const std::unique_ptr<Printer> printer = printerfor(job, ref, out, err);
     // The report keeps what the printer is given, accepted faults counted;
     // an accepted fault is accepted, whether the baseline holds it or not.
     std::optional<ReportPrinter> report;
     if (!job.report.empty())
         report.emplace(*printer, ref);
     Printer& printed = report ? static_cast<Printer&>(*report) : *printer;
+    std::optional<MarkdownSummary> summary;
+    if (markdown)
+        summary.emplace(*markdown, referencesaid(job, ref));
+    Printer& listed = summary ? summary->listed(printed) : printed;
     std::optional<BaselinePrinter> baselining;
     if (baseline)
-        baselining.emplace(printed, std::move(*baseline));
-    AcceptingPrinter accepting(baselining ? static_cast<Printer&>(*baselining) : printed, std::move(acceptance));
+        baselining.emplace(listed, std::move(*baseline));
+    AcceptingPrinter accepting(baselining ? static_cast<Printer&>(*baselining) : listed, std::move(acceptance));
+    Printer& first = summary ? summary->found(accepting) : accepting;
     const std::vector<RunInputs> runs = runsof(job, inputs, &v);
     int status = clean;
     for (const RunInputs& r : runs) {
@@ -43,7 +79,7 @@ int listinputs(const Job& job, const Reference& ref, Acceptance acceptance, std:
         o.omitted = &ref.omitted();
         if (baselining)
             baselining->begin(r.name, runs.size() == 1);
-        Checker checker(v, accepting, o);
+        Checker checker(v, first, o);
         RunReader s(checker, r.format);
         for (const Input& in : r.files) {
             if (report)
@@ -51,7 +87,7 @@ int listinputs(const Job& job, const Reference& ref, Acceptance acceptance, std:
             if (!feed(s, in, err))
                 return trouble;
         }
-        accepting.summary(checker.finish(), r.name);
+        first.summary(checker.finish(), r.name);
         const Tally& said = baselining ? baselining->last() : accepting.last();
         status = std::max(status, said.faults > 0 ? int{faulty} : int{clean});
     }
@@ -59,6 +95,8 @@ int listinputs(const Job& job, const Reference& ref, Acceptance acceptance, std:
     if (report) {
         std::vector<std::string> read = job.accept;
         read.push_back(job.reference);
+        if (!job.baseline.empty())
+            read.push_back(job.baseline);
         if (!writereport(job.report, *report, read, err))
             return trouble;
     }
@@ -77,9 +115,28 @@ int listall(const Job& job, const Reference& ref, std::ostream& out, std::ostrea
     std::optional<Baseline> baseline;
     if (!job.baseline.empty() && !loadbaseline(job.baseline, baseline.emplace(), err))
         return trouble;
+    // The summary's file is appended to, as a CI job's page wants.
+    std::ofstream markdown;
+    if (!job.summarymarkdown.empty()) {
+        errno = 0;
+        markdown.open(pathof(job.summarymarkdown), std::ios::binary | std::ios::app);
+        if (!markdown) {
+            complain(err, job.summarymarkdown, reason(errno ? errno : EACCES));
+            return trouble;
+        }
+    }
     if (inputs.empty() && (!expand(job, inputs, err) || inputs.empty()))
         return trouble;  // said; or no operand is a text to check
-    return listinputs(job, ref, std::move(acceptance), std::move(baseline), inputs, out, err);
+    const int status = listinputs(job, ref, std::move(acceptance), std::move(baseline), inputs, out, err,
+                                  markdown.is_open() ? &markdown : nullptr);
+    if (markdown.is_open()) {
+        errno = 0;
+        if (!markdown.flush()) {
+            complain(err, job.summarymarkdown, "write error: " + reason(errno ? errno : EIO));
+            return trouble;
+        }
+    }
+    return status;
 }
 
 int listchosen(const Job& job, const std::filesystem::path& schemes, std::ostream& out, std::ostream& err)

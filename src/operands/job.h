@@ -10,10 +10,15 @@
 #include <string>
 #include <vector>
 
+// How the listing prints its faults: FILE:LINE:COLUMN: lines, JSON Lines, one
+// SARIF document, or GitHub's workflow commands.
+enum class Output { text, json, sarif, github };
+
 struct Job {
     std::vector<std::string> operands;  // files and folders, UTF-8; "-" is standard input
     Format format = Format::detect;
-    bool json = false;          // JSON Lines instead of FILE:LINE:COLUMN: lines
+    Output output = Output::text;  // --output-format (--json, --sarif)
+    std::string summarymarkdown;   // --summary-markdown: a file to append a Markdown summary to; "" for none
     std::string reference;      // --reference: a file, a shipped scheme's name or "guess"; "" when not given
     bool onlypresent = false;   // check only the books the texts hold
     std::vector<std::string> accept;  // files of accepted faults; "omitted" for the shipped list

@@ -28,18 +28,7 @@ public:
     void summary(const Tally& t, const std::string& name) override
     {
         out_.flush();
-        err_ << "versecheck: " << shown(name) << ": " << plural(t.faults, "fault", "faults") << " in "
-             << plural(t.books, "book", "books") << ", " << plural(t.chapters, "chapter", "chapters") << ", "
-             << plural(t.verses, "verse", "verses");
-        if (t.accepted > 0)
-            err_ << "; " << plural(t.accepted, "fault", "faults") << " accepted";
-        if (t.baselined)
-            err_ << "; " << t.known << " known from the baseline, " << t.fresh << " new, " << t.gone << " gone";
-        if (t.peripheral > 0)
-            err_ << "; " << plural(t.peripheral, "peripheral book", "peripheral books") << " skipped";
-        if (!why_.empty())
-            err_ << "; checked against " << why_;
-        err_ << '\n';
+        err_ << "versecheck: " << shown(name) << ": " << tallywords(t, why_) << '\n';
     }
 
 private:
@@ -51,6 +40,22 @@ private:
 };
 
 }  // namespace
+
+std::string tallywords(const Tally& t, const std::string& why)
+{
+    std::string s = plural(t.faults, "fault", "faults") + " in " + plural(t.books, "book", "books") + ", " +
+                    plural(t.chapters, "chapter", "chapters") + ", " + plural(t.verses, "verse", "verses");
+    if (t.accepted > 0)
+        s += "; " + plural(t.accepted, "fault", "faults") + " accepted";
+    if (t.baselined)
+        s += "; " + std::to_string(t.known) + " known from the baseline, " + std::to_string(t.fresh) + " new, " +
+             std::to_string(t.gone) + " gone";
+    if (t.peripheral > 0)
+        s += "; " + plural(t.peripheral, "peripheral book", "peripheral books") + " skipped";
+    if (!why.empty())
+        s += "; checked against " + why;
+    return s;
+}
 
 std::unique_ptr<Printer> textprinter(std::ostream& out, std::ostream& err, std::string why)
 {

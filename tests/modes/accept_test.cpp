@@ -334,7 +334,7 @@ protected:
                 bool json = false, const Versification& v = refs())
     {
         Job job;
-        job.json = json;
+        job.output = json ? Output::json : Output::text;
         job.accept = std::move(accept);
         for (std::size_t i = 0; i < texts.size(); ++i) {
             job.operands.push_back(std::string(1, static_cast<char>('t' + i)) + ".txt");

@@ -438,7 +438,7 @@ protected:
     {
         Job job;
         job.operands = operands;
-        job.json = json;
+        job.output = json ? Output::json : Output::text;
         std::ostringstream out, err;
         const int status = guessall(job, schemes, out, err);
         return {out.str(), err.str(), status};

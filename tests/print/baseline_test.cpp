@@ -417,7 +417,7 @@ TEST_F(Baselined, StatusOneOnlyForNewFaults)
 {
     write("t.txt", text({aa2v3}));
     Job earlier = job({"t.txt"}, "");
-    earlier.json = true;
+    earlier.output = Output::json;
     const Result before = list(earlier);
     ASSERT_EQ(before.status, 1);
     write("base.jsonl", before.out);
@@ -447,7 +447,7 @@ TEST_F(Baselined, AcceptedBeforeKnown)
 {
     write("t.txt", text({aa1v2, aa2v3}));
     Job earlier = job({"t.txt"}, "");
-    earlier.json = true;
+    earlier.output = Output::json;
     write("base.jsonl", list(earlier).out);
     write("accept.txt", "Aa 1:2\n");
     Job j = job({"t.txt"});
@@ -464,7 +464,7 @@ TEST_F(Baselined, TextsMatchedByName)
     write("a.txt", text({aa1v2}));
     write("b.txt", text({aa2v3}));
     Job earlier = job({"a.txt", "b.txt"}, "");
-    earlier.json = true;
+    earlier.output = Output::json;
     write("base.jsonl", list(earlier).out);
     write("a.txt", text({aa2v3}));
     write("b.txt", text({aa2v3}));

@@ -8,10 +8,13 @@ the README and the .EX blocks of the man page, and the README's `code` in
 prose and tables. Three kinds are checked:
 
 - a session, lines that start with "$ ": "$ cat FILE" and the lines after it
-  make FILE; any other command is run, and its lines (standard output, then
+  make FILE, unless a command before it in the block writes FILE
+  (--summary-markdown=FILE), whose lines it then shows; any other command is
+  run, and its lines (standard output, then
   standard error where the block shows a summary) must be the block's, in order (a line of the block that
-  ends in "..." is the start of the tool's line, and a block that ends so may
-  leave lines out at its end);
+  ends in "..." is the start of the tool's line, a line "..." alone stands for
+  any lines of the tool's, and a block that ends so may leave lines out at its
+  end; blank lines are no lines);
 - a line "FILE:LINE:COLUMN: message" or "versecheck: FILE: ...": the tool is
   run on the fixture of that name (FIXTURES below: small files of
   tests/data/docs, or the King James text damaged as the document says) and
@@ -121,7 +124,7 @@ def join_wrapped(block):
     out = []
     for line in block:
         starts = line.startswith("$ ") or MESSAGE.match(line) or line.startswith("versecheck: ") \
-            or line.startswith("{")
+            or line.startswith("{") or line == "..."
         if out and not starts and (MESSAGE.match(out[-1]) or out[-1].startswith("{")) \
                 and not out[-1].endswith("}"):
             out[-1] += ("" if out[-1].startswith("{") else " ") + line.strip()
@@ -463,12 +466,42 @@ class Failures:
         print("FAIL %s: %s\n  the document: %s\n  the tool:     %s" % (where, what, want, got))
 
 
+def written_by(argv):
+    """The files a command of a session writes: its --summary-markdown's."""
+    return [a.split("=", 1)[1] for a in argv if a.startswith("--summary-markdown=")]
+
+
+def compare(ex, line, want, got, f):
+    """The lines a command gave against the block's, "..." lines as the
+    module's docstring says."""
+    want = [w for w in want if w]
+    k = 0
+    for n, w in enumerate(want):
+        if w == "...":
+            if n + 1 == len(want):
+                f.ok()
+                return
+            while k < len(got) and not same(want[n + 1], got[k]):
+                k += 1
+            continue
+        g = got[k] if k < len(got) else "(no more lines)"
+        if not same(w, g):
+            f.fail(ex.where, "`%s`, line %d" % (line[2:], k + 1), w, g)
+            return
+        k += 1
+    if not (want and want[-1].endswith("...")) and len(got) > k:
+        f.fail(ex.where, "`%s`: more lines than the document shows" % line[2:], "(no more lines)", got[k])
+    else:
+        f.ok()
+
+
 def check_session(ex, runs, fixtures, f):
     """A block of "$ " commands and what they print."""
     folder = runs.folder("session-" + ex.where)
     os.makedirs(folder, exist_ok=True)
     for name, lines in fixtures.items():
         write(folder, name, "".join(l + "\n" for l in lines).encode("utf-8"))
+    written = set()
     i = 0
     while i < len(ex.lines):
         line = ex.lines[i]
@@ -481,7 +514,11 @@ def check_session(ex, runs, fixtures, f):
             continue
         argv = shlex.split(line[2:])
         if argv[0] == "cat":
+            if len(argv) == 2 and argv[1] in written:
+                with open(os.path.join(folder, argv[1]), encoding="utf-8") as made:
+                    compare(ex, line, want, [l for l in made.read().split("\n") if l], f)
             continue
+        written.update(written_by(argv))
         if argv[0] != "versecheck":
             f.fail(ex.where, "a command that is not versecheck", line, "")
             continue
@@ -492,27 +529,18 @@ def check_session(ex, runs, fixtures, f):
                     make(folder)
         # A block that shows no summary shows standard output alone.
         got = run(folder, argv[1:], stdout_only=not any(SUMMARY.match(w) for w in want))
-        partial = bool(want) and want[-1].endswith("...")
-        for k, w in enumerate(want):
-            g = got[k] if k < len(got) else "(no more lines)"
-            if not same(w, g):
-                f.fail(ex.where, "`%s`, line %d" % (line[2:], k + 1), w, g)
-                break
-        else:
-            if not partial and len(got) > len(want):
-                f.fail(ex.where, "`%s`: more lines than the document shows" % line[2:], "(no more lines)",
-                       got[len(want)])
-            else:
-                f.ok()
+        compare(ex, line, want, got, f)
 
 
 def cat_fixtures(examples):
     """The files that sessions show with "$ cat FILE"."""
     out = {}
     for ex in examples:
+        written = set()
         for i, line in enumerate(ex.lines):
             argv = shlex.split(line[2:]) if line.startswith("$ ") else []
-            if argv[:1] == ["cat"] and len(argv) == 2:
+            written.update(written_by(argv))
+            if argv[:1] == ["cat"] and len(argv) == 2 and argv[1] not in written:
                 j = i + 1
                 while j < len(ex.lines) and not ex.lines[j].startswith("$ "):
                     j += 1

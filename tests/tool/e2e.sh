@@ -486,6 +486,17 @@ invalid argument '' for '--reference' (a file, or a shipped versification's name
 option '--a' is ambiguous; possibilities: '--all' '--accept'|--a
 unrecognized option '--bogus=x'|-a --bogus=x
 --json goes with --all or --guess|--json
+option '--sarif' doesn't allow an argument|-a --sarif=x
+option '--output-format' requires an argument|-a --output-format
+invalid argument 'xml' for '--output-format' (text, json, sarif or github)|-a --output-format=xml mine.txt
+invalid argument '' for '--output-format' (text, json, sarif or github)|-a --output-format= mine.txt
+invalid argument '' for '--summary-markdown' (a file)|-a --summary-markdown= mine.txt
+--sarif goes with --all or --guess|--sarif
+--output-format goes with --all or --guess|--output-format=text mine.txt
+--summary-markdown goes with --all or --guess|--summary-markdown=s.md
+--output-format=sarif goes with --all|-g --sarif mine.txt
+--output-format=github goes with --all|-g --output-format=github mine.txt
+--summary-markdown goes with --all|-g --summary-markdown=s.md mine.txt
 --format goes with --all or --guess|--format=usfm mine.txt
 --accept goes with --all or --guess|--accept=omitted -l
 --only-present goes with --all or --guess|--only-present
@@ -561,6 +572,28 @@ cmp -s mine.txt kept.txt && [ "$(head -c 4 counts.txt)" != "<!do" ] && passed=$(
 lcheck "--report in no folder" 2 "*" $'*versecheck: nowhere/report.html: No such file or directory\n' \
     -a -r counts.txt --report=nowhere/report.html mine.txt
 rm -f kept.txt report.html
+# The outputs for CI: GitHub's workflow commands, a SARIF document, the
+# Markdown summary appended to its file whatever the output; --json is
+# --output-format=json, and the guess takes json and text.
+lcheck "--output-format=github" 1 \
+    $'::error file=mine.txt,line=6,col=2,title=verse-missing::Aa 1: verse 6 follows verse 4, expected verse 5\n::notice title=versecheck::mine.txt: 1 fault in 66 books, 87 chapters, * verses\n' \
+    "" -a -r counts.txt --output-format=github mine.txt
+lcheck "--sarif" 1 $'{"$schema":"https://docs.oasis-open.org/sarif/*","version":"2.1.0","runs":\\[{"tool":{"driver":{"name":"versecheck",*\n{"ruleId":"verse-missing",*"uri":"mine.txt"},"region":{"startLine":6,"startColumn":2}}}\\],"partialFingerprints":{"versecheck/v1":"Aa:1:5:verse-missing"}}\n\\],"properties":{"reference":"counts.txt","texts":\\[{"file":"mine.txt","faults":1,*}\\]}}\\]}\n' \
+    "" -a -r counts.txt --sarif mine.txt
+lcheck "--output-format=sarif on a clean text" 0 $'{"$schema":*"results":\\[\\],"properties":{*"faults":0,*}\\]}}\\]}\n' \
+    "*" -a -r counts.txt --output-format=sarif --accept=accept.txt mine.txt
+lcheck "--output-format=json" 1 "$("${run[@]}" -a -r counts.txt --json mine.txt | tr -d '\r')"$'\n' "" \
+    -a -r counts.txt --output-format=json mine.txt
+lcheck "--output-format=text after --json" 1 $'mine.txt:6:2: *\n' "*" -a -r counts.txt --json --output-format=text mine.txt
+lcheck "--guess --output-format=json" 1 $'{"type":"scheme",*' "" -g --output-format=json mine.txt
+lcheck "--summary-markdown" 1 $'mine.txt:6:2: *\n' "*" -a -r counts.txt --summary-markdown=summary.md mine.txt
+lcheck "--summary-markdown appends" 0 $'::notice *\n' "*" -a -r counts.txt --summary-markdown=summary.md --accept=accept.txt \
+    --output-format=github mine.txt
+[[ "$(cat summary.md)" == "## versecheck: mine.txt"*"**Failed:** 1 fault in"*"| Aa | \`verse-missing\` | 1 | 0 |"*"## versecheck: mine.txt"*"**Passed:** 0 faults in"*"; 1 fault accepted."*"| Aa | \`verse-missing\` | 0 | 1 |"* ]] &&
+    passed=$((passed + 1)) || { echo "FAIL: the Markdown summary: $(cat summary.md)"; failed=$((failed + 1)); }
+lcheck "--summary-markdown in no folder" 2 "" $'versecheck: nofolder/summary.md: No such file or directory\n' \
+    -a -r counts.txt --summary-markdown=nofolder/summary.md mine.txt
+rm summary.md
 
 # A folder of a shipped scheme's name is no reference file: the shipped one
 # is read. A pipe is read as the file it stands for.
