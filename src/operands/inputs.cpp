@@ -85,6 +85,16 @@ bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err)
                 return false;
             }
             if (files.empty()) {
+                // What its folders hold, one level down, tells where its
+                // books may be.
+                const std::size_t own = names.size();
+                for (std::size_t i = 0; i < own; ++i) {
+                    const fs::path sub = pathof(op) / pathof(names[i]);
+                    if (!fs::is_directory(sub, ec))
+                        continue;
+                    for (fs::directory_iterator s(sub, ec); !ec && s != end; s.increment(ec))
+                        names.push_back(names[i] + "/" + nameof(s->path().filename()));
+                }
                 complain(err, op, nobookin(names, project, job.format));
                 return false;
             }

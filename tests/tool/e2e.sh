@@ -389,7 +389,19 @@ EOF
 # Beside a text, such a file is left out and the text is checked.
 lcheck "no text beside a text" 1 $'mine.txt:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' \
     $'versecheck: GEN.usx: a USX book: *\nversecheck: mine.txt: 1 fault in *\n' -a -r counts.txt GEN.usx mine.txt
-rm gen.docx gen.odt gen.epub books.tar books.tar.xz books.tar.bz2 gen32.usfm gen32be.usfm GEN.usx gen.html gen.xml
+# A folder of Bibles says which of its folders hold the books; a DBL bundle,
+# that it holds USX.
+mkdir -p bibles/ENGKJV bibles/notes bundle/release/USX_1
+cp "$here/data/usfm/31OBAKJV.usfm" bibles/ENGKJV/
+cp GEN.usx bundle/release/USX_1/
+printf '<DBLMetadata/>\n' > bundle/metadata.xml
+lcheck "a folder of Bibles" 2 "" \
+    $'versecheck: bibles: no USFM file in the folder (.usfm, .sfm, .ptx); its folder ENGKJV holds USFM files: give it\n' \
+    -a -r counts.txt bibles
+lcheck "a DBL bundle" 2 "" "versecheck: bundle: a DBL bundle of USX books: ${reads}export the project as USFM"$'\n' \
+    -a -r counts.txt bundle
+rm -r gen.docx gen.odt gen.epub books.tar books.tar.xz books.tar.bz2 gen32.usfm gen32be.usfm GEN.usx gen.html gen.xml \
+    bibles bundle
 
 # The guess on what holds no heading can't be made; on part of a text it
 # ranks by the chapters the text has and says how much of each scheme it covers.
