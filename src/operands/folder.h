@@ -21,7 +21,9 @@
 bool folderbook(const std::string& name, const Project* project, Format format);
 
 // Why a folder whose files have the names given holds no book to check,
-// in the console's words: what its books would be named.
+// in the console's words: what its books would be named, or where they
+// are (in its folders, whose files are among the names as "folder/file";
+// USX, in a DBL bundle or not).
 std::string nobookin(const std::vector<std::string>& names, const Project* project, Format format);
 
 // A file of a folder chosen: its path in the folder ("GEN.usfm"; a file of

@@ -15,19 +15,50 @@
 bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err)
 {
     static char buf[blocksize];
-    // The first block of in, looked at; false when it can't be read.
+    static_assert(lookfar <= blocksize, "the look's first block fits in a block");
+    // The start of in, looked at: its head, and as far as the look asks
+    // when that leaves a question. A text's NULs are named once, at the
+    // first: all of a file's, counted through the rest of it (it is opened
+    // again to be read), or those of what was looked at of a stream read
+    // once. False when it can't be read.
     const auto look = [&](Source& in, const std::string& name, std::string* keep, Look& l) {
         errno = 0;
-        const std::size_t n = readpiece(in.stream(), buf, sizeof buf);
+        std::size_t n = readpiece(in.stream(), buf, lookhead);
+        l = lookat(buf, n, in.stream().eof());
+        if (l.further) {
+            n += readpiece(in.stream(), buf + n, lookfar - n);
+            l = lookat(buf, n, in.stream().eof());
+        }
         if (in.stream().bad()) {
             complain(err, name, reason(errno ? errno : EIO));
             return false;
         }
-        l = lookat(buf, n, in.stream().eof());
         if (keep)
             keep->assign(buf, n);
-        if (l.kind != Look::text)
+        if (l.kind != Look::text) {
             complain(err, name, verdict(l));
+            return true;
+        }
+        if (l.nuls == 0)
+            return true;
+        int64_t count = l.nuls;
+        bool whole = in.stream().eof();
+        if (!whole && name != "-" && isfile(name)) {
+            class Nowhere : public Utf8Sink {
+                void encoding(Encoding, bool) override {}
+                void text(const char*, const char*) override {}
+            } nowhere;
+            Decoder counted(nowhere);
+            counted.bytes(buf, n);
+            while (const std::size_t got = readpiece(in.stream(), buf, sizeof buf))
+                counted.bytes(buf, got);
+            counted.end();
+            if (!in.stream().bad()) {
+                count = counted.nuls();
+                whole = true;
+            }
+        }
+        complainat(err, name, l.nulline, l.nulcol, nulnote(count, whole, l.encoding != Encoding::utf8));
         return true;
     };
     for (std::size_t k = 0; k < job.operands.size(); ++k) {
@@ -51,6 +82,17 @@ bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err)
                 return false;
             }
             if (files.empty()) {
+                // What its folders hold, one level down, tells where its
+                // books may be.
+                const std::size_t own = names.size();
+                for (std::size_t i = 0; i < own; ++i) {
+                    const std::string sub = nameof(pathof(op) / pathof(names[i]));
+                    if (!isfolder(sub))
+                        continue;
+                    std::error_code subec;
+                    for (Folder in(sub, subec); !subec && !in.done(); in.next(subec))
+                        names.push_back(names[i] + "/" + in.name());
+                }
                 complain(err, op, nobookin(names, project, job.format));
                 return false;
             }

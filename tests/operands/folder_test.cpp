@@ -76,6 +76,26 @@ const std::vector<Case> cases = {
      ""},
     {"a malformed Settings.xml", {{"Settings.xml", "<ScriptureText>\n<Naming"}, {"GEN.usfm", book}}, {},
      "FOLDER/Settings.xml:2:8: not XML: expected >\n", true},
+    {"books in its folders: where they are",
+     {{"ENGKJV/01GEN.usfm", book}, {"FRLSG/01GEN.SFM", book}, {"notes/a.md", "x\n"}, {"readme.md", "x\n"}},
+     {},
+     "versecheck: FOLDER: no USFM file in the folder (.usfm, .sfm, .ptx); its folders ENGKJV and FRLSG hold USFM "
+     "files: give them\n"},
+    {"books in one folder", {{"eng/01GEN.usfm", book}}, {},
+     "versecheck: FOLDER: no USFM file in the folder (.usfm, .sfm, .ptx); its folder eng holds USFM files: give it\n"},
+    {"books in many folders, the first few named",
+     {{"e/a.usfm", book}, {"d/a.usfm", book}, {"c/a.usfm", book}, {"b/a.usfm", book}, {"a/a.usfm", book}},
+     {},
+     "versecheck: FOLDER: no USFM file in the folder (.usfm, .sfm, .ptx); its folders a, b, c and 2 more hold USFM "
+     "files: give them\n"},
+    {"books two folders down are not named", {{"a/b/GEN.usfm", book}}, {},
+     "versecheck: FOLDER: no USFM file in the folder (.usfm, .sfm, .ptx)\n"},
+    {"a DBL bundle", {{"metadata.xml", "<DBLMetadata/>\n"}, {"release/USX_1/GEN.usx", "<usx/>\n"}}, {},
+     "versecheck: FOLDER: a DBL bundle of USX books: versecheck reads USFM and the __ layout; export the project as "
+     "USFM\n"},
+    {"USX books", {{"GEN.usx", "<usx/>\n"}, {"EXO.USX", "<usx/>\n"}}, {},
+     "versecheck: FOLDER: no USFM file in the folder (.usfm, .sfm, .ptx); its .usx files are USX books: versecheck "
+     "reads USFM and the __ layout; export the project as USFM\n"},
     {"a Settings.xml too big to be one",
      {{"Settings.xml", std::string(largestsettings + 10, ' ')}, {"GEN.usfm", book}},
      {},
@@ -115,8 +135,10 @@ TEST_F(Folders, ThePagesBooksAreTheConsoles)
         fs::remove_all(dir_);
         const fs::path folder = dir_ / "bible";
         fs::create_directories(folder / "old");
-        for (const auto& [path, bytes] : c.files)
+        for (const auto& [path, bytes] : c.files) {
+            fs::create_directories((folder / path).parent_path());
             std::ofstream(folder / path, std::ios::binary) << bytes;
+        }
         const std::string name = folder.string();
 
         // The page: each file's path, and as much of it as is asked for.

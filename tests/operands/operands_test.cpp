@@ -293,6 +293,39 @@ TEST_F(Operands, WhatIsNoTextIsSaidOnceAndLeftOut)
     EXPECT_EQ(r.status, clean);
 }
 
+// A text's NULs, whether they pad it or stray in it, are read as spaces
+// and named once, at the first, in the listing and in the guess: all of a
+// file's, those past its first block too. Its faults and its status are
+// its own.
+TEST_F(Operands, NulsNamedOnceAndReadAsSpaces)
+{
+    using namespace std::string_literals;
+    std::string genesis = "\\id GEN\n\\c 1\n\\v\0\0001 In\n"s;
+    while (genesis.size() < 2 * lookfar)
+        genesis += "\\rem the beginning of the heaven and the earth\n";
+    genesis += "\\v 2\0the beginning\n"s;
+    write("bible/01GEN.usfm", genesis);
+    write("bible/02EXO.usfm", book("EXO"));
+    const std::string note = "bible" + std::string(1, static_cast<char>(fs::path::preferred_separator)) +
+                             "01GEN.usfm:3:3: 3 NUL bytes in the text, read as spaces\n";
+    Result r = list({"bible"});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, note + "versecheck: bible: 0 faults in 2 books, 2 chapters, 4 verses\n");
+    EXPECT_EQ(r.status, clean);
+    r = guess({"bible"});
+    EXPECT_EQ(r.out, "mine: 0 chapters disagree\n");
+    EXPECT_EQ(r.err, note);
+
+    write("padded.txt", std::string(1000, '\0') + "__Genesis 1\r\n 1 In\r\n 2 the\r\n__Exodus 1\r\n 1 x\r\n 3 y\r\n" +
+                            std::string(10, '\0'));
+    r = list({"padded.txt"});
+    EXPECT_EQ(r.out, "padded.txt:6:2: Exodus 1: verse 3 follows verse 1, expected verse 2\n"
+                     "padded.txt:7:1: Exodus 1: the chapter ends at verse 3, expected 2 verses\n");
+    EXPECT_EQ(r.err, "padded.txt:1:1: 1010 NUL bytes in the text, read as spaces\n"
+                     "versecheck: padded.txt: 2 faults in 2 books, 2 chapters, 4 verses\n");
+    EXPECT_EQ(r.status, faulty);
+}
+
 // A folder's .txt files are its books with --format=usfm; without it, the
 // folder's trouble says so.
 TEST_F(Operands, TxtBooksOfAFolderWithFormatUsfm)

@@ -366,6 +366,79 @@ if [ ${#emulator[@]} -eq 0 ]; then  # Windows names hold no line break
     rm $'two\nlines.txt'
 fi
 
+# NULs that pad a text or stray in it are read as spaces and named once,
+# at the first: of standard input that goes on past its first block, those
+# of that block.
+lcheck "NULs before a text" 1 $'-:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' \
+    $'-:1:1: 4 NUL bytes in the text, read as spaces\nversecheck: -: 1 fault in *\n' \
+    -a -r counts.txt - < <(printf '\0\0\0\0'; cat mine.txt)
+lcheck "a NUL in a long standard input" 1 $'-:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' \
+    $'-:227:1: a NUL byte in its first 64 KiB, read as a space\nversecheck: -: 1 fault in *\n' \
+    -a -r counts.txt - < <(cat mine.txt; printf '\0'; head -c 70000 /dev/zero | tr '\0' ' ')
+
+# Files of other forms, each named for what it is with the way out, and
+# left out: with nothing else to check, the status is 2.
+python3 - <<'PY'
+import bz2, io, lzma, tarfile, zipfile
+book = "\\id GEN\n\\c 1\n\\v 1 In the beginning\n"
+with zipfile.ZipFile("gen.docx", "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("[Content_Types].xml", "<Types/>")
+    z.writestr("_rels/.rels", "<Relationships/>")
+    z.writestr("word/document.xml", "<w:document/>")
+for name, mimetype in (("gen.odt", "application/vnd.oasis.opendocument.text"), ("gen.epub", "application/epub+zip")):
+    with zipfile.ZipFile(name, "w") as z:
+        z.writestr("mimetype", mimetype)
+        z.writestr("content.xml", "<x/>", zipfile.ZIP_DEFLATED)
+tar = io.BytesIO()
+with tarfile.open(fileobj=tar, mode="w") as t:
+    entry = tarfile.TarInfo("GEN.usfm")
+    entry.size = len(book)
+    t.addfile(entry, io.BytesIO(book.encode()))
+open("books.tar", "wb").write(tar.getvalue())
+open("books.tar.xz", "wb").write(lzma.compress(tar.getvalue()))
+open("books.tar.bz2", "wb").write(bz2.compress(tar.getvalue()))
+open("gen32.usfm", "wb").write(book.encode("utf-32"))
+open("gen32be.usfm", "wb").write(book.encode("utf-32-be"))
+PY
+printf '<?xml version="1.0" encoding="utf-8"?>\n<usx version="3.0">\n<book code="GEN" style="id" />\n</usx>\n' > GEN.usx
+printf '<!DOCTYPE html>\n<html><body><p>\\id GEN</p></body></html>\n' > gen.html
+printf '<?xml version="1.0"?>\n<osis><div>Genesis</div></osis>\n' > gen.xml
+resave=': save it as plain text (UTF-8) or USFM, not checked'
+unpack=': unpack it and give its files, not checked'
+reads='versecheck reads USFM and the __ layout; '
+utf32='a UTF-32 text: versecheck reads UTF-8 and UTF-16; save it as UTF-8, not checked'
+while IFS='|' read -r -u 3 file said; do
+    lcheck "no text: $file" 2 "" "versecheck: $file: $said"$'\n' -a -r counts.txt "$file"
+done 3<<EOF
+gen.docx|not a text (a Word document)$resave
+gen.odt|not a text (an OpenDocument text)$resave
+gen.epub|not a text (an EPUB book)$resave
+books.tar|not a text (a tar archive)$unpack
+books.tar.xz|not a text (an xz archive)$unpack
+books.tar.bz2|not a text (a bzip2 archive)$unpack
+gen32.usfm|$utf32
+gen32be.usfm|$utf32
+GEN.usx|a USX book: ${reads}export the project as USFM, not checked
+gen.html|an HTML page: ${reads}save the page's text as plain text (UTF-8), not checked
+gen.xml|an XML file: ${reads}export the text as USFM, not checked
+EOF
+# Beside a text, such a file is left out and the text is checked.
+lcheck "no text beside a text" 1 $'mine.txt:6:2: Aa 1: verse 6 follows verse 4, expected verse 5\n' \
+    $'versecheck: GEN.usx: a USX book: *\nversecheck: mine.txt: 1 fault in *\n' -a -r counts.txt GEN.usx mine.txt
+# A folder of Bibles says which of its folders hold the books; a DBL bundle,
+# that it holds USX.
+mkdir -p bibles/ENGKJV bibles/notes bundle/release/USX_1
+cp "$here/data/usfm/31OBAKJV.usfm" bibles/ENGKJV/
+cp GEN.usx bundle/release/USX_1/
+printf '<DBLMetadata/>\n' > bundle/metadata.xml
+lcheck "a folder of Bibles" 2 "" \
+    $'versecheck: bibles: no USFM file in the folder (.usfm, .sfm, .ptx); its folder ENGKJV holds USFM files: give it\n' \
+    -a -r counts.txt bibles
+lcheck "a DBL bundle" 2 "" "versecheck: bundle: a DBL bundle of USX books: ${reads}export the project as USFM"$'\n' \
+    -a -r counts.txt bundle
+rm -r gen.docx gen.odt gen.epub books.tar books.tar.xz books.tar.bz2 gen32.usfm gen32be.usfm GEN.usx gen.html gen.xml \
+    bibles bundle
+
 # The guess on what holds no heading can't be made; on part of a text it
 # ranks by the chapters the text has and says how much of each scheme it covers.
 : > empty.txt
