@@ -195,6 +195,31 @@ TEST(Usfm, VersesWithNoTextLeftOutOrAccepted)
     EXPECT_EQ(listed({}, shipped, {{0, 1, 2}}), Result(run + stub, 0));  // in a run, it is not alone
 }
 
+// A book being drafted: the verses not yet translated hold a placeholder,
+// and are said a line for each run; a verse of a cross reference alone is
+// no such fault.
+TEST(Usfm, ABookBeingDrafted)
+{
+    Versification v;
+    std::ifstream ref(std::string(VERSECHECK_SCHEMES_DIR) + "/kjv.txt", std::ios::binary);
+    std::ostringstream err;
+    ASSERT_TRUE(readversification(ref, "kjv.txt", v, err)) << err.str();
+    std::ifstream in(std::string(VERSECHECK_SOURCE_DIR) + "/tests/data/usfm/drafts/24JEROET.usfm", std::ios::binary);
+    const Files files{{"24JEROET.usfm", std::string(std::istreambuf_iterator<char>(in), {})}};
+    CheckOptions o;
+    o.onlypresent = true;
+    const std::string runs = "24JEROET.usfm:41:1: Jeremiah 32: verses 25-27 have no text\n"
+                             "24JEROET.usfm:46:1: Jeremiah 32: verses 29-33 have no text\n"
+                             "24JEROET.usfm:55:1: Jeremiah 32: verses 36-44 have no text\n"
+                             "24JEROET.usfm:68:1: Jeremiah 33: verses 1-10 have no text\n"
+                             "24JEROET.usfm:85:1: Jeremiah 33: verses 12-16 have no text\n"
+                             "24JEROET.usfm:94:1: Jeremiah 33: verses 19-26 have no text\n";
+    for (const std::size_t piece : {0u, 7u})
+        EXPECT_EQ(listfiles(v, files, piece, Format::usfm, o).out,
+                  "24JEROET.usfm:10:1: the text starts at Jeremiah 32, expected Jeremiah 1\n" + runs +
+                      "24JEROET.usfm:102:1: the text ends in Jeremiah 33, expected it to end with Jeremiah 52\n");
+}
+
 }  // namespace
 
 namespace {
