@@ -76,6 +76,7 @@ void Checker::countbook(int32_t b)
 
 void Checker::openchapter(int32_t b, int32_t c, const Place& p)
 {
+    endbare(chapverses_);
     tally_.verses += run_.verses();
     curbook_ = b;
     curchap_ = c;
@@ -124,6 +125,7 @@ void Checker::settledoubt()
 // The current chapter ends, at a heading or at the end of its text.
 void Checker::closechapter(const Place& p)
 {
+    endbare(chapverses_);
     if (!open_)
         return;
     settledoubt();
@@ -322,6 +324,7 @@ void Checker::nextheading(const Heading& h, const Place& p, int32_t named)
     if (!several && b == curbook_ && c == curchap_ && curempty && open_) {
         // The same heading again, or the heading of a chapter a verse 1
         // already opened: one chapter, started afresh.
+        endbare(chapverses_);
         if (!openedbyverse_)
             fault(newfault(Faultkind::headingrepeated, p, b, c));
         tally_.verses += run_.verses();
@@ -363,7 +366,7 @@ void Checker::verse(const Verse& v, const Place& p)
     // The common case first, and fast: the next verse of an open chapter.
     if (open_ && !title_ && run_.anchor < 0 && v.first == v.last && v.part == 0 && v.zero == forms_.script() &&
         v.otherzero == 0 && VerseRun::follows(run_.last, v.first) && books_.versesof(curbook_) &&
-        !forms_.mergedhere()) {
+        !forms_.mergedhere() && !bare_.open) {
         ++chapverses_;
         ++run_.read;
         run_.last = v.first;
@@ -379,6 +382,10 @@ void Checker::verse(const Verse& v, const Place& p)
 // leaves it to the next.
 void Checker::anyverse(const Verse& v, const Place& p)
 {
+    // The verses with no text end before this one: the one before it has
+    // text, or this is a part, which is not looked at.
+    if (bare_.open && (chapverses_ != bare_.to || v.part != 0))
+        endbare(-1);
     if (books_.filestarts())
         startfile(p);
     if (v.digits > 0)
@@ -477,6 +484,7 @@ void Checker::numbered(const Verse& v, const Place& p)
     if (int64_t{n} == int64_t{after} + 2 && opt_.omitted &&
         std::binary_search(opt_.omitted->begin(), opt_.omitted->end(), missing))
         f.kind = Faultkind::verseomitted;
+    endbare(-1);  // the verses with no text before it are said first
     fault(f);
     run_.wrong(n);
     if (bridge)
@@ -488,6 +496,7 @@ void Checker::numbered(const Verse& v, const Place& p)
 // chapter's heading is missing, f the fault said of it; that chapter opens.
 void Checker::headinglost(Fault f, int32_t expected, const Place& p)
 {
+    endbare(chapverses_ - 1);  // the chapter ends before this verse
     f.kind = Faultkind::headingmissing;
     f.previous = run_.last == expected ? run_.last : run_.anchor;
     settledoubt();  // the chapter in doubt ends here
@@ -520,6 +529,51 @@ bool Checker::versepart(const Verse& v, const Place& p)
         fault(*part.fault);
     run_.part = v.part;
     return true;
+}
+
+// ---- Verses with no text ---------------------------------------------------------------
+
+// The verse read last holds no text: it joins the verses before it with
+// none, where it follows the last of them at once. A verse the reference
+// leaves out may be empty.
+void Checker::notext(const Verse& v, const Place& p)
+{
+    if (books_.bycode()) {
+        const int32_t b = books_.book();
+        if (b == UsfmBooks::skipped || (b >= 0 && !(open_ && curbook_ == b)))
+            return;  // a verse of no chapter
+    }
+    if (curbook_ < 0 || !open_ || v.digits > 0 || v.first < 1 || v.last < 1)
+        return;
+    const int32_t first = std::min(v.first, v.last), last = std::max(v.first, v.last);
+    if (leftout(v_, curbook_, curchap_, first, last)) {
+        endbare(-1);
+        return;
+    }
+    if (bare_.open && bare_.to + 1 == chapverses_ && VerseRun::follows(bare_.last, first)) {
+        bare_.last = last;
+        bare_.to = chapverses_;
+        return;
+    }
+    endbare(-1);
+    bare_ = {true, first, last, chapverses_, chapverses_, p};
+}
+
+void Checker::endbare(int64_t chapterverses)
+{
+    if (!bare_.open)
+        return;
+    bare_.open = false;
+    const bool whole = bare_.from == 1 && bare_.to == chapterverses;
+    const bool omitted = !whole && bare_.first == bare_.last && opt_.omitted &&
+                         std::binary_search(opt_.omitted->begin(), opt_.omitted->end(),
+                                            std::array<int32_t, 3>{curbook_, curchap_, bare_.first});
+    Fault f = newfault(whole ? Faultkind::chapternotext : omitted ? Faultkind::omittednotext : Faultkind::versenotext,
+                       bare_.at, curbook_, curchap_);
+    f.verse = bare_.first;
+    f.lastverse = bare_.last;
+    f.bridge = bare_.last != bare_.first;
+    fault(f);
 }
 
 // A fault of the markup, placed in the book and chapter it is in.

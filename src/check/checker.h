@@ -39,6 +39,7 @@ public:
     void book(std::string_view code, const Place& at) override;
     void heading(const Heading& h, const Place& at) override;
     void verse(const Verse& v, const Place& at) override;
+    void notext(const Verse& v, const Place& at) override;
     void malformed(const Markupfault& m) override;
     void endfile(const Place& at) override;
 
@@ -82,6 +83,9 @@ private:
     void numbered(const Verse& v, const Place& at);
     void headinglost(Fault f, int32_t expected, const Place& at);
     bool versepart(const Verse& v, const Place& at);
+    // The verses with no text in a row, said where they end: all the
+    // chapter's, where it ends after its so many verses read (-1: it goes on).
+    void endbare(int64_t chapterverses);
 
     const Versification& v_;
     Printer& out_;
@@ -110,6 +114,16 @@ private:
     UsfmBooks books_;       // the books by their codes, their files
     TextEnd end_;           // past the reference's end, the last file's end
     NumberForms forms_;     // how the verse numbers are written: their script, merged verses read apart
+
+    // Verses of the open chapter with no text, one after another, until a
+    // verse with text or the chapter's end says them: one line for them
+    // all, or for the chapter when they are all its verses.
+    struct Bare {
+        bool open = false;
+        int32_t first = 0, last = 0;  // the first verse of them and the last (of a bridge, its last)
+        int64_t from = 0, to = 0;     // the verses read in the chapter up to the first, and the last
+        Place at;                     // the first's marker
+    } bare_;
 };
 
 #endif

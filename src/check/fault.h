@@ -80,10 +80,15 @@ enum class Faultkind : uint8_t {
     digitsmixed,        // script, otherscript: the two scripts of its digits
     digitschanged,      // script the digits', otherscript the verses' before
     versesnotmerged,    // lastverse: the last of the verses the reference merges from verse
+    // USFM verses with no text, one after another: verse the first of them,
+    // lastverse the last (bridge: more than one); at the first's marker.
+    versenotext,
+    chapternotext,      // all the chapter's verses (JSON: verse-no-text)
+    omittednotext,      // one verse that many Bibles leave out (JSON: verse-no-text)
 };
 
 // Every kind, for the tables and tests that go through them all.
-inline constexpr int faultkinds = static_cast<int>(Faultkind::versesnotmerged) + 1;
+inline constexpr int faultkinds = static_cast<int>(Faultkind::omittednotext) + 1;
 
 struct Fault {
     Faultkind kind{};

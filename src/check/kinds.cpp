@@ -307,6 +307,21 @@ std::string versesnotmerged(const Fault& f, const Versification& v)
            " are written one by one, where the reference has them as one bridged verse";
 }
 
+std::string versenotext(const Fault& f, const Versification& v)
+{
+    const std::string here = Words{v}.here(f);
+    if (f.lastverse == f.verse)
+        return here + ": verse " + std::to_string(f.verse) + " has no text";
+    return here + ": verses " + std::to_string(f.verse) + "-" + std::to_string(f.lastverse) + " have no text";
+}
+
+std::string chapternotext(const Fault& f, const Versification& v) { return Words{v}.here(f) + ": no verse has text"; }
+
+std::string omittednotext(const Fault& f, const Versification& v)
+{
+    return versenotext(f, v) + " (a verse that Bibles from the Greek critical text leave out)";
+}
+
 // ---- The table ---------------------------------------------------------------------
 
 using S = Subject;
@@ -356,6 +371,9 @@ constexpr Kind kinds[] = {
     {F::digitsmixed, "digits-mixed", S::chapter, C::chapter, H::number, N::verseonly, false, digitsmixed},
     {F::digitschanged, "digits-changed", S::chapter, C::chapter, H::number, N::verseonly, false, digitschanged},
     {F::versesnotmerged, "verses-not-merged", S::verse, C::chapter, H::number, N::verseonly, false, versesnotmerged},
+    {F::versenotext, "verse-no-text", S::verse, C::chapter, H::number, N::verseonly, false, versenotext},
+    {F::chapternotext, "verse-no-text", S::chapter, C::chapter, H::number, N::none, false, chapternotext},
+    {F::omittednotext, "verse-no-text", S::verse, C::chapter, H::number, N::verseonly, false, omittednotext},
 };
 constexpr bool inorder()
 {

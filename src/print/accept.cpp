@@ -22,7 +22,7 @@ void AcceptingPrinter::fault(const Fault& f, const Versification& v)
     for (auto it = std::lower_bound(byref_.begin(), byref_.end(), std::make_pair(at, std::size_t{0}));
          it != byref_.end() && it->first == at; ++it)
         named = used_[it->second] = true;
-    if (named || (a_.omitted && f.kind == Faultkind::verseomitted)) {
+    if (named || (a_.omitted && (f.kind == Faultkind::verseomitted || f.kind == Faultkind::omittednotext))) {
         ++kept_;
         return;
     }

@@ -16,8 +16,9 @@ public:
     AcceptingPrinter(Printer& next, Acceptance a);
 
     // A fault whose subject a list's line names (a verse, or a chapter's
-    // faults of the whole chapter), or a verse missing alone that the
-    // shipped list holds when that list was asked for, is kept back.
+    // faults of the whole chapter), or a verse missing alone, or alone with
+    // no text, that the shipped list holds when that list was asked for, is
+    // kept back.
     void fault(const Fault& f, const Versification& v) override;
     void chapter(int32_t book, int32_t chap, const Place& at) override { next_.chapter(book, chap, at); }
     // Passes on t with the faults kept back since the last summary taken

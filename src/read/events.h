@@ -60,6 +60,12 @@ public:
     virtual void book(std::string_view code, const Place& at) = 0;  // USFM's \id
     virtual void heading(const Heading& h, const Place& at) = 0;
     virtual void verse(const Verse& v, const Place& at) = 0;
+    // The verse last given to verse() holds no text and no note (USFM):
+    // nothing but markers, headings, published numbers, spaces and
+    // punctuation up to the next \v, \c, \id or the end of its file. Told
+    // before the event that follows it, with v and at as verse() had them;
+    // only a whole verse or bridge, never a part of one.
+    virtual void notext(const Verse& /*v*/, const Place& /*at*/) {}
     // A fault of the markup itself (a marker without its number ...).
     virtual void malformed(const Markupfault& f) = 0;
     // The end of one file; at is its last line that holds anything.

@@ -1,6 +1,8 @@
 // USFM, read marker by marker. Between markers only line breaks matter (for
 // the places of faults), so text is skipped to the next backslash or line
-// break, 16 bytes at a time where SSE2 serves.
+// break, 16 bytes at a time where SSE2 serves; only after a verse marker
+// that no word follows at once are the bytes looked at, up to the first
+// text of the verse.
 #include "read/usfm.h"
 
 #include "text/decode.h"
@@ -36,8 +38,8 @@ bool maycount(const char* p, const char* e) { return p + 1 == e || counting[stat
 // paragraphs, headings, notes: most of them) are passed over with the
 // text, 16 bytes at a time where SSE2 serves. The loop of the whole text:
 // CR and LF are compared here in the registers, not through linebreak(),
-// which takes a byte at a time.
-const char* nextmark(const char* p, const char* e)
+// which takes a byte at a time. Inlined into each loop that calls it.
+[[gnu::always_inline]] inline const char* nextmark(const char* p, const char* e)
 {
 #if VERSECHECK_READ_SSE2
     const __m128i bs = _mm_set1_epi8('\\');
@@ -62,6 +64,17 @@ const char* nextmark(const char* p, const char* e)
     return p;
 }
 
+// ASCII letters and digits: after a verse's number and the space or line
+// break that ends it, one of them is the verse's text.
+inline constexpr std::array<bool, 256> alnumbyte = [] {
+    std::array<bool, 256> word{};
+    for (char c = '0'; c <= '9'; ++c)
+        word[static_cast<unsigned char>(c)] = true;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        word[static_cast<unsigned char>(c)] = word[static_cast<unsigned char>(c | 0x20)] = true;
+    return word;
+}();
+
 // The next CR, LF or backslash at or after p, else e: while a marker typed
 // wrong is held, every marker is looked at.
 const char* nextbackslash(const char* p, const char* e)
@@ -74,6 +87,105 @@ const char* nextbackslash(const char* p, const char* e)
 bool space(char c) { return c == ' ' || c == '\t'; }
 bool alnum(char c) { return asciiletter(c) || asciidigit(c); }
 bool lower(char c) { return c >= 'a' && c <= 'z'; }
+
+// ---- What a verse holds -------------------------------------------------------
+
+// Characters that are no text on their own: spaces, punctuation, marks of
+// writing direction and symbols, of every script. A verse of nothing but
+// them ("...", a dash) holds a placeholder, not its text.
+bool notextchar(char32_t c)
+{
+    if (c < 0x80)
+        return !asciiletter(static_cast<char>(c)) && !asciidigit(static_cast<char>(c));
+    if (c <= 0xBF)
+        return c != 0xAA && c != 0xB5 && c != 0xBA;  // Latin-1's spaces and signs, not its letters
+    if (c == 0xD7 || c == 0xF7)
+        return true;  // multiplication and division signs
+    // The punctuation of single scripts: Greek, Armenian, Hebrew, Arabic, the
+    // dandas of the Indic scripts, Thai, Myanmar, Georgian, Canadian
+    // syllabics, Ogham's space, Khmer, Mongolian, CJK, and the byte-order mark.
+    switch (c) {
+    case 0x037E: case 0x0387: case 0x055C: case 0x055D: case 0x055E: case 0x0589: case 0x05BE: case 0x05C0:
+    case 0x05C3: case 0x05C6: case 0x05F3: case 0x05F4: case 0x060C: case 0x061B: case 0x061C: case 0x061E:
+    case 0x061F: case 0x066A: case 0x066B: case 0x066C: case 0x066D: case 0x06D4: case 0x0964: case 0x0965:
+    case 0x0E4F: case 0x0E5A: case 0x0E5B: case 0x104A: case 0x104B: case 0x10FB: case 0x166D: case 0x166E:
+    case 0x1680: case 0x17D4: case 0x17D5: case 0x17D6: case 0x1802: case 0x1803: case 0x3000: case 0x3001:
+    case 0x3002: case 0x3003: case 0x30FB: case 0xFEFF:
+        return true;
+    default:
+        break;
+    }
+    return (c >= 0x1361 && c <= 0x1368) ||  // Ethiopic wordspace, full stop ...
+           (c >= 0x2000 && c <= 0x206F) ||  // general punctuation: spaces, dashes, quotes, ellipsis, marks
+           (c >= 0x2190 && c <= 0x245F) ||  // arrows, mathematical and technical signs
+           (c >= 0x2500 && c <= 0x2BFF) ||  // boxes, shapes, dingbats
+           (c >= 0x2E00 && c <= 0x2E7F) ||  // supplemental punctuation
+           (c >= 0x3008 && c <= 0x3011) || (c >= 0x3014 && c <= 0x301F) ||  // CJK brackets
+           (c >= 0xFE10 && c <= 0xFE19) || (c >= 0xFE30 && c <= 0xFE6B) ||  // vertical and small forms
+           (c >= 0xFF01 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20) ||  // full-width punctuation
+           (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65);
+}
+
+// The length of the character at p (before e) where it is no text, else 0:
+// letters and digits of any script are text, and so is a byte of no UTF-8
+// character (a letter of another encoding, as far as can be told).
+std::size_t notextat(const char* p, const char* e)
+{
+    if (static_cast<unsigned char>(*p) < 0x80)
+        return notextchar(static_cast<unsigned char>(*p)) ? 1 : 0;
+    char32_t c = 0;
+    const std::size_t n = decodeutf8(p, e, c);
+    return n > 0 && notextchar(c) ? n : 0;
+}
+
+// What a marker passed in a verse holds for it, by its name without a
+// leading '+' or the digits at its end.
+enum class Holds : uint8_t {
+    other,      // words, or nothing of its own (\w, \nd, \fr inside a note, \ts)
+    note,       // a footnote or cross reference: the verse holds it, if nothing else
+    numbers,    // published and alternate numbers, a figure, a reference (\vp ...\vp*): no text
+    heading,    // a paragraph of no verse text (a heading, a book's title, a remark): to the next paragraph
+    paragraph,  // a paragraph or line of verse text, or a blank line: the heading before it ends
+};
+
+Holds holds(std::string_view name)
+{
+    struct Named {
+        std::string_view name;
+        Holds holds;
+    };
+    static constexpr Named names[] = {
+        {"f", Holds::note}, {"fe", Holds::note}, {"x", Holds::note}, {"ef", Holds::note}, {"ex", Holds::note},
+        {"va", Holds::numbers}, {"vp", Holds::numbers}, {"ca", Holds::numbers}, {"fig", Holds::numbers},
+        {"rq", Holds::numbers}, {"cat", Holds::numbers}, {"ref", Holds::numbers},
+        {"s", Holds::heading}, {"ms", Holds::heading}, {"mr", Holds::heading}, {"sr", Holds::heading},
+        {"r", Holds::heading}, {"sp", Holds::heading}, {"qa", Holds::heading},
+        {"cl", Holds::heading}, {"cp", Holds::heading}, {"cd", Holds::heading}, {"rem", Holds::heading},
+        {"mt", Holds::heading}, {"mte", Holds::heading}, {"h", Holds::heading}, {"toc", Holds::heading},
+        {"toca", Holds::heading}, {"sts", Holds::heading}, {"ide", Holds::heading}, {"usfm", Holds::heading},
+        {"restore", Holds::heading}, {"periph", Holds::heading}, {"is", Holds::heading}, {"ip", Holds::heading},
+        {"ipi", Holds::heading}, {"im", Holds::heading}, {"imi", Holds::heading}, {"ipq", Holds::heading},
+        {"imq", Holds::heading}, {"ipr", Holds::heading}, {"iq", Holds::heading}, {"ib", Holds::heading},
+        {"ili", Holds::heading}, {"imt", Holds::heading}, {"imte", Holds::heading}, {"iot", Holds::heading},
+        {"io", Holds::heading}, {"iex", Holds::heading}, {"ie", Holds::heading},
+        {"p", Holds::paragraph}, {"m", Holds::paragraph}, {"q", Holds::paragraph}, {"qr", Holds::paragraph},
+        {"qc", Holds::paragraph}, {"qm", Holds::paragraph}, {"qd", Holds::paragraph}, {"b", Holds::paragraph},
+        {"d", Holds::paragraph},  // a psalm's title after \v 1: the verse's own (\v 1 \d Of David.)
+        {"nb", Holds::paragraph}, {"pi", Holds::paragraph}, {"mi", Holds::paragraph}, {"pc", Holds::paragraph},
+        {"pr", Holds::paragraph}, {"ph", Holds::paragraph}, {"pm", Holds::paragraph}, {"pmo", Holds::paragraph},
+        {"pmc", Holds::paragraph}, {"pmr", Holds::paragraph}, {"po", Holds::paragraph}, {"cls", Holds::paragraph},
+        {"li", Holds::paragraph}, {"lh", Holds::paragraph}, {"lf", Holds::paragraph}, {"lim", Holds::paragraph},
+        {"tr", Holds::paragraph},
+    };
+    if (!name.empty() && name.front() == '+')
+        name.remove_prefix(1);
+    while (!name.empty() && asciidigit(name.back()))
+        name.remove_suffix(1);
+    for (const Named& n : names)
+        if (n.name == name)
+            return n.holds;
+    return Holds::other;
+}
 
 // A no-break space (U+00A0, U+202F), which may follow a number as a space
 // does: its length at p, else 0.
@@ -165,6 +277,7 @@ struct Word {
     std::size_t kept = 0;
     std::size_t length = 0;   // its length
     Place at;                 // the place of the marker
+    bool bare = false;        // held: the verse before it had shown no text yet
     std::string_view word() const { return {text, kept}; }
     bool cut() const { return length > kept; }
 };
@@ -186,7 +299,7 @@ private:
             marker_[markerlength_] = c;
         ++markerlength_;
     }
-    void markerdone();
+    void markerdone(char next);
     void worddone();
     void read(const Word& w);
     void chapter(const Word& w);
@@ -197,6 +310,11 @@ private:
     void scripts(const Word& w, const Scripts& s, const Number& n, bool bridge, int32_t last);
     void malformed(const Word& w, Markupfault::Kind kind);
     void release();
+    void startbare(const Verse& v, const Place& at);
+    void fresh();
+    void tellbare();
+    const char* looktext(const char* p, const char* e);
+    void passed(char next);
 
     enum Step { intext, inmarker, beforeword, inword };
 
@@ -205,7 +323,7 @@ private:
     Lines lines_;
     Place at_;                 // the file, and the place of the marker
     Step step_ = intext;
-    char marker_[2] = {};      // the first letters of the marker's name
+    char marker_[8] = {};      // the first letters of the marker's name
     std::size_t markerlength_ = 0;  // the letters of its name so far
     bool closing_ = false;     // it ends in '*'
     Word word_;                // the word being read
@@ -216,6 +334,20 @@ private:
     // they stood in a note (\f ... \f*, \x ... \x*), where they are text: a
     // note's closing marker, its opening one, or a \c or \v typed right.
     std::vector<Word> held_;
+    // The verse read last, while it has shown no text: the bytes after it
+    // are looked at, every marker among them too, until one is text (or a
+    // note); told at the next \v, \c, \id or the file's end.
+    bool bare_ = false;
+    Verse barev_;              // that verse
+    int64_t bareline_ = 0, barecol_ = 0;  // its marker's place
+    bool heading_ = false;     // in a paragraph of no verse text (\s1, \r, \rem ...)
+    bool numbers_ = false;     // in published or alternate numbers, a figure (\vp ...\vp*)
+    bool attributes_ = false;  // after a milestone's name (\qt-s |who="Jesus"\*): to the next marker
+    // A verse looked at for its text, or markers typed wrong held: each
+    // backslash is looked at, not only those of \c, \v and \id. One flag,
+    // for the loop of the whole text to test.
+    bool careful_ = false;
+    void settle() { careful_ = bare_ || !held_.empty(); }
 };
 
 // The word of the marker as its fault shows it: cut when it is long.
@@ -354,10 +486,13 @@ void Usfm::verse(const Word& w)
     const int32_t digits = a.value == INT32_MAX ? a.digits : b.digits;  // of the end too long to hold
     mistyped(w, a, bridge, last, pa);
     scripts(w, s, a, bridge, last);
+    bool whole = pa == 0 && pb == 0;  // a verse or bridge of no parts: looked at for its text
     if (!bridge || last < a.value || last == INT32_MAX || (last == a.value && (pa == 0 || pb <= pa))) {
         // One verse, or one bridge (a backwards one, or one with an end too
         // long to be a verse, is the checker's to say).
-        emit(w, a.value, last, bridge && last != a.value ? 0 : pa, digits);
+        const char part = bridge && last != a.value ? 0 : pa;
+        emit(w, a.value, last, part, digits);
+        whole = part == 0;
     } else if (last == a.value) {
         // Parts of one verse ("4a-4c"): each in turn.
         for (char c = pa; c <= pb; ++c)
@@ -376,10 +511,19 @@ void Usfm::verse(const Word& w)
         if (pb != 0)
             emit(w, last, last, pb, digits);
     }
+    if (whole) {
+        Verse v;
+        v.first = a.value;
+        v.last = last;
+        v.digits = a.value == INT32_MAX || last == INT32_MAX ? digits : 0;
+        startbare(v, w.at);
+    }
 }
 
 void Usfm::read(const Word& w)
 {
+    if (bare_)
+        tellbare();
     if (w.want == Word::code)
         out_.book(w.word(), w.at);
     else if (w.kept == 0)
@@ -394,10 +538,16 @@ void Usfm::worddone()
 {
     Word& w = word_;
     w.at = at_;
+    if (w.want == Word::verse)
+        fresh();
     if (w.typo) {
         if (held_.size() >= 64)
             release();  // no note is that long
+        // What follows a verse's marker is its own, should it be one.
+        w.bare = bare_;
+        bare_ = bare_ || w.want == Word::verse;
         held_.push_back(w);
+        settle();
     } else {
         release();
         read(w);
@@ -405,27 +555,120 @@ void Usfm::worddone()
     w.want = Word::none;
 }
 
-// The markers typed wrong that are held stood in no note: said and read.
+// The markers typed wrong that are held stood in no note: said and read,
+// each verse among them with what followed it.
 void Usfm::release()
 {
-    for (const Word& h : held_)
-        read(h);
+    if (held_.empty())
+        return;
+    const bool after = bare_;  // of the last one held
+    for (std::size_t i = 0; i < held_.size(); ++i) {
+        bare_ = i == 0 ? held_[i].bare : bare_ && held_[i].bare;
+        read(held_[i]);
+    }
+    bare_ = bare_ && after;
     held_.clear();
+    settle();
+}
+
+// ---- Verses with no text -----------------------------------------------------
+
+// A verse read: looked at until it shows its text.
+void Usfm::startbare(const Verse& v, const Place& at)
+{
+    bare_ = true;
+    barev_ = v;
+    bareline_ = at.line;
+    barecol_ = at.col;
+    settle();
+}
+
+// A verse's marker: what it holds starts afresh.
+void Usfm::fresh()
+{
+    heading_ = numbers_ = attributes_ = false;
+}
+
+// The verse read last has shown no text up to here: told, at its marker.
+void Usfm::tellbare()
+{
+    bare_ = false;
+    settle();
+    Place at = at_;
+    at.line = bareline_;
+    at.col = barecol_;
+    out_.notext(barev_, at);
+}
+
+// While the verse read last has shown no text: the next backslash or line
+// break at or after p, or e; text met on the way ends the looking, and
+// the skipping goes on as ever from there.
+const char* Usfm::looktext(const char* p, const char* e)
+{
+    if (heading_ || numbers_ || attributes_)
+        return nextbackslash(p, e);
+    for (; p != e && *p != '\\' && !linebreak(*p);) {
+        const std::size_t n = notextat(p, e);
+        if (n == 0) {
+            bare_ = false;
+            settle();
+            return careful_ ? nextbackslash(p, e) : nextmark(p, e);
+        }
+        p += n;
+    }
+    return p;
+}
+
+// A marker passed while the verse read last has shown no text: what it
+// holds for the verse. next is the byte after its name.
+void Usfm::passed(char next)
+{
+    attributes_ = next == '-' && !closing_;  // a milestone: \qt-s |who="Jesus"\*, \zaln-e\*
+    if (markerlength_ > sizeof marker_)
+        return;  // no name of these
+    switch (holds({marker_, markerlength_})) {
+    case Holds::other:
+        break;
+    case Holds::note:
+        // A note holds something of the verse, unless it is a heading's.
+        if (!closing_ && !heading_ && !numbers_) {
+            bare_ = false;
+            settle();
+        }
+        break;
+    case Holds::numbers:
+        numbers_ = !closing_;
+        break;
+    case Holds::heading:
+        heading_ = true;
+        numbers_ = false;
+        break;
+    case Holds::paragraph:
+        heading_ = numbers_ = false;
+        break;
+    }
 }
 
 // A marker's name has been read: \id, \c and \v take the word after them;
 // a note's marker tells whether the markers typed wrong that are held
 // stood in it.
-void Usfm::markerdone()
+void Usfm::markerdone(char next)
 {
     const std::size_t n = markerlength_;
     const char a = marker_[0], b = n >= 2 ? marker_[1] : 0;
     if (!held_.empty() && ((n == 1 && (a == 'f' || a == 'x')) || (n == 2 && a == 'f' && b == 'e'))) {
-        if (closing_)
-            held_.clear();  // they were text
-        else
+        if (closing_) {
+            // They were text, and so was what followed them.
+            for (const Word& h : held_)
+                bare_ = bare_ && h.bare;
+            held_.clear();
+            settle();
+        } else {
             release();
+        }
     }
+    if (bare_)
+        passed(next);
     Word& w = word_;
     w.want = Word::none;
     if (!closing_ && n == 1 && chapterorverse(a))
@@ -472,7 +715,7 @@ void Usfm::text(const char* p, const char* const e)
             // Text to the next marker or line break, and on: markers that
             // carry no number and line breaks without leaving this loop.
             while (p != e) {
-                p = held_.empty() ? nextmark(p, e) : nextbackslash(p, e);
+                p = !careful_ ? nextmark(p, e) : bare_ ? looktext(p, e) : nextbackslash(p, e);
                 if (p == e)
                     break;
                 if (*p != '\\') {
@@ -480,17 +723,24 @@ void Usfm::text(const char* p, const char* const e)
                     continue;
                 }
                 const char* marker = p;  // its place is worked out only for the markers that count
-                if (const char* after = plainverse(p, e); after != nullptr && held_.empty()) {
-                    // The common case first, and fast: "\\v 12 ".
+                if (const char* after = plainverse(p, e); after != nullptr && (!careful_ || held_.empty())) {
+                    // The common case first, and fast: "\\v 12 ", its
+                    // text after it at once.
                     int32_t n = 0;
                     for (const char* d = p + 3; d != after; ++d)
                         n = n * 10 + (*d - '0');
+                    if (careful_)
+                        tellbare();  // the verse before has shown no text
                     at_.line = lines_.line();
                     at_.col = lines_.column(marker);
                     Verse v;
                     v.first = v.last = n;
                     out_.verse(v, at_);
                     p = after;
+                    if (e - p < 2 || !alnumbyte[static_cast<unsigned char>(p[1])]) {
+                        startbare(v, at_);
+                        fresh();
+                    }
                     continue;
                 }
                 markerlength_ = 0;
@@ -507,7 +757,7 @@ void Usfm::text(const char* p, const char* const e)
                     closing_ = true;
                     ++p;
                 }
-                markerdone();
+                markerdone(p != e ? *p : 0);
                 if (step_ != intext) {
                     at_.line = lines_.line();
                     at_.col = lines_.column(marker);
@@ -526,7 +776,7 @@ void Usfm::text(const char* p, const char* const e)
                 closing_ = true;
                 ++p;
             }
-            markerdone();
+            markerdone(p != e ? *p : 0);
             break;
         case beforeword: {
             // Spaces, and for \c and \v line breaks, which count as spaces,
@@ -588,12 +838,14 @@ void Usfm::end()
 {
     decoder_.end();
     if (step_ == inmarker)
-        markerdone();
+        markerdone(0);
     if (step_ == beforeword && word_.capital)
         step_ = intext;  // \C or \V at the end: no number follows
     if (step_ == beforeword || step_ == inword)
         worddone();
     release();
+    if (bare_)
+        tellbare();
     out_.endfile(fileend(at_, lines_.lastline()));
 }
 

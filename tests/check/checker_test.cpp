@@ -56,6 +56,19 @@ public:
         }
         return *this;
     }
+    // The same, each told to hold no text, as a USFM reader tells it: after
+    // the verse, before the event that follows.
+    Fed& bare(int32_t first, int32_t last)
+    {
+        for (int32_t n = first; n <= last; ++n) {
+            Verse v;
+            v.first = v.last = n;
+            const Place at = next(2);
+            checker_.verse(v, at);
+            checker_.notext(v, at);
+        }
+        return *this;
+    }
     // The file ends after its last line; for USFM, the next file is begun.
     Fed& endfile()
     {
@@ -174,3 +187,44 @@ TEST(CheckerEvents, ABookMissingInUsfm)
 }
 
 }  // namespace
+
+// Verses with no text: a line for those one after another, at the first,
+// said where a verse with text or a chapter's end comes; a line for a
+// chapter all of whose verses are so; nothing for a verse of no chapter.
+TEST(CheckerEvents, VersesWithNoText)
+{
+    struct Case {
+        const char* what;
+        void (*feed)(Fed&);
+        Strings messages;
+    };
+    const Case cases[] = {
+        {"one", [](Fed& f) { f.verses(1, 1).bare(2, 2).verses(3, 3); }, {"Aa 1: verse 2 has no text"}},
+        {"a run, then text", [](Fed& f) { f.bare(1, 2).verses(3, 3); }, {"Aa 1: verses 1-2 have no text"}},
+        {"to the chapter's end", [](Fed& f) { f.verses(1, 1).bare(2, 3); }, {"Aa 1: verses 2-3 have no text"}},
+        {"a whole chapter", [](Fed& f) { f.bare(1, 3); }, {"Aa 1: no verse has text"}},
+        {"a verse with text between", [](Fed& f) { f.bare(1, 1).verses(2, 2).bare(3, 3); },
+         {"Aa 1: verse 1 has no text", "Aa 1: verse 3 has no text"}},
+        {"a verse repeated among them", [](Fed& f) { f.bare(1, 2).bare(2, 3); },
+         {"Aa 1: verses 1-2 have no text", "Aa 1: verse 2 follows verse 2, expected verse 3 (repeated)",
+          "Aa 1: verses 2-3 have no text"}},
+        {"the next chapter's heading lost", [](Fed& f) { f.bare(1, 3).verses(1, 2); },
+         {"Aa 1: no verse has text", "Aa 1: verse 1 follows verse 3, the chapter's last: the heading of Aa 2 is missing"}},
+    };
+    for (const Case& c : cases) {
+        Fed f;
+        f.heading("Aa", 1);
+        c.feed(f);
+        if (f.messages().empty() || f.messages().back().find("heading of Aa 2") == std::string::npos)
+            f.heading("Aa", 2).verses(1, 2);
+        f.heading("Aa", 3).verses(1, 4).heading("Bb", 1).verses(1, 2).heading("Cc", 1).verses(1, 1);
+        f.finish();
+        EXPECT_EQ(f.messages(), c.messages) << c.what;
+    }
+    // In USFM, a verse before the book's first \c is of no chapter.
+    Fed usfm(true);
+    usfm.book("AAA").bare(2, 2).heading("", 1).verses(1, 3).heading("", 2).verses(1, 2).heading("", 3).verses(1, 4);
+    usfm.endfile().book("BBB").heading("", 1).verses(1, 2).endfile().book("CCC").heading("", 1).verses(1, 1);
+    usfm.finish();
+    EXPECT_EQ(usfm.kinds(), Strings{"verse-before-chapter"});
+}

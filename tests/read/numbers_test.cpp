@@ -98,19 +98,24 @@ TEST_P(Scripts, UsfmSaysOncePerFile)
         return ls[0];
     };
     const Listing clean = usfm("");
+    // Aa 2:1-2 and Bb 1:2 hold no text, in every script; each file's line
+    // of its digits comes first.
     if (z == U'0') {
-        EXPECT_EQ(clean.out, "");
+        EXPECT_EQ(clean.out, "a:5:1: Aa 2: verses 1-2 have no text\nb:3:8: Bb 1: verse 2 has no text\n");
         return;
     }
-    ASSERT_EQ(clean.faults.size(), 2u) << clean.out;
+    ASSERT_EQ(clean.faults.size(), 4u) << clean.out;
     for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(kindname(clean.faults[i].fault), std::string("digits-not-ascii"));
-        EXPECT_EQ(clean.faults[i].file, i == 0 ? "a" : "b");
-        EXPECT_EQ(clean.faults[i].fault.at.line, 2);
+        EXPECT_EQ(kindname(clean.faults[2 * i].fault), std::string("digits-not-ascii"));
+        EXPECT_EQ(clean.faults[2 * i].file, i == 0 ? "a" : "b");
+        EXPECT_EQ(clean.faults[2 * i].fault.at.line, 2);
+        EXPECT_EQ(kindname(clean.faults[2 * i + 1].fault), std::string("verse-no-text"));
     }
+    EXPECT_EQ(clean.faults[1].message, "Aa 2: verses 1-2 have no text");
+    EXPECT_EQ(clean.faults[3].message, "Bb 1: verse 2 has no text");
     EXPECT_EQ(clean.tally.verses, 16);
     const Listing deleted = usfm("10");
-    ASSERT_EQ(deleted.faults.size(), 3u) << deleted.out;
+    ASSERT_EQ(deleted.faults.size(), 5u) << deleted.out;
     EXPECT_EQ(deleted.faults[1].message, "Aa 1: verse 11 follows verse 9, expected verse 10");
 }
 
@@ -182,30 +187,39 @@ TEST(Numbers, BridgesAndPartsInUsfm)
         const std::string aa = "\\id AAA\n\\c 1\n\\v 1 \\v 2-3 \\v 4a \\v 4b \\v 5 \\v 6-12\n\\c 2\n" + aa2;
         return listfiles(v, {{"a", aa}, {"b", bb}}, 0, Format::usfm).out;
     };
-    EXPECT_EQ(usfm("\\v 1 \\v 2-3\n"), "");
-    EXPECT_EQ(usfm("\\v 1 \\v 3-2\n"), "a:5:6: Aa 2: verses 3-2 run backwards (taken for 2-3)\n");
-    EXPECT_EQ(usfm("\\v 1 \\v 2b \\v 3\n"), "a:5:6: Aa 2: verse 2b follows verse 1, 2a missing\n");
+    // The verses hold no text: said around the parts of verse 4, which are
+    // not looked at, and of Aa 2 as a whole where its verses are whole (a
+    // stub).
+    const std::string aa1 = "a:3:1: Aa 1: verses 1-3 have no text\na:3:25: Aa 1: verses 5-12 have no text\n";
+    const std::string stub = "a:5:1: Aa 2: no verse has text\n";
+    EXPECT_EQ(usfm("\\v 1 \\v 2-3\n"), aa1 + stub);
+    EXPECT_EQ(usfm("\\v 1 \\v 3-2\n"), aa1 + "a:5:6: Aa 2: verses 3-2 run backwards (taken for 2-3)\n" + stub);
+    EXPECT_EQ(usfm("\\v 1 \\v 2b \\v 3\n"), aa1 + "a:5:1: Aa 2: verse 1 has no text\n"
+                                                  "a:5:6: Aa 2: verse 2b follows verse 1, 2a missing\n"
+                                                  "a:5:12: Aa 2: verse 3 has no text\n");
     // Other scripts' digits, read by their values, said once per file.
     EXPECT_EQ(usfm("\\v 1 \\v \u0968 \\v \u0969\n"),
-              "a:5:6: Aa 2: \\v \u0968 is written in Devanagari digits, where USFM wants ASCII digits; read as verse 2, "
-              "as is every such number in this file\n");
+              aa1 + "a:5:6: Aa 2: \\v \u0968 is written in Devanagari digits, where USFM wants ASCII digits; read as verse 2, "
+              "as is every such number in this file\n" + stub);
     EXPECT_EQ(usfm("\\v 1 \\v \u0662\u200F-\u200F\u0663\n"),
-              "a:5:6: Aa 2: \\v \u0662\u200F-\u200F\u0663 is written in Arabic-Indic digits, where USFM wants ASCII digits; "
-              "read as verses 2-3, as is every such number in this file\n");
+              aa1 + "a:5:6: Aa 2: \\v \u0662\u200F-\u200F\u0663 is written in Arabic-Indic digits, where USFM wants ASCII digits; "
+              "read as verses 2-3, as is every such number in this file\n" + stub);
     EXPECT_EQ(usfm("\\v 1 \\v 2-\u0969\n"),
-              "a:5:6: Aa 2: \\v 2-\u0969 is written in the digits of two scripts (Devanagari and ASCII), where USFM wants "
-              "ASCII digits; read as verses 2-3, as is every such number in this file\n");
+              aa1 + "a:5:6: Aa 2: \\v 2-\u0969 is written in the digits of two scripts (Devanagari and ASCII), where USFM wants "
+              "ASCII digits; read as verses 2-3, as is every such number in this file\n" + stub);
     // Bridges with parts at their ends, dashes and marks around them.
+    const std::string first = "a:5:1: Aa 2: verse 1 has no text\n";
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"\\v 1a \\v 1b-2a \\v 2b-3\n", ""},
-        {"\\v 1-2a \\v 2b-3\n", ""},
-        {"\\v 1 \\v 2a-2c \\v 3\n", ""},
-        {"\\v 1 \\v 2\u20133\n", ""},
-        {"\\v 1 \\v 2\u200E\u2010\u200E3\n", ""},
-        {"\\v 1 \\v 2\u061C-\u061C3\n", ""},
-        {"\\v 1a \\v 1c-3\n", "a:5:7: Aa 2: verse 1c follows verse 1a, 1b missing\n"},
-        {"\\v 1 \\v 3b-2a\n", "a:5:6: Aa 2: verses 3-2 run backwards (taken for 2-3)\n"},
-        {"\\v 1 \\v 2- \\v 3\n", "a:5:6: Aa 2: \\v 2-: the number is not digits\n"},
+        {"\\v 1a \\v 1b-2a \\v 2b-3\n", aa1},
+        {"\\v 1-2a \\v 2b-3\n", aa1},
+        {"\\v 1 \\v 2a-2c \\v 3\n", aa1 + first + "a:5:15: Aa 2: verse 3 has no text\n"},
+        {"\\v 1 \\v 2\u20133\n", aa1 + stub},
+        {"\\v 1 \\v 2\u200E\u2010\u200E3\n", aa1 + stub},
+        {"\\v 1 \\v 2\u061C-\u061C3\n", aa1 + stub},
+        {"\\v 1a \\v 1c-3\n", aa1 + "a:5:7: Aa 2: verse 1c follows verse 1a, 1b missing\n"},
+        {"\\v 1 \\v 3b-2a\n", aa1 + "a:5:6: Aa 2: verses 3-2 run backwards (taken for 2-3)\n" + stub},
+        {"\\v 1 \\v 2- \\v 3\n", aa1 + "a:5:6: Aa 2: \\v 2-: the number is not digits\n" + first +
+                                         "a:5:12: Aa 2: verse 3 has no text\n"},
     };
     for (const auto& [aa2, lines] : cases)
         EXPECT_EQ(usfm(aa2), lines) << aa2;

@@ -6,6 +6,7 @@
 #include "check/checker.h"
 #include "listed.h"
 #include "phases.h"
+#include "print/accept.h"
 #include "schemes/schemes.h"
 #include "versified.h"
 
@@ -142,6 +143,83 @@ TEST(Usfm, DamagedMarkup)
     EXPECT_EQ(l.tally.chapters, 2);
 }
 
+// Verses with no text (Genesis 1:2-3, the whole of Genesis 2): no fault
+// where the reference leaves them out; kept back where an accept list names
+// them, a run by its first verse, a chapter of none by the chapter; one of
+// the verses many Bibles leave out, alone, said so and kept back by the
+// shipped list.
+TEST(Usfm, VersesWithNoTextLeftOutOrAccepted)
+{
+    const std::string g = "\\id GEN\n\\c 1\n\\p \\v 1 In\n\\v 2\n\\v 3\n\\c 2\n\\v 1\n\\v 2\n";
+    const auto listed = [&](const std::vector<Verseref>& excluded, Acceptance a,
+                            const std::vector<Verseref>& omitted = {}) {
+        Versification v = refs();
+        v.excluded = excluded;
+        std::ostringstream out, err;
+        const auto text = textprinter(out, err);
+        AcceptingPrinter accepting(*text, std::move(a));
+        CheckOptions o;
+        o.explicitbooks = o.onlypresent = true;
+        o.omitted = &omitted;
+        Checker checker(v, accepting, o);
+        RunReader s(checker, Format::usfm);
+        s.file("g");
+        s.bytes(g.data(), g.size());
+        s.endfile();
+        accepting.summary(checker.finish(), "g");
+        return std::make_pair(out.str(), accepting.last().accepted);
+    };
+    const auto accept = [](std::vector<Verseref> refs) {
+        Acceptance a;
+        for (const Verseref& r : refs)
+            a.entries.push_back({r, "accept.txt:1:1", "it"});
+        return a;
+    };
+    const std::string run = "g:4:1: Genesis 1: verses 2-3 have no text\n", stub = "g:7:1: Genesis 2: no verse has text\n";
+    using Result = std::pair<std::string, int64_t>;
+    EXPECT_EQ(listed({}, {}), Result(run + stub, 0));
+    // Left out by the reference: no fault of its own, and the run is the others.
+    EXPECT_EQ(listed({{0, 1, 3}}, {}), Result("g:4:1: Genesis 1: verse 2 has no text\n" + stub, 0));
+    EXPECT_EQ(listed({{0, 1, 2}}, {}), Result("g:5:1: Genesis 1: verse 3 has no text\n" + stub, 0));
+    // Named by an accept list.
+    EXPECT_EQ(listed({}, accept({{0, 1, 2}})), Result(stub, 1));
+    EXPECT_EQ(listed({}, accept({{0, 2, 0}})), Result(run, 1));
+    EXPECT_EQ(listed({}, accept({{0, 1, 3}, {0, 2, 1}})), Result(run + stub, 0));
+    // One of the verses many Bibles leave out.
+    const std::string omitted = "g:4:1: Genesis 1: verse 2 has no text (a verse that Bibles from the Greek critical "
+                                "text leave out)\n";
+    EXPECT_EQ(listed({{0, 1, 3}}, {}, {{0, 1, 2}}), Result(omitted + stub, 0));
+    Acceptance shipped;
+    shipped.omitted = true;
+    EXPECT_EQ(listed({{0, 1, 3}}, shipped, {{0, 1, 2}}), Result(stub, 1));
+    EXPECT_EQ(listed({}, shipped, {{0, 1, 2}}), Result(run + stub, 0));  // in a run, it is not alone
+}
+
+// A book being drafted: the verses not yet translated hold a placeholder,
+// and are said a line for each run; a verse of a cross reference alone is
+// no such fault.
+TEST(Usfm, ABookBeingDrafted)
+{
+    Versification v;
+    std::ifstream ref(std::string(VERSECHECK_SCHEMES_DIR) + "/kjv.txt", std::ios::binary);
+    std::ostringstream err;
+    ASSERT_TRUE(readversification(ref, "kjv.txt", v, err)) << err.str();
+    std::ifstream in(std::string(VERSECHECK_SOURCE_DIR) + "/tests/data/usfm/drafts/24JEROET.usfm", std::ios::binary);
+    const Files files{{"24JEROET.usfm", std::string(std::istreambuf_iterator<char>(in), {})}};
+    CheckOptions o;
+    o.onlypresent = true;
+    const std::string runs = "24JEROET.usfm:41:1: Jeremiah 32: verses 25-27 have no text\n"
+                             "24JEROET.usfm:46:1: Jeremiah 32: verses 29-33 have no text\n"
+                             "24JEROET.usfm:55:1: Jeremiah 32: verses 36-44 have no text\n"
+                             "24JEROET.usfm:68:1: Jeremiah 33: verses 1-10 have no text\n"
+                             "24JEROET.usfm:85:1: Jeremiah 33: verses 12-16 have no text\n"
+                             "24JEROET.usfm:94:1: Jeremiah 33: verses 19-26 have no text\n";
+    for (const std::size_t piece : {0u, 7u})
+        EXPECT_EQ(listfiles(v, files, piece, Format::usfm, o).out,
+                  "24JEROET.usfm:10:1: the text starts at Jeremiah 32, expected Jeremiah 1\n" + runs +
+                      "24JEROET.usfm:102:1: the text ends in Jeremiah 33, expected it to end with Jeremiah 52\n");
+}
+
 }  // namespace
 
 namespace {
@@ -175,6 +253,32 @@ TEST(Json, FaultsAndSummary)
     EXPECT_EQ(objects[2]["book"], "Leviticus");
     EXPECT_EQ(objects[3], nlohmann::json::parse(R"({"type":"summary","file":"books","faults":3,"accepted":0,
         "books":1,"chapters":2,"verses":4})"));
+}
+
+// Verses with no text: the first of them as the verse, none for a chapter.
+TEST(Json, VersesWithNoText)
+{
+    std::ostringstream out;
+    const auto json = jsonprinter(out);
+    const Versification v = refs();
+    Checker checker(v, *json, {true, true, nullptr});
+    RunReader s(checker, Format::usfm);
+    const std::string g = "\\id GEN\n\\c 1\n\\p \\v 1 In\n\\v 2\n\\v 3\n\\c 2\n\\v 1\n\\v 2\n";
+    s.file("g");
+    s.bytes(g.data(), g.size());
+    s.endfile();
+    std::istringstream lines(out.str());
+    std::string line;
+    std::vector<nlohmann::json> objects;
+    while (std::getline(lines, line))
+        objects.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(objects.size(), 2u) << out.str();
+    EXPECT_EQ(objects[0], nlohmann::json::parse(R"({"type":"fault","file":"g","line":4,"column":1,"book":"Genesis",
+        "code":"GEN","chapter":1,"verse":2,"kind":"verse-no-text","found":null,"expected":null,
+        "message":"Genesis 1: verses 2-3 have no text"})"));
+    EXPECT_EQ(objects[1], nlohmann::json::parse(R"({"type":"fault","file":"g","line":7,"column":1,"book":"Genesis",
+        "code":"GEN","chapter":2,"verse":null,"kind":"verse-no-text","found":null,"expected":null,
+        "message":"Genesis 2: no verse has text"})"));
 }
 
 // Control characters of the text reach no terminal raw in JSON either.

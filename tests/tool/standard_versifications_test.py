@@ -86,7 +86,8 @@ def usfm(books, segments, short=None):
         lines = ["\\id %s" % code]
         for c, n in enumerate(counts, 1):
             lines.append("\\c %d" % c)
-            lines.extend("\\v %s" % v for v in numbers(code, c, n - (short == (code, c)), segments))
+            # A word in each verse: a verse of no text is a fault of its own.
+            lines.extend("\\v %s x" % v for v in numbers(code, c, n - (short == (code, c)), segments))
         files["books/%03d%s.usfm" % (i, code)] = "".join(l + "\n" for l in lines).encode()
     return files
 
