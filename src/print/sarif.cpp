@@ -67,6 +67,8 @@ constexpr Meaning meanings[] = {
     {"digits-not-ascii", "a USFM file's first \\c or \\v number in another script's digits (said once per file)"},
     {"verses-not-merged", "verses that a JSON scheme's mergedVerses has as one bridge, written one by one (said "
                           "once, at the second)"},
+    {"verse-no-text", "a USFM verse with no text, or verses one after another with none (verse the first), or a "
+                      "chapter none of whose verses has text (verse null)"},
 };
 
 std::string_view meaningof(std::string_view name)
