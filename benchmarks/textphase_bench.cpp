@@ -161,7 +161,7 @@ void BM_Listing(benchmark::State& state)
         const auto printer = textprinter(out, err);
         Checker checker(v, *printer);
         RunReader s(checker, Format::text);
-        s.file(bigfile);
+        s.file(bigfile, false);  // as the tool reads a text whose start holds no NUL
         static char buf[1 << 16];
         while (const std::size_t got = readblock(txt, buf, sizeof buf))
             s.bytes(buf, got);
@@ -258,7 +258,7 @@ void listing(benchmark::State& state, const Bible& b, Measured* m)
         RunReader s(checker, b.format);
         // In blocks, as the tool reads a file.
         for (const auto& [name, bytes] : b.files) {
-            s.file(name);
+            s.file(name, false);  // as the tool reads a text whose start holds no NUL
             for (std::size_t i = 0; i < bytes.size(); i += block)
                 s.bytes(bytes.data() + i, std::min(block, bytes.size() - i));
             s.endfile();
@@ -291,7 +291,7 @@ void BM_GuessKJVUSFM(benchmark::State& state)
         Collector c;
         RunReader s(c, Format::usfm);
         for (const auto& [name, bytes] : kjvusfm.files) {
-            s.file(name);
+            s.file(name, false);  // as the tool reads a text whose start holds no NUL
             for (std::size_t i = 0; i < bytes.size(); i += block)
                 s.bytes(bytes.data() + i, std::min(block, bytes.size() - i));
             s.endfile();

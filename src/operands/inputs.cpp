@@ -105,7 +105,7 @@ bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err)
                 if (l.kind != Look::text)
                     continue;
                 const Format format = job.format == Format::detect ? Format::usfm : job.format;
-                inputs.push_back({f, format, idcodestart(l.start), k, nullptr});
+                inputs.push_back({f, format, idcodestart(l.start), k, nullptr, l.nuls > 0});
             }
             continue;
         }
@@ -120,7 +120,7 @@ bool expand(const Job& job, std::vector<Input>& inputs, std::ostream& err)
         // input, a pipe) can be read only once, and goes on from here.
         if (op != "-" && isfile(op))
             held.reset();
-        inputs.push_back({op, format, idcodestart(l.start), k, std::move(held)});
+        inputs.push_back({op, format, idcodestart(l.start), k, std::move(held), l.nuls > 0});
     }
     return true;
 }
@@ -145,7 +145,7 @@ bool feed(RunReader& s, const Input& input, std::ostream& err)
     Source& in = input.held ? input.held->in : again;
     if (!in.rewind(err))
         return false;
-    s.file(input.name);
+    s.file(input.name, input.nuls);
     if (input.held) {
         s.bytes(input.held->head.data(), input.held->head.size());
         std::string().swap(input.held->head);  // no longer needed: memory stays flat

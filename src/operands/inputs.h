@@ -33,6 +33,11 @@ struct Input {
     std::string code;            // USFM: the book its \id names
     std::size_t operand = 0;     // the operand it comes from
     std::shared_ptr<Held> held;  // null for a regular file, opened again to be read
+    // Its start holds NULs, which are named and read as spaces. Only then
+    // are its pieces looked through for them: in every text that would cost
+    // a pass over its bytes, a twentieth of the listing; a file whose start
+    // has none reads a later one as a byte of its text.
+    bool nuls = false;
 };
 
 // The files of the job, each told from its first block; a file that is no

@@ -6,10 +6,11 @@
 
 RunReader::RunReader(Events& out, Format f) : out_(out), format_(f) {}
 
-void RunReader::file(const std::string& name)
+void RunReader::file(const std::string& name, bool nulspaces)
 {
     names_.push_back(name);
-    reader_ = format_ == Format::usfm ? usfmreader(out_, names_.back()) : underscorereader(out_, names_.back());
+    reader_ = format_ == Format::usfm ? usfmreader(out_, names_.back(), nulspaces)
+                                      : underscorereader(out_, names_.back(), nulspaces);
 }
 
 void RunReader::bytes(const char* p, std::size_t n)

@@ -15,7 +15,8 @@
 class RunReader {
 public:
     RunReader(Events& out, Format f);
-    void file(const std::string& name);
+    // A file starts; nulspaces as the readers take it.
+    void file(const std::string& name, bool nulspaces = true);
     void bytes(const char* p, std::size_t n);
     void endfile();
 

@@ -61,7 +61,10 @@ constexpr std::size_t mostletters = 256;
 
 class Underscore : public TextReader, Utf8Sink {
 public:
-    Underscore(Events& out, std::string_view file) : out_(out), decoder_(*this) { at_.file = file; }
+    Underscore(Events& out, std::string_view file, bool nulspaces) : out_(out), decoder_(*this, nulspaces)
+    {
+        at_.file = file;
+    }
 
     void bytes(const char* p, std::size_t n) override { decoder_.bytes(p, n); }
     void end() override;
@@ -414,7 +417,7 @@ void Underscore::end()
 
 }  // namespace
 
-std::unique_ptr<TextReader> underscorereader(Events& out, std::string_view file)
+std::unique_ptr<TextReader> underscorereader(Events& out, std::string_view file, bool nulspaces)
 {
-    return std::make_unique<Underscore>(out, file);
+    return std::make_unique<Underscore>(out, file, nulspaces);
 }

@@ -10,6 +10,7 @@
 
 #include <memory>
 
-std::unique_ptr<TextReader> underscorereader(Events& out, std::string_view file);
+// nulspaces as for usfmreader.
+std::unique_ptr<TextReader> underscorereader(Events& out, std::string_view file, bool nulspaces = true);
 
 #endif

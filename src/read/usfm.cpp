@@ -284,7 +284,10 @@ struct Word {
 
 class Usfm : public TextReader, Utf8Sink {
 public:
-    Usfm(Events& out, std::string_view file) : out_(out), decoder_(*this) { at_.file = file; }
+    Usfm(Events& out, std::string_view file, bool nulspaces) : out_(out), decoder_(*this, nulspaces)
+    {
+        at_.file = file;
+    }
 
     void bytes(const char* p, std::size_t n) override { decoder_.bytes(p, n); }
     void end() override;
@@ -851,7 +854,7 @@ void Usfm::end()
 
 }  // namespace
 
-std::unique_ptr<TextReader> usfmreader(Events& out, std::string_view file)
+std::unique_ptr<TextReader> usfmreader(Events& out, std::string_view file, bool nulspaces)
 {
-    return std::make_unique<Usfm>(out, file);
+    return std::make_unique<Usfm>(out, file, nulspaces);
 }

@@ -8,6 +8,8 @@
 
 #include <memory>
 
-std::unique_ptr<TextReader> usfmreader(Events& out, std::string_view file);
+// nulspaces: NULs are read as spaces (see Decoder); off, they pass as
+// bytes of the text, and no piece is looked through for them.
+std::unique_ptr<TextReader> usfmreader(Events& out, std::string_view file, bool nulspaces = true);
 
 #endif
