@@ -5,6 +5,7 @@
 
 #include "check/kinds.h"
 #include "system/files.h"
+#include "system/linefile.h"
 #include "text/ascii.h"
 #include "text/decode.h"
 #include "text/lines.h"
@@ -265,23 +266,7 @@ private:
 bool readbaseline(std::istream& in, const std::string& name, Baseline& b, std::ostream& err)
 {
     BaselineLines lines(name, b, err);
-    Decoder decoder(lines);
-    std::string block(1 << 16, '\0');
-    errno = 0;
-    while (lines.ok() && in) {
-        in.read(block.data(), static_cast<std::streamsize>(block.size()));
-        decoder.bytes(block.data(), static_cast<std::size_t>(in.gcount()));
-    }
-    if (lines.ok())
-        decoder.end();
-    lines.finish();
-    if (!lines.ok())
-        return false;
-    if (in.bad()) {
-        complain(err, name, reason(errno ? errno : EIO));
-        return false;
-    }
-    return true;
+    return readlinefile(in, name, lines, err);
 }
 
 bool loadbaseline(const std::string& name, Baseline& b, std::ostream& err)

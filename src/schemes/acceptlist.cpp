@@ -6,6 +6,7 @@
 #include "schemes/booknames.h"
 #include "schemes/schemes.h"
 #include "system/files.h"
+#include "system/linefile.h"
 #include "text/ascii.h"
 #include "text/decode.h"
 #include "text/lines.h"
@@ -239,23 +240,7 @@ private:
 bool readacceptlist(std::istream& in, const std::string& name, std::vector<Acceptline>& lines, std::ostream& err)
 {
     ListLines list(name, lines, err);
-    Decoder decoder(list);
-    std::string block(1 << 16, '\0');
-    errno = 0;
-    while (list.ok() && in) {
-        in.read(block.data(), static_cast<std::streamsize>(block.size()));
-        decoder.bytes(block.data(), static_cast<std::size_t>(in.gcount()));
-    }
-    if (list.ok())
-        decoder.end();
-    list.finish();
-    if (!list.ok())
-        return false;
-    if (in.bad()) {
-        complain(err, name, reason(errno ? errno : EIO));
-        return false;
-    }
-    return true;
+    return readlinefile(in, name, list, err);
 }
 
 bool acceptlines(const std::vector<Acceptline>& lines, const std::string& name, const Versification& v,
